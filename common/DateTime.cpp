@@ -1,0 +1,195 @@
+#include "common/DateTime.h"
+
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr __time64_t kDay = 86400;
+constexpr __time64_t kBeijingOffset = 8 * 3600;
+constexpr __time64_t kEasternDaylightOffset = -4 * 3600;
+constexpr __time64_t kEasternStandardOffset = -5 * 3600;
+
+bool LocalFields(__time64_t t, struct tm& out) {
+  time_t value = static_cast<time_t>(t);
+  return localtime_r(&value, &out) != nullptr;
+}
+
+bool UtcFields(__time64_t t, struct tm& out) {
+  time_t value = static_cast<time_t>(t);
+  return gmtime_r(&value, &out) != nullptr;
+}
+
+// Fields read back as local time; the library decides the daylight flag.
+__time64_t FromLocalFields(struct tm fields) {
+  fields.tm_isdst = -1;
+  return static_cast<__time64_t>(mktime(&fields));
+}
+
+__time64_t FromUtcFields(struct tm fields) { return static_cast<__time64_t>(timegm(&fields)); }
+
+// US daylight time by calendar date only: from the second Sunday of March to the day before the
+// first Sunday of November. month 1-12, weekday 0 = Sunday.
+bool IsUsDaylightDate(int month, int day, int weekday) {
+  if (month == 3) return day > 7 && day - weekday > 7;
+  if (month > 3 && month < 11) return true;
+  if (month == 11) return day <= 6 && weekday >= day;
+  return false;
+}
+
+bool IsUsDaylightDate(const struct tm& fields) {
+  return IsUsDaylightDate(fields.tm_mon + 1, fields.tm_mday, fields.tm_wday);
+}
+
+// The Eastern wall clock of real time t as a value whose UTC reading shows it. Daylight time is
+// decided on the Beijing date of t: the order panel was made for that zone and its deadlines must
+// not move with the zone of the computer it runs on.
+bool EasternWallClock(__time64_t t, __time64_t& eastern) {
+  struct tm beijing;
+  if (!UtcFields(t + kBeijingOffset, beijing)) return false;
+  eastern = t + (IsUsDaylightDate(beijing) ? kEasternDaylightOffset : kEasternStandardOffset);
+  return true;
+}
+
+int SecondsOfDay(const struct tm& fields) { return fields.tm_hour * 3600 + fields.tm_min * 60 + fields.tm_sec; }
+
+constexpr int At(int hour, int minute) { return hour * 3600 + minute * 60; }
+
+bool InSession(int secondsOfDay, int open, int close) { return secondsOfDay >= open && secondsOfDay <= close; }
+
+// Every market's bars are cut on the A-share day: before the open is the open, the lunch break is
+// the last minute of the morning, the close and later the last minute of the afternoon.
+void ClampToAshareSessions(struct tm& f) {
+  int minute = f.tm_hour * 60 + f.tm_min;
+  if (minute < 9 * 60 + 30) {
+    f.tm_hour = 9;
+    f.tm_min = 30;
+  } else if (minute >= 11 * 60 + 30 && minute < 13 * 60) {
+    f.tm_hour = 11;
+    f.tm_min = 29;
+  } else if (minute >= 15 * 60) {
+    f.tm_hour = 14;
+    f.tm_min = 59;
+  }
+}
+
+void AlignSixtyMinutes(struct tm& f) {
+  int minute = f.tm_hour * 60 + f.tm_min;
+  if (minute < 10 * 60 + 30) {
+    f.tm_hour = 9;
+    f.tm_min = 30;
+  } else if (minute < 11 * 60 + 30) {
+    f.tm_hour = 10;
+    f.tm_min = 30;
+  } else if (minute < 14 * 60) {
+    f.tm_hour = 13;
+    f.tm_min = 0;
+  } else {
+    f.tm_hour = 14;
+    f.tm_min = 0;
+  }
+}
+
+}  // namespace
+
+int TimeToDateNumber(__time64_t t) {
+  if (t < 1000) return 0;
+  struct tm f;
+  if (!LocalFields(t, f)) return 0;
+  return (f.tm_year + 1900) * 10000 + (f.tm_mon + 1) * 100 + f.tm_mday;
+}
+
+__time64_t GetUtcClockTime() {
+  time_t now = time(nullptr);
+  struct tm f;
+  if (!localtime_r(&now, &f)) return now;
+  return static_cast<__time64_t>(now) - f.tm_gmtoff;
+}
+
+__time64_t ShiftToUsEasternTime(__time64_t t) {
+  if (t < kDay) return 0;
+  struct tm f;
+  if (!LocalFields(t, f)) return 0;
+  return t + (IsUsDaylightDate(f) ? kEasternDaylightOffset : kEasternStandardOffset);
+}
+
+bool IsTradingTime(bool convert, const StockCode& code, __time64_t t) {
+  const char* c = code.c_str();
+  bool us = c[0] == 'U' && c[1] == 'S';
+  bool hk = c[0] == 'H' && c[1] == 'K';
+  if (convert) t = us ? ShiftToUsEasternTime(t) : t + kBeijingOffset;
+
+  struct tm f;
+  if (!LocalFields(t, f)) return false;
+  int now = SecondsOfDay(f);
+  if (us) return InSession(now, At(9, 30), At(16, 0));
+  if (hk) return InSession(now, At(9, 30), At(12, 0)) || InSession(now, At(13, 0), At(16, 0));
+  return InSession(now, At(9, 30), At(11, 30)) || InSession(now, At(13, 0), At(15, 0));
+}
+
+__time64_t AlignTimeToKLinePeriod(__time64_t t, int period) {
+  struct tm f;
+  if (!LocalFields(t, f)) return t;
+  ClampToAshareSessions(f);
+  switch (period) {
+    case 1: break;
+    case 2: f.tm_min -= f.tm_min % 5; break;
+    case 3: f.tm_min -= f.tm_min % 15; break;
+    case 4: f.tm_min -= f.tm_min % 30; break;
+    case 5: AlignSixtyMinutes(f); break;
+    case 6: f.tm_hour = 0; f.tm_min = 0; break;
+    case 7:
+    case 8:
+    case 9: f.tm_hour = 14; f.tm_min = 59; break;
+    default: return FromLocalFields(f);
+  }
+  f.tm_sec = 0;
+  return FromLocalFields(f);
+}
+
+__time64_t ToUsEasternTime(__time64_t t) {
+  if (t < kDay) return 0;
+  __time64_t eastern;
+  struct tm f;
+  if (!EasternWallClock(t, eastern) || !UtcFields(eastern, f)) return 0;
+  return FromLocalFields(f);
+}
+
+bool GetOrderExpiryText(int validity, __time64_t& secondsLeft, CString& text) {
+  return GetOrderExpiryTextAt(static_cast<__time64_t>(time(nullptr)), validity, secondsLeft, text);
+}
+
+bool GetOrderExpiryTextAt(__time64_t now, int validity, __time64_t& secondsLeft, CString& text) {
+  static const int kDaysByValidity[] = {0, 1, 6, 13, 29};
+  if (validity < 0 || validity > 4) return true;
+
+  // Worked out on the Eastern wall clock read as UTC, so that no local daylight change between now
+  // and the deadline bends the count of seconds.
+  __time64_t eastern;
+  struct tm f;
+  if (now < kDay || !EasternWallClock(now, eastern) || !UtcFields(eastern, f)) return true;
+  f.tm_hour = 16;
+  f.tm_min = 0;
+  f.tm_sec = 59;
+  __time64_t deadline = FromUtcFields(f);
+  int days = kDaysByValidity[validity];
+  if (eastern > deadline) ++days;
+  deadline += days * kDay;
+
+  struct tm d;
+  if (!UtcFields(deadline, d)) return true;
+  secondsLeft = deadline - eastern;
+  text.Format("%04d/%02d/%02d(美东时间)收盘前", d.tm_year + 1900, d.tm_mon + 1, d.tm_mday);
+  return true;
+}
+
+void GetDaysBackRange(__time64_t& start, __time64_t& end, int days) {
+  end = static_cast<__time64_t>(time(nullptr));
+  start = end - static_cast<__time64_t>(days) * kDay;
+}
+
+CString GetWeekdayName(int weekday) {
+  static const char* const kNames[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+  if (weekday < 1 || weekday > 7) return CString("星期几");
+  return CString(kNames[weekday - 1]);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Dates, market hours and K-line bar times.
+//
+// Time values are seconds since 1970-01-01 UTC. A market's wall clock is handled by shifting a value
+// so that its local reading (localtime on this computer) shows that clock: a "shifted frame". Each
+// function says which frame it takes and gives.
+#include "common/StockCode.h"
+#include "platform/mfc/AfxString.h"
+#include "platform/win/WinTypes.h"
+
+// Local date as YYYYMMDD (20230917); 0 below 1000 (negative included) or when the conversion fails.
+int TimeToDateNumber(__time64_t t);
+
+// Now in the UTC-clock frame: its local reading shows the current UTC wall clock.
+__time64_t GetUtcClockTime();
+
+// From the UTC-clock frame to a value whose local reading is US Eastern wall-clock time (UTC-4 in
+// daylight time, UTC-5 otherwise, decided on the input's local date); 0 below 86400.
+__time64_t ShiftToUsEasternTime(__time64_t t);
+
+// True when the market of `code` ("US", "HK", anything else A shares) is in session at t, bounds
+// inclusive. convert = true: t is in the UTC-clock frame (GetUtcClockTime); false: t already reads
+// as the market's wall clock (a pushed quote's stamp). Weekdays and holidays play no part.
+bool IsTradingTime(bool convert, const StockCode& code, __time64_t t);
+
+// Start of the bar of `period` (KlinePeriod 1..9) that holds t, t reading as the market wall clock.
+// Times outside the A-share sessions are first clamped into them; any other period only clamps.
+__time64_t AlignTimeToKLinePeriod(__time64_t t, int period);
+
+// Real time to a value whose local reading is US Eastern wall-clock time; 0 below 86400. Daylight
+// time is decided on the Beijing calendar date of t, so every computer shows the same Eastern clock
+// as one set to UTC+8.
+__time64_t ToUsEasternTime(__time64_t t);
+
+// Order term of the US order panel for validity 0..4 (today, 1, 6, 13, 29 more days): seconds left
+// until 16:00:59 Eastern of the last day, and the text "YYYY/MM/DD(美东时间)收盘前". Any other
+// validity leaves both outputs untouched. Always true.
+bool GetOrderExpiryText(int validity, __time64_t& secondsLeft, CString& text);
+// The same at a given real time (the panel passes now).
+bool GetOrderExpiryTextAt(__time64_t now, int validity, __time64_t& secondsLeft, CString& text);
+
+// end = now, start = now - days x 86400.
+void GetDaysBackRange(__time64_t& start, __time64_t& end, int days);
+
+// 1 = Sunday .. 7 = Saturday: "星期日" .. "星期六"; any other value "星期几".
+CString GetWeekdayName(int weekday);

@@ -1,0 +1,116 @@
+#include "platform/win/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// The file a write should land in: the target of a symbolic link rather than the link itself, so
+// that a settings file linked from elsewhere stays linked.
+std::string ResolveTarget(const std::string& path) {
+  char resolved[PATH_MAX];
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), resolved)) return resolved;
+  return path;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+BOOL CreateDirectoryA(LPCSTR path, void* /*securityAttributes*/) {
+  if (!path || !*path) return FALSE;
+  return mkdir(path, 0755) == 0 ? TRUE : FALSE;
+}
+
+BOOL DeleteFileA(LPCSTR path) {
+  if (!path || !*path) return FALSE;
+  struct stat st;
+  if (lstat(path, &st) != 0 || S_ISDIR(st.st_mode)) return FALSE;
+  return unlink(path) == 0 ? TRUE : FALSE;
+}
+
+BOOL PathFileExistsA(LPCSTR path) {
+  struct stat st;
+  return path && *path && stat(path, &st) == 0 ? TRUE : FALSE;
+}
+
+BOOL PathIsDirectoryA(LPCSTR path) {
+  struct stat st;
+  return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? TRUE : FALSE;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  char chunk[65536];
+  for (;;) {
+    ssize_t n = read(fd, chunk, sizeof(chunk));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      bytes.clear();
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<size_t>(n));
+  }
+  close(fd);
+  return true;
+}
+
+bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  if (path.empty()) return false;
+  const std::string target = ResolveTarget(path);
+  const std::string folder = FolderOf(target);
+  size_t slash = target.rfind('/');
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string temp = (folder == "/" ? std::string() : folder) + "/." + name + ".XXXXXX";
+
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  struct stat old;
+  mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  if (ok && rename(temp.c_str(), target.c_str()) == 0) {
+    SyncFolder(folder);
+    return true;
+  }
+  unlink(temp.c_str());
+  return false;
+}

@@ -1,0 +1,135 @@
+#include "common/Format.h"
+
+#include <cinttypes>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/win/Encoding.h"
+
+namespace {
+
+// Finds a GBK character in a GBK text, stepping over double-byte characters so that the trail byte
+// of one character and the lead byte of the next are never read as a third.
+bool ContainsGbkChar(const char* text, const char* ch) {
+  size_t n = std::strlen(ch);
+  for (const char* p = text; *p;) {
+    if (std::strncmp(p, ch, n) == 0) return true;
+    p += (IsGbkLeadByte(static_cast<unsigned char>(*p)) && p[1]) ? 2 : 1;
+  }
+  return false;
+}
+
+bool IsMissingValue(const char* text) { return text[0] == '\0' || std::strcmp(text, "--") == 0; }
+
+template <typename T>
+int Order(T a, T b) {
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+int CompareNoCaseAscii(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    int ca = static_cast<unsigned char>(*a);
+    int cb = static_cast<unsigned char>(*b);
+    if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
+    if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
+    if (ca != cb || ca == 0) return ca - cb;
+  }
+}
+
+}  // namespace
+
+DWORD SwapRedBlue(DWORD colour) {
+  return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+}
+
+CString FormatVolumeText(int64_t value) {
+  CString text;
+  if (value < 0 || value <= 100) {
+    text.Format("%.3f万", static_cast<double>(value) / 10000);
+  } else if (value > 100000000) {
+    text.Format("%.2f亿", static_cast<double>(value) / 1e8);
+  } else {
+    text.Format("%.2f万", static_cast<double>(value) / 10000);
+  }
+  return text;
+}
+
+CString FormatAmountText(double value) {
+  CString text;
+  if (value > 1e8) {
+    text.Format("%.2f亿", value / 1e8);
+  } else if (value > 10000) {
+    text.Format("%.2f万", value / 10000);
+  } else {
+    text.Format("%.2f", value);
+  }
+  return text;
+}
+
+double ParseAmountText(const char* text) {
+  if (!text) return 0;
+  double value = std::atof(text);
+  if (ContainsGbkChar(text, "亿")) return value * 1e8;
+  if (ContainsGbkChar(text, "万")) return value * 10000;
+  return value;
+}
+
+bool IsNumberText(const char* text, bool noNegative) {
+  if (!text) return false;
+  int points = 0;
+  for (const char* p = text; *p; ++p) {
+    char c = *p;
+    if (c >= '0' && c <= '9') continue;
+    if (c == '.') {
+      if (++points > 1) return false;
+    } else if (c == '+' || c == '-') {
+      if (p != text) return false;
+      if (c == '-' && noNegative) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsIntegerText(const char* text) { return IsNumberText(text, false) && !std::strchr(text, '.'); }
+
+bool IsValidNumberInput(const char* text, int decimals) {
+  if (!text || !*text) return text != nullptr;
+  if (std::strlen(text) > 15) return false;
+  if (decimals == 0) return IsIntegerText(text);
+  if (!IsNumberText(text, true)) return false;
+  const char* point = std::strchr(text, '.');
+  return !point || static_cast<int>(std::strlen(point + 1)) <= decimals;
+}
+
+int CompareListCells(const char* cell1, const char* cell2, int sortType, bool ascending) {
+  if (sortType == 0 || sortType == 1) {
+    bool missing1 = IsMissingValue(cell1);
+    bool missing2 = IsMissingValue(cell2);
+    if (missing1 || missing2) return missing1 == missing2 ? 0 : (missing1 ? 1 : -1);
+    int order = sortType == 0 ? Order<long long>(std::atoll(cell1), std::atoll(cell2))
+                              : Order<double>(ParseAmountText(cell1), ParseAmountText(cell2));
+    return ascending ? order : -order;
+  }
+  return ascending ? CompareNoCaseAscii(cell1, cell2) : CompareNoCaseAscii(cell2, cell1);
+}
+
+CString GetMarketRegionName(const StockCode& code) {
+  static const struct {
+    const char* prefix;
+    const char* name;
+  } kRegions[] = {{"US", "美国"}, {"HK", "香港"}, {"SZ", "深圳"}, {"SH", "上海"}, {"BJ", "北京"}};
+  for (const auto& region : kRegions) {
+    if (std::strncmp(code.c_str(), region.prefix, 2) == 0) return CString(region.name);
+  }
+  return CString("未知");
+}
+
+void Utf8ToGbkInPlace(char* buffer, int size) {
+  if (!buffer || size <= 0) return;
+  size_t length = strnlen(buffer, static_cast<size_t>(size));
+  std::string gbk = Utf8ToGbk(std::string_view(buffer, length));
+  std::memset(buffer, 0, static_cast<size_t>(size));
+  std::memcpy(buffer, gbk.data(), gbk.size() < static_cast<size_t>(size) ? gbk.size() : static_cast<size_t>(size));
+}

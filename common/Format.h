@@ -1,0 +1,46 @@
+#pragma once
+// Number and amount texts of the quote lists, their inverse, checks of typed numbers, the lists' sort
+// comparator, colours and market region names.
+#include "common/StockCode.h"
+#include "platform/mfc/AfxString.h"
+#include "platform/win/WinTypes.h"
+
+// value > base: the rise colour, value < base: the fall colour (ARGB, red 0xFFFF3232 and green
+// 0xFF3FC155 exchanged when [Color] Color is 0); equal leaves `colour` as it was.
+void GetRiseFallColor(DWORD& colour, double value, double base);
+
+// 0x00RRGGBB <-> 0x00BBGGRR; the top byte is cleared.
+DWORD SwapRedBlue(DWORD colour);
+
+// Volumes: "x.xx亿" above 100000000, three decimals of 万 up to 100 and for negatives, else "x.xx万".
+CString FormatVolumeText(int64_t value);
+// Amounts: "x.xx亿" above 1e8, "x.xx万" above 10000, else "x.xx".
+CString FormatAmountText(double value);
+// The leading number of a list cell, times 1e8 for "亿", else times 10000 for "万"; "--" gives 0.
+double ParseAmountText(const char* text);
+
+// Digits with at most one '.' and at most one leading sign ('-' refused with noNegative); "" is valid.
+bool IsNumberText(const char* text, bool noNegative);
+bool IsIntegerText(const char* text);
+// The order panel's spin edits: at most 15 characters and at most `decimals` after the point.
+bool IsValidNumberInput(const char* text, int decimals);
+
+// Sort order of two list cells. sortType 0: 64-bit integers, 1: amounts (ParseAmountText); for both
+// a missing value ("--" or "") sorts after every present one in either direction. Any other type:
+// case-blind text order. Result < 0, 0 or > 0.
+int CompareListCells(const char* cell1, const char* cell2, int sortType, bool ascending);
+
+// The lists' sort callback over two rows of text cells (anything with GetText(int column)).
+template <typename Row>
+int CompareListItems(const Row* row1, const Row* row2, int column, int sortType, bool ascending) {
+  if (!row1 || !row2) return 0;
+  const char* a = row1->GetText(column);
+  const char* b = row2->GetText(column);
+  return CompareListCells(a ? a : "", b ? b : "", sortType, ascending);
+}
+
+// "美国", "香港", "深圳", "上海", "北京" by the code's first two characters (case-sensitive); "未知".
+CString GetMarketRegionName(const StockCode& code);
+
+// Converts the NUL-terminated UTF-8 text in buffer[0..size) to GBK in place; the rest is zeroed.
+void Utf8ToGbkInPlace(char* buffer, int size);

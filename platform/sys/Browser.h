@@ -1,0 +1,10 @@
+#pragma once
+// Opening a web page in the desktop's browser.
+
+// "" does nothing. An http or https address is handed to xdg-open as a single argument (no shell
+// in between); any other address is refused and logged.
+void OpenUrlInBrowser(const char* url);
+
+// True for an address that may be opened: it starts with "http://" or "https://" (any case) and
+// holds no control character.
+bool IsBrowsableUrl(const char* url);

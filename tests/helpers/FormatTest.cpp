@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AppSettings.h"
 #include "common/Format.h"
 #include "platform/win/Encoding.h"
 
@@ -99,6 +100,25 @@ TEST(FormatTest, ListSortKeepsMissingValuesLast) {
   EXPECT_EQ(SortColumn({"b", "A", "c"}, 3, false), (V{"c", "b", "A"}));
   EXPECT_EQ(CompareListCells("--", "", 0, true), 0);
   EXPECT_EQ(CompareListCells("7", "7", 0, false), 0);
+}
+
+TEST(FormatTest, RiseFallColourFollowsTheConvention) {
+  int saved = g_AppSettings.Color.load();
+  struct Case {
+    int convention;
+    double value, base;
+    DWORD colour;
+  } cases[] = {
+      {1, 10.5, 10, 0xFFFF3232}, {1, 9.5, 10, 0xFF3FC155}, {0, 10.5, 10, 0xFF3FC155},
+      {0, 9.5, 10, 0xFFFF3232},  {1, 10, 10, 0x12345678},  {0, 10, 10, 0x12345678},
+  };
+  for (const Case& c : cases) {
+    g_AppSettings.Color = c.convention;
+    DWORD colour = 0x12345678;
+    GetRiseFallColor(colour, c.value, c.base);
+    EXPECT_EQ(colour, c.colour) << c.convention << " " << c.value;
+  }
+  g_AppSettings.Color = saved;
 }
 
 TEST(FormatTest, ColoursAndRegions) {

@@ -1,0 +1,42 @@
+#pragma once
+// Finding a stock by what the user types: part of its code, part of its name, or the pinyin
+// initials of the name's characters.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win/WinTypes.h"
+
+class CRomSpell {
+ public:
+  CRomSpell();
+  virtual ~CRomSpell();
+  CRomSpell(const CRomSpell&) = delete;
+  CRomSpell& operator=(const CRomSpell&) = delete;
+
+  // 0 when the stock matches from the start, 10 when further in, -1 when it does not. `name` is the
+  // stock's GBK name of nameLength bytes, `code` its code text ("SH600519"), `pattern` the typed text
+  // (upper-cased by the caller) of patternLength bytes.
+  int Match(const char* name, int& nameLength, const char* code, const char* pattern, int& patternLength) const;
+
+  // -1 for a letter index outside 0-25 or no hit; 0 when the one- or two-byte probe occurs in the
+  // letter's typed forms; otherwise the first even byte offset of the probe in the letter's row.
+  int FindInLetterRow(BYTE letter, const char* probe) const;
+
+ private:
+  bool BelongsTo(unsigned letter, const char* name, int length, int at) const;
+
+  std::string m_charRows[26];
+  std::string m_typedRows[26];
+  // For every probe (lead byte << 8 | second byte, 0 for a one-byte probe) the letters it belongs
+  // to, one bit each: the answer of FindInLetterRow != -1 without scanning the rows per character.
+  std::vector<uint32_t> m_letterMask;
+};
+
+// The lower-case initial of a GB2312 level-1 character (code = lead byte << 8 | trail byte), found by
+// the code range of its initial; 0 for any other code.
+char GetPinyinInitial(unsigned short code);
+
+// Replaces every GBK double-byte character by its initial (a zero character outside level 1) and
+// keeps single-byte characters.
+void ConvertToPinyinInitials(std::string& text);

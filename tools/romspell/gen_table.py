@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Generates common/RomSpellTable.inc, the pinyin-initial rows of CRomSpell.
+
+Source of readings: the Unihan database of the Debian package unicode-data
+(/usr/share/unicode/Unihan_Readings.txt.bz2): kMandarin, a character's customary reading, and
+kHanyuPinlu, its readings with their frequency in a corpus of modern Chinese. Run:
+
+    apt-get install unicode-data
+    tools/romspell/gen_table.py > common/RomSpellTable.inc
+
+Rows, one per initial letter, hold GBK double-byte characters:
+  1. the GB2312 level-1 characters of the letter's code range, in code order (level 1 is ordered by
+     pinyin, so each initial owns one contiguous range);
+  2. the GB2312 level-2 characters whose customary reading starts with the letter, in code order;
+  3. polyphones, in code order, in the rows of their further common readings: a reading counts as
+     common when the corpus met it at least COMMON_READING times.
+Row o is the program's own fixed text; rows i, u and v, which no pinyin starts with, hold the
+letter's typed forms. The script prints each row's length beside the reference length on stderr.
+"""
+import bz2
+import re
+import sys
+import unicodedata
+
+UNIHAN = "/usr/share/unicode/Unihan_Readings.txt.bz2"
+COMMON_READING = 20
+
+# First level-1 code of each initial; the last level-1 character is 0xD7F9.
+RANGES = [("a", 0xB0A1), ("b", 0xB0C5), ("c", 0xB2C1), ("d", 0xB4EE), ("e", 0xB6EA), ("f", 0xB7A2),
+          ("g", 0xB8C1), ("h", 0xB9FE), ("j", 0xBBF7), ("k", 0xBFA6), ("l", 0xC0AC), ("m", 0xC2E8),
+          ("n", 0xC4C3), ("o", 0xC5B6), ("p", 0xC5BE), ("q", 0xC6DA), ("r", 0xC8BB), ("s", 0xC8F6),
+          ("t", 0xCBFA), ("w", 0xCDDA), ("x", 0xCEF4), ("y", 0xD1B9), ("z", 0xD4D1)]
+LEVEL1_LAST = 0xD7F9
+LEVEL2_FIRST, LEVEL2_LAST = 0xD8A1, 0xF7FE
+
+REFERENCE = dict(a=140, b=616, c=834, d=632, e=98, f=410, g=588, h=646, i=6, j=1040, k=396, l=948, m=568,
+                 n=314, o=24, p=538, q=638, r=198, s=928, t=548, u=6, v=6, w=402, x=788, y=1148, z=1090)
+
+FIXED_O = "欧鸥殴藕呕偶沤讴噢怄瓯耦"
+HEAD_K = "会"  # read both kuai and hui: it opens row k
+
+TYPED = dict(a="aAａＡ", b="bBｂＢ8８b", c="cCｃＣ", d="dDｄＤ", e="eEｅＥ22e", f="fFｆＦ", g="gGｇＧ",
+             h="hHｈＨ", i="iIｉＩ", j="jJｊＪ9９j", k="kKｋＫ", l="lLｌＬ6６0０", m="mMｍＭ", n="nNｎＮ",
+             o="oOｏＯ", p="pPｐＰ", q="qQｑＱ7７q", r="rRｒＲ", s="sSｓＳ3３4４", t="tTｔＴ",
+             u="uUｕＵ", v="vVｖＶ", w="wWｗＷ5５", x="xXｘＸ", y="yYｙＹ1１", z="zZｚＺ")
+
+
+def load_readings():
+    """code point -> (customary reading, [(reading, corpus count), ...])"""
+    customary, counted = {}, {}
+    with bz2.open(UNIHAN, "rt", encoding="utf-8") as f:
+        for line in f:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) != 3 or not fields[0].startswith("U+"):
+                continue
+            code = int(fields[0][2:], 16)
+            if fields[1] == "kMandarin":
+                customary[code] = fields[2].split()[0]
+            elif fields[1] == "kHanyuPinlu":
+                counted[code] = [(m.group(1), int(m.group(2))) for m in re.finditer(r"(\S+?)\((\d+)\)", fields[2])]
+    return customary, counted
+
+
+def initial(reading):
+    base = unicodedata.normalize("NFD", reading)[0].lower()
+    return base if "a" <= base <= "z" else None
+
+
+def gb_cells(first, last):
+    for code in range(first, last + 1):
+        if 0xA1 <= (code & 0xFF) <= 0xFE:
+            try:
+                yield code, bytes([code >> 8, code & 0xFF]).decode("gb2312")
+            except UnicodeDecodeError:
+                continue
+
+
+def range_letter(code):
+    letter = None
+    for name, start in RANGES:
+        if code >= start:
+            letter = name
+    return letter
+
+
+def build_rows():
+    customary, counted = load_readings()
+    rows = {letter: [] for letter in "abcdefghijklmnopqrstuvwxyz"}
+    placed = []
+    mismatched = []
+    for code, ch in gb_cells(RANGES[0][1], LEVEL1_LAST):
+        letter = range_letter(code)
+        rows[letter].append(ch)
+        placed.append((ch, letter))
+        reading = customary.get(ord(ch))
+        if reading and initial(reading) != letter:
+            mismatched.append((ch, letter, reading))
+    for code, ch in gb_cells(LEVEL2_FIRST, LEVEL2_LAST):
+        letter = initial(customary.get(ord(ch), "?"))
+        if letter:
+            rows[letter].append(ch)
+            placed.append((ch, letter))
+    for ch, home in placed:
+        for reading, count in counted.get(ord(ch), []):
+            letter = initial(reading)
+            if count >= COMMON_READING and letter and letter != home and ch not in rows[letter]:
+                rows[letter].append(ch)
+    rows["k"] = [HEAD_K] + [c for c in rows["k"] if c != HEAD_K]
+    rows["o"] = list(FIXED_O)
+    for letter in "iuv":
+        rows[letter] = [TYPED[letter]]
+    return rows, mismatched
+
+
+def c_bytes(data):
+    return "".join("\\x%02X" % b for b in data)
+
+
+def main():
+    rows, mismatched = build_rows()
+    out = sys.stdout
+    out.write("// Generated by tools/romspell/gen_table.py from the Unihan readings; do not edit.\n")
+    out.write("// Character rows of CRomSpell (GBK), then the typed-form rows, letters a to z.\n")
+    out.write("static const char* const kRomSpellCharRows[26] = {\n")
+    for letter in "abcdefghijklmnopqrstuvwxyz":
+        data = "".join(rows[letter]).encode("gbk")
+        out.write("    // %s: %d bytes\n    \"%s\",\n" % (letter, len(data), c_bytes(data)))
+        print("%s %5d  reference %5d  difference %+d" % (letter, len(data), REFERENCE[letter],
+                                                          len(data) - REFERENCE[letter]), file=sys.stderr)
+    out.write("};\n\nstatic const char* const kRomSpellTypedRows[26] = {\n")
+    for letter in "abcdefghijklmnopqrstuvwxyz":
+        out.write("    \"%s\",  // %s\n" % (c_bytes(TYPED[letter].encode("gbk")), letter))
+    out.write("};\n")
+    for ch, letter, reading in mismatched:
+        print("level-1 %s in range %s reads %s first" % (ch, letter, reading), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <sys/time.h>
+
+#include <string>
+
+#include "common/HttpRequest.h"
+#include "tests/http/LocalHttpServer.h"
+
+namespace {
+
+long long NowMs() {
+  timeval tv;
+  gettimeofday(&tv, nullptr);
+  return tv.tv_sec * 1000LL + tv.tv_usec / 1000;
+}
+
+struct Outcome {
+  BOOL ok = FALSE;
+  std::string body = "untouched";
+  int status = -100;
+  int error = 0;
+};
+
+Outcome Fetch(const std::string& url, bool wantBody = true) {
+  Outcome o;
+  CHttpRequest request;
+  o.ok = request.Get(url.c_str(), wantBody ? &o.body : nullptr, &o.status, &o.error);
+  return o;
+}
+
+class HttpRequestTest : public ::testing::Test {
+ protected:
+  LocalHttpServer m_server;
+};
+
+TEST_F(HttpRequestTest, AnswersByPath) {
+  struct Case {
+    const char* path;
+    BOOL ok;
+    int status;
+    int error;
+    const char* body;
+  } cases[] = {
+      {"/ok", TRUE, 200, 0, "{\"name\":\"ok\"}"},
+      {"/redirect", TRUE, 200, 0, "{\"name\":\"ok\"}"},
+      {"/chunked", TRUE, 200, 0, "hello world"},
+      {"/unannounced", TRUE, 200, 0, "streamed until close"},
+      {"/missing", FALSE, 404, 404, nullptr},
+      {"/error", FALSE, 500, 500, nullptr},
+      {"/short", FALSE, 200, HTTP_ERROR_BODY, ""},
+      {"/zero", FALSE, 200, HTTP_ERROR_BODY, ""},
+      {"/unannounced-empty", FALSE, 200, HTTP_ERROR_BODY, ""},
+      {"/bad-length", FALSE, 200, HTTP_ERROR_BODY, ""},
+      {"/redirect-loop", FALSE, 302, HTTP_ERROR_SEND, nullptr},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Fetch(m_server.Url(c.path));
+    EXPECT_EQ(o.ok, c.ok) << c.path;
+    EXPECT_EQ(o.status, c.status) << c.path;
+    EXPECT_EQ(o.error, c.error) << c.path;
+    if (c.body) {
+      EXPECT_EQ(o.body, c.body) << c.path;
+    }
+  }
+}
+
+TEST_F(HttpRequestTest, WithoutABodyTargetOnlyTheStatusCounts) {
+  Outcome o = Fetch(m_server.Url("/ok"), false);
+  EXPECT_TRUE(o.ok);
+  EXPECT_EQ(o.status, 200);
+  EXPECT_EQ(o.error, 0);
+
+  CHttpRequest request;
+  EXPECT_TRUE(request.Get(m_server.Url("/large").c_str(), nullptr, nullptr, nullptr));
+}
+
+TEST_F(HttpRequestTest, LargeBodyArrivesWhole) {
+  Outcome o = Fetch(m_server.Url("/large"));
+  ASSERT_TRUE(o.ok);
+  ASSERT_EQ(o.body.size(), 6u * 1024 * 1024 + 17);
+  for (size_t i = 0; i < o.body.size(); i += 4099) ASSERT_EQ(o.body[i], static_cast<char>('a' + i % 26)) << i;
+}
+
+TEST_F(HttpRequestTest, AddressesThatAreNotWebPagesFailBeforeTheNetwork) {
+  for (const char* url : {"127.0.0.1/ok", "ftp://127.0.0.1/ok", "file:///etc/passwd", "", "http://", "not a url"}) {
+    Outcome o = Fetch(url);
+    EXPECT_FALSE(o.ok) << url;
+    EXPECT_EQ(o.error, HTTP_ERROR_URL) << url;
+    EXPECT_EQ(o.status, -100) << url;
+  }
+  EXPECT_EQ(m_server.requests(), 0);
+}
+
+TEST_F(HttpRequestTest, NoServerIsAFailedSend) {
+  // A port that was just free: nothing listens there.
+  int port;
+  {
+    LocalHttpServer gone;
+    port = gone.port();
+  }
+  Outcome o = Fetch("http://127.0.0.1:" + std::to_string(port) + "/ok");
+  EXPECT_FALSE(o.ok);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.error, HTTP_ERROR_SEND);
+}
+
+// A server that never answers: the caller is back after the wait, the transfer is stopped and the
+// worker has ended (the request object is destroyed right after).
+TEST_F(HttpRequestTest, SilentServerIsAbandonedAtTheTimeLimit) {
+  for (const char* path : {"/silent", "/stall-body"}) {
+    long long start = NowMs();
+    Outcome o = Fetch(m_server.Url(path));
+    long long elapsed = NowMs() - start;
+    EXPECT_FALSE(o.ok) << path;
+    EXPECT_GE(elapsed, kHttpWaitMs - 10) << path;
+    EXPECT_LT(elapsed, kHttpWaitMs + 600) << path;
+    EXPECT_TRUE(o.error == HTTP_ERROR_SEND || o.error == HTTP_ERROR_BODY) << path << " " << o.error;
+    if (std::string(path) == "/stall-body") {
+      EXPECT_EQ(o.body, "");
+    }
+  }
+}
+
+TEST(HttpRedirectPolicyTest, HttpsNeverFallsBackToHttp) {
+  EXPECT_STREQ(AllowedRedirectProtocols(true), "https");
+  EXPECT_STREQ(AllowedRedirectProtocols(false), "http,https");
+}
+
+}  // namespace

@@ -6,7 +6,8 @@
 #   krv_fuzz(<name> SOURCES ... [LIBS ...])                        libFuzzer target, only with KRV_FUZZ
 #   krv_bench(<name> SOURCES ... [LIBS ...])                       Google Benchmark program
 #
-# Program text is GBK: every target is compiled with -fexec-charset=GBK unless it says NO_GBK
+# Program text is GBK: every target is compiled with -fexec-charset=GB18030 (GBK's bytes for every GBK
+# character) unless it says NO_GBK
 # (the Qt backend, whose literals go to Qt as UTF-8).
 
 set(KRV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Wno-maybe-uninitialized)
@@ -25,7 +26,10 @@ function(_krv_common target)
   target_compile_options(${target} PRIVATE ${KRV_WARNINGS})
   # clang (the fuzz build) knows no execution charset but UTF-8; fuzz targets keep UTF-8 literals.
   if(NOT K_NO_GBK AND NOT KRV_FUZZ)
-    target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=GBK)
+    # GB18030 encodes every GBK character with the same bytes as GBK, and can also encode the few
+    # characters of the standard headers that GBK lacks (<chrono> has a "\u00b5s" literal, so with
+    # GBK any source that includes it, boost::asio among them, fails to compile).
+    target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=GB18030)
   endif()
   if(K_LIBS)
     target_link_libraries(${target} PUBLIC ${K_LIBS})

@@ -10,7 +10,8 @@
 # character) unless it says NO_GBK
 # (the Qt backend, whose literals go to Qt as UTF-8).
 
-set(KRV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Wno-maybe-uninitialized)
+set(KRV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 
 if(KRV_SANITIZE AND NOT KRV_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -1,0 +1,22 @@
+#include "formula/BandedDecisionSpectrumIndex.h"
+
+void CBandedDecisionSpectrumIndex::Calculate() {
+  const int n = UsableBarCount();
+  ResetOutputs(n, {&m_vecMaShort, &m_vecMaLong});
+  for (int i = 0; i < n; ++i) {
+    const double close = Close(i);
+    const double m1 = MA(i + 1, m_nShort);
+    const double m2 = MA(i + 1, m_nLong);
+    int state = 1;
+    if (m1 == 0) {
+      if (i > 0 && close > MA(i + 1, 2)) state = 0;
+    } else if (m2 == 0) {
+      if (close > m1) state = 0;
+    } else if ((close > m1 && close > m2) || (m1 <= close && close <= m2)) {
+      state = 0;
+    }
+    m_vecMaShort.push_back(m1);
+    m_vecMaLong.push_back(m2);
+    m_vecState.push_back(state);
+  }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// CIndexBase: one of the seven proprietary indicators over a series of K-line bars. Each turns the
+// bars into lines of doubles and one state per bar: 0 (the indicator's condition holds; screening
+// and watch tasks pass on it), 1 (the opposite) or 2 (neither). Pure computation: no I/O, no threads;
+// an object belongs to the one caller that made it.
+//
+// Usage, the same for every caller:
+//   std::unique_ptr<CIndexBase> index(CreateIndex(type));
+//   index->m_pBars->assign(bars.begin(), bars.end());   // or push_back bar by bar
+//   index->m_nBarCount = static_cast<int>(index->m_pBars->size());
+//   index->Calculate();
+//   int latest = index->GetState(index->m_nBarCount - 1);
+#include <initializer_list>
+#include <vector>
+
+#include "formula/KLineBar.h"
+
+class CIndexBase {
+ public:
+  CIndexBase() = default;
+  virtual ~CIndexBase() = default;
+  CIndexBase(const CIndexBase&) = delete;
+  CIndexBase& operator=(const CIndexBase&) = delete;
+
+  // Recomputes every line and m_vecState from scratch over bars 0 .. m_nBarCount - 1.
+  virtual void Calculate() = 0;
+  // State of bar i, or -1 when i is negative or past the states.
+  virtual int GetState(int i) = 0;
+  // Line getters of the indicator panes; 0.0 in the base, and for an index outside the line.
+  virtual double GetValue(int i);
+  virtual double GetBandValue(int i);
+  virtual double GetSignalValue(int i);
+  virtual double GetLineValue(int i);
+
+  std::vector<KLineBar> m_vecBars;          // the indicator's own copy of the bars
+  std::vector<KLineBar>* m_pBars = &m_vecBars;  // the bars in use; callers fill them through it
+  int m_nBarCount = 0;                      // bars to use; callers set it after filling
+  std::vector<int> m_vecState;              // one state per bar after Calculate
+
+ protected:
+  // The bars Calculate may use: m_nBarCount, but never more than the array holds (a caller that
+  // forgot to update the count after shrinking the bars must not make us read past them).
+  int UsableBarCount() const;
+  const KLineBar& Bar(int i) const { return (*m_pBars)[static_cast<size_t>(i)]; }
+  double Close(int i) const { return Bar(i).close; }
+
+  int StateAt(int i) const;
+  static double LineAt(const std::vector<double>& line, int i);
+  // Empties the states and every given line and makes room for `bars` elements each.
+  void ResetOutputs(int bars, std::initializer_list<std::vector<double>*> lines);
+
+  // One step of the exponential average of period n: e + (2 / (n + 1)) * (x - e).
+  static double EmaStep(double e, double x, int n) { return e + (2.0 / (n + 1)) * (x - e); }
+  // Mean of the closes of bars n - a .. n - 1 (n = bar index + 1); 0.0 when n is past the bars or
+  // fewer than a bars exist.
+  double MA(int n, int a) const;
+  // The same mean over elements n - a .. n - 1 of a line; 0.0 when the line is shorter than n or n < a.
+  static double MAOfLine(int n, int a, const std::vector<double>& line);
+  // Raw stochastic value of bar i over the last N bars (bars 0 .. i while i < N), 0 .. 100.
+  double RSV(int i, int N) const;
+};
+
+// The indicator of that IndexType (0 .. 6), or null for any other number. The caller owns it.
+CIndexBase* CreateIndex(int nType);

@@ -1,0 +1,11 @@
+#include "formula/MultiSpaceBoundaryIndex.h"
+
+void CMultiSpaceBoundaryIndex::Calculate() {
+  const int n = UsableBarCount();
+  ResetOutputs(n, {&m_vecRsv});
+  for (int i = 0; i < n; ++i) {
+    const double v = RSV(i, m_nPeriod);
+    m_vecRsv.push_back(v);
+    m_vecState.push_back(v > 50 ? 0 : v < 50 ? 1 : 2);
+  }
+}

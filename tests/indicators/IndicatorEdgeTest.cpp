@@ -1,0 +1,184 @@
+// The proprietary indicators on small hand-made series: no bars, one bar, flat prices, zero volumes,
+// the factory, getters out of range and a bar count that does not match the bars.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "formula/BandedDecisionSpectrumIndex.h"
+#include "formula/ChipLayout.h"
+#include "formula/GreatDealIndex.h"
+#include "formula/MainEnergyColumnIndex.h"
+#include "formula/MultiSpaceBoundaryIndex.h"
+#include "formula/OffenAndDefenTable.h"
+#include "formula/OneLineFutureIndex.h"
+
+namespace {
+
+KLineBar MakeBar(double open, double high, double low, double close, uint64_t volume = 1000, double amount = 0) {
+  KLineBar bar;
+  std::memset(&bar, 0, sizeof bar);
+  bar.open = open;
+  bar.high = high;
+  bar.low = low;
+  bar.close = close;
+  bar.volume = volume;
+  bar.amount = amount != 0 ? amount : close * 100 * static_cast<double>(volume);
+  return bar;
+}
+
+std::unique_ptr<CIndexBase> Compute(int type, const std::vector<KLineBar>& bars) {
+  std::unique_ptr<CIndexBase> index(CreateIndex(type));
+  for (const KLineBar& bar : bars) index->m_pBars->push_back(bar);  // as the panes fill it
+  index->m_nBarCount = static_cast<int>(index->m_pBars->size());
+  index->Calculate();
+  return index;
+}
+
+std::vector<int> States(CIndexBase& index) { return index.m_vecState; }
+
+TEST(IndicatorFactory, MakesTheSevenClassesAndNothingElse) {
+  for (int type : {-1, 7, 100}) EXPECT_EQ(CreateIndex(type), nullptr) << type;
+  auto is = [](int type, auto* sample) {
+    std::unique_ptr<CIndexBase> index(CreateIndex(type));
+    return dynamic_cast<decltype(sample)>(index.get()) != nullptr;
+  };
+  EXPECT_TRUE(is(0, static_cast<CChipLayout*>(nullptr)));
+  EXPECT_TRUE(is(1, static_cast<CMainEnergyColumnIndex*>(nullptr)));
+  EXPECT_TRUE(is(2, static_cast<CMultiSpaceBoundaryIndex*>(nullptr)));
+  EXPECT_TRUE(is(3, static_cast<CBandedDecisionSpectrumIndex*>(nullptr)));
+  EXPECT_TRUE(is(4, static_cast<COffenAndDefenTable*>(nullptr)));
+  EXPECT_TRUE(is(5, static_cast<CGreatDealIndex*>(nullptr)));
+  EXPECT_TRUE(is(6, static_cast<COneLineFutureIndex*>(nullptr)));
+}
+
+TEST(IndicatorEdges, NoBarsGiveNoStates) {
+  for (int type = 0; type < INDEX_TYPE_COUNT; ++type) {
+    auto index = Compute(type, {});
+    EXPECT_TRUE(index->m_vecState.empty()) << type;
+    EXPECT_EQ(index->GetState(-1), -1) << type;
+    EXPECT_EQ(index->GetState(0), -1) << type;
+    EXPECT_EQ(index->GetValue(0), 0.0) << type;
+    EXPECT_EQ(index->GetLineValue(0), 0.0) << type;
+  }
+}
+
+TEST(IndicatorEdges, SingleBar) {
+  const KLineBar bar = MakeBar(10, 11, 9, 10.5);
+  const int expected[] = {2, 2, 0, 1, 0, 2, 2};  // types 0 .. 6
+  for (int type = 0; type < INDEX_TYPE_COUNT; ++type) {
+    auto index = Compute(type, {bar});
+    EXPECT_EQ(States(*index), std::vector<int>{expected[type]}) << type;
+  }
+}
+
+TEST(IndicatorEdges, DravelleOnOneBarFollowsWhereTheCloseLies) {
+  struct Case {
+    double close;
+    int state;
+  };
+  for (const Case& c : {Case{10.5, 0}, Case{9.5, 1}, Case{10.0, 2}, Case{11.0, 0}, Case{9.0, 1}}) {
+    auto index = Compute(INDEX_DRAVELLE, {MakeBar(10, 11, 9, c.close)});
+    EXPECT_EQ(index->GetState(0), c.state) << c.close;
+  }
+}
+
+TEST(IndicatorEdges, FlatPricesGiveRsvOfHundredEverywhere) {
+  std::vector<KLineBar> bars(60, MakeBar(8, 8, 8, 8));
+  for (int type : {INDEX_DRAVELLE, INDEX_PELLARO}) {
+    auto index = Compute(type, bars);
+    EXPECT_EQ(States(*index), std::vector<int>(60, 0)) << type;
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(index->GetValue(i), 100.0);
+  }
+  // A window whose high equals its low but not the close (a damaged bar) gives 0, not a division.
+  auto odd = Compute(INDEX_DRAVELLE, {MakeBar(8, 8, 8, 7)});
+  EXPECT_EQ(odd->GetValue(0), 0.0);
+  EXPECT_EQ(odd->GetState(0), 1);
+}
+
+// A slide and a sharp rebound whose low lies far under everything: the entry condition holds on
+// bars 60 and 63 when volume is present. (Before bar 45 the deviation window still holds the bare
+// squared closes of the first bars, which push the lower band below zero.)
+std::vector<KLineBar> DipSeries(uint64_t volume) {
+  std::vector<KLineBar> bars;
+  double price = 20;
+  for (int i = 0; i < 70; ++i) {
+    if (i >= 55 && i < 60) price *= 0.9;
+    double low = price * 0.99;
+    double close = price;
+    if (i == 60 || i == 63) {
+      close = price * 1.05;
+      low = price * 0.3;
+      price = close;
+    }
+    bars.push_back(MakeBar(price, close * 1.01, low, close, volume, volume ? close * 100 * volume : 0));
+  }
+  return bars;
+}
+
+TEST(IndicatorEdges, QuenmarMarksAreSevenBarsApartAndNeedVolume) {
+  auto withVolume = Compute(INDEX_QUENMAR, DipSeries(5000));
+  for (int i = 0; i < 70; ++i) {
+    EXPECT_EQ(withVolume->GetSignalValue(i), i == 60 ? 1.0 : 0.0) << i;  // 63 qualifies, but is 3 bars on
+    EXPECT_EQ(withVolume->GetState(i), i == 60 ? 0 : 2) << i;
+  }
+
+  // Without volume the smoothed average price stays 0, so no low can lie under it.
+  auto noVolume = Compute(INDEX_QUENMAR, DipSeries(0));
+  for (int i = 0; i < 70; ++i) {
+    EXPECT_EQ(noVolume->GetSignalValue(i), 0.0) << i;
+    EXPECT_NE(noVolume->GetState(i), 0) << i;
+  }
+}
+
+TEST(IndicatorEdges, GettersOutsideTheLinesGiveZero) {
+  std::vector<KLineBar> bars(5, MakeBar(10, 11, 9, 10.5));
+  for (int type = 0; type < INDEX_TYPE_COUNT; ++type) {
+    auto index = Compute(type, bars);
+    for (int i : {-1, 5, 1000}) {
+      EXPECT_EQ(index->GetValue(i), 0.0);
+      EXPECT_EQ(index->GetBandValue(i), 0.0);
+      EXPECT_EQ(index->GetSignalValue(i), 0.0);
+      EXPECT_EQ(index->GetLineValue(i), 0.0);
+      EXPECT_EQ(index->GetState(i), -1);
+    }
+  }
+  // Lines a class does not have read 0.0 inside the bars as well.
+  auto tamsel = Compute(INDEX_TAMSEL, bars);
+  EXPECT_EQ(tamsel->GetValue(2), 0.0);
+  auto dravelle = Compute(INDEX_DRAVELLE, bars);
+  EXPECT_EQ(dravelle->GetValue(2), 75.0);
+}
+
+TEST(IndicatorEdges, BarCountDecidesTheBarsUsedButNeverReachesPastThem) {
+  std::vector<KLineBar> bars;
+  for (int i = 0; i < 30; ++i) bars.push_back(MakeBar(10 + i, 11 + i, 9 + i, 10.5 + i));
+  for (int type = 0; type < INDEX_TYPE_COUNT; ++type) {
+    std::unique_ptr<CIndexBase> index(CreateIndex(type));
+    index->m_pBars->assign(bars.begin(), bars.end());
+    index->m_nBarCount = 12;
+    index->Calculate();
+    EXPECT_EQ(index->m_vecState.size(), 12u) << type;
+
+    index->m_nBarCount = 1000;  // more than the array holds: only the bars there are used
+    index->Calculate();
+    EXPECT_EQ(index->m_vecState.size(), 30u) << type;
+
+    index->m_nBarCount = -5;
+    index->Calculate();
+    EXPECT_TRUE(index->m_vecState.empty()) << type;
+  }
+}
+
+TEST(IndicatorEdges, BarsCanComeFromAnotherArray) {
+  // m_pBars may point at a caller's array; the indicator reads through it.
+  std::vector<KLineBar> shared(20, MakeBar(5, 6, 4, 5.5));
+  auto index = std::unique_ptr<CIndexBase>(CreateIndex(INDEX_DRAVELLE));
+  index->m_pBars = &shared;
+  index->m_nBarCount = 20;
+  index->Calculate();
+  EXPECT_EQ(index->m_vecState.size(), 20u);
+  EXPECT_TRUE(index->m_vecBars.empty());
+}
+
+}  // namespace

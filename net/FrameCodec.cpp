@@ -36,7 +36,8 @@ void ReleaseIfLarge(std::string& buffer) {
 bool EncodeFrame(std::string_view envelope, uint16_t clientType, std::string& frame) {
   frame.clear();
   const size_t size = envelope.size();
-  if (size > kMaxFrameBodyLength) return false;
+  // A wire length of 0 or above the limit would make the receiver close the connection.
+  if (size == 0 || size > kMaxFrameBodyLength) return false;
   if (size >= kFrameCompressFrom && TryCompress(envelope, frame)) {
     PutHeader(frame, size, frame.size() - kFrameHeaderSize, clientType, kFrameFlagZlib);
     return true;

@@ -165,11 +165,16 @@ TEST(FrameEncode, IncompressibleBodyGoesOutPlainAndDecodes) {
   EXPECT_EQ(r.entries[0].m_msg(), noise);
 }
 
-TEST(FrameEncode, RefusesAnEnvelopeAboveTheLimit) {
+TEST(FrameEncode, RefusesWhatNoReceiverTakes) {
   std::string frame = "stale";
   const std::string huge(kMaxFrameBodyLength + 1, '\0');
   EXPECT_FALSE(EncodeFrame(huge, 5, frame));
   EXPECT_TRUE(frame.empty());
+  frame = "stale";
+  EXPECT_FALSE(EncodeFrame("", 5, frame));  // would go out with wire length 0
+  EXPECT_TRUE(frame.empty());
+  ASSERT_TRUE(EncodeFrame(std::string(kMaxFrameBodyLength, '\0'), 5, frame));
+  EXPECT_EQ(ReadFrameHeader(reinterpret_cast<const unsigned char*>(frame.data())).compressFlag, 1);
 }
 
 }  // namespace

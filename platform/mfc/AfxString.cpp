@@ -87,11 +87,15 @@ int CString::Compare(const char* text) const {
 int CString::CompareNoCase(const char* text) const {
   const char* a = m_str.c_str();
   const char* b = text ? text : "";
+  // The second byte of a double-byte character is compared as it is: 0xC3 0x41 and 0xC3 0x61 are
+  // two different characters, not one in two cases.
+  bool trail = false;
   for (;; ++a, ++b) {
-    unsigned char ca = static_cast<unsigned char>(AsciiLower(*a));
-    unsigned char cb = static_cast<unsigned char>(AsciiLower(*b));
+    unsigned char ca = static_cast<unsigned char>(trail ? *a : AsciiLower(*a));
+    unsigned char cb = static_cast<unsigned char>(trail ? *b : AsciiLower(*b));
     if (ca != cb) return ca < cb ? -1 : 1;
     if (ca == 0) return 0;
+    trail = !trail && IsGbkLeadByte(ca);
   }
 }
 

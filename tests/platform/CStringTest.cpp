@@ -50,6 +50,8 @@ TEST(CStringTest, CaseChangesLeaveDoubleByteCharactersAlone) {
   lower.MakeLower();
   EXPECT_EQ(lower, CString("ab") + kTrailIsLowerA + kChineseA + "cd");
   EXPECT_EQ(CString("sh600519").CompareNoCase("SH600519"), 0);
+  EXPECT_NE(CString("\xC3\x41").CompareNoCase("\xC3\x61"), 0) << "trail bytes are not letters";
+  EXPECT_EQ(CString("\xC3\x41x").CompareNoCase("\xC3\x41X"), 0);
   EXPECT_LT(CString("a").CompareNoCase("B"), 0);
   EXPECT_GT(CString("b").Compare("a"), 0);
 }

@@ -208,7 +208,7 @@ int CHttpRequest::Execute() {
                   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, HeaderCallback) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, BodyCallback) == CURLE_OK &&
-                  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK && ConfigureTransfer(easy) &&
                   curl_multi_add_handle(multi, easy) == CURLM_OK;
   if (!prepared) {
     curl_easy_cleanup(easy);

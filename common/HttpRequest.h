@@ -30,7 +30,7 @@ const char* AllowedRedirectProtocols(bool startedOnHttps);
 class CHttpRequest {
  public:
   CHttpRequest() = default;
-  ~CHttpRequest();
+  virtual ~CHttpRequest();
   CHttpRequest(const CHttpRequest&) = delete;
   CHttpRequest& operator=(const CHttpRequest&) = delete;
 
@@ -49,6 +49,12 @@ class CHttpRequest {
   // Called by the transfer's callbacks on the worker thread.
   size_t OnHeader(const char* data, size_t size);
   size_t OnBody(const char* data, size_t size);
+
+ protected:
+  // Last word on the transfer's options before it starts (the worker thread); `transfer` is the
+  // libcurl easy handle. False fails the request with HTTP_ERROR_REQUEST. Tests use it to trust
+  // their own certificate authority.
+  virtual bool ConfigureTransfer(void* transfer) { return transfer != nullptr; }
 
  private:
   void SetError(int code) const;

@@ -5,6 +5,10 @@
 
 #include "common/HttpRequest.h"
 #include "tests/http/LocalHttpServer.h"
+#include "tests/http/LocalTlsServer.h"
+#include "tests/support/TempAppDir.h"
+
+#include <curl/curl.h>
 
 namespace {
 
@@ -121,8 +125,60 @@ TEST_F(HttpRequestTest, SilentServerIsAbandonedAtTheTimeLimit) {
   }
 }
 
-TEST(HttpRedirectPolicyTest, HttpsNeverFallsBackToHttp) {
-  EXPECT_STREQ(AllowedRedirectProtocols(true), "https");
+// A request that trusts the test server's own certificate, as a client of a real site trusts the
+// system's authorities.
+class TrustingRequest : public CHttpRequest {
+ public:
+  explicit TrustingRequest(std::string caFile) : m_caFile(std::move(caFile)) {}
+
+ protected:
+  bool ConfigureTransfer(void* transfer) override {
+    return curl_easy_setopt(static_cast<CURL*>(transfer), CURLOPT_CAINFO, m_caFile.c_str()) == CURLE_OK;
+  }
+
+ private:
+  std::string m_caFile;
+};
+
+class HttpsTest : public ::testing::Test {
+ protected:
+  Outcome FetchTrusting(const std::string& url) {
+    Outcome o;
+    TrustingRequest request(m_tls.certificateFile());
+    o.ok = request.Get(url.c_str(), &o.body, &o.status, &o.error);
+    return o;
+  }
+
+  TempAppDir m_dir;
+  LocalHttpServer m_plain;
+  LocalTlsServer m_tls{m_dir.path(), m_plain.port()};
+};
+
+TEST_F(HttpsTest, UntrustedCertificateIsRefused) {
+  ASSERT_TRUE(m_tls.ready());
+  Outcome o = Fetch(m_tls.Url("/ok"));
+  EXPECT_FALSE(o.ok);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.error, HTTP_ERROR_SEND);
+}
+
+TEST_F(HttpsTest, RedirectsStayOnHttps) {
+  ASSERT_TRUE(m_tls.ready());
+  Outcome secure = FetchTrusting(m_tls.Url("/ok"));
+  EXPECT_TRUE(secure.ok);
+  EXPECT_EQ(secure.body, "secure");
+
+  Outcome within = FetchTrusting(m_tls.Url("/to-https"));
+  EXPECT_TRUE(within.ok);
+  EXPECT_EQ(within.body, "secure");
+
+  Outcome down = FetchTrusting(m_tls.Url("/to-http"));
+  EXPECT_FALSE(down.ok);
+  EXPECT_EQ(down.status, 302);
+  EXPECT_EQ(down.error, HTTP_ERROR_SEND);
+  EXPECT_EQ(m_plain.requests(), 0);
+
+  // From http the way up to https is open.
   EXPECT_STREQ(AllowedRedirectProtocols(false), "http,https");
 }
 

@@ -1,0 +1,117 @@
+#pragma once
+// CFormularCompute: compiles one formula of the library and evaluates it over one bar series.
+//
+//   CFormularCompute fc(nBars, pBars, pFormula, finance, quote);   // zero-filled records from the panes
+//   fc.Evaluate();
+//   for (int k = 0; k < fc.m_nOutCount; ++k) use fc.m_strOutName[k], fc.m_lineOut[k];
+//
+// Compiling is split over one file per phase: the statement driver and name table here
+// (FormularCompute.cpp), the lexer and line-style pass (FormulaLexer.cpp), the syntax checker
+// (FormulaSyntax.cpp), the postfix parser (FormulaParser.cpp), the evaluation loop, operands and
+// operators (FormulaEvaluator.cpp) and the built-in functions (FormulaFunctions*.cpp).
+// Errors never throw: m_strError and m_nErrorPos hold the first one, and the statements compiled
+// before it are still evaluated.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "formula/ArrayBE.h"
+#include "formula/FormulaCodes.h"
+#include "formula/KLineBar.h"
+#include "platform/mfc/AfxString.h"
+
+class CFormularContent;
+
+class CFormularCompute {
+ public:
+  static constexpr int kFinanceSize = 196;
+  static constexpr int kQuoteSize = 347;
+
+  // pFinance (196 bytes) and pQuote (347 bytes) may be null, which reads as all zero.
+  CFormularCompute(int nBars, const KLineBar* pBars, const CFormularContent* pFormula,
+                   const void* pFinance, const void* pQuote);
+  ~CFormularCompute();
+  CFormularCompute(const CFormularCompute&) = delete;
+  CFormularCompute& operator=(const CFormularCompute&) = delete;
+
+  // Compiles, then runs the postfix codes. Always 0: failures show as m_strError and empty lines.
+  int Evaluate();
+  // True when the compiled codes read "advance" or "decline".
+  bool UsesAdvanceDecline() const;
+
+  static void BuildKeywordTables();
+  // 0 stored; 1 eight parameters exist already; 2 the name is a keyword or taken.
+  int RegisterParameter(const CString& strName, float fValue);
+  void CompileStatements();
+  // -1 when the statement is well formed, else the error's character index in the statement.
+  int Lex(const CString& strStatement);
+  // -1 when well formed, else the index of the offending token.
+  int CheckSyntax();
+  void ParseToPostfix(int nFirst, int nLast);
+  bool LookupName(std::string_view text, int& code) const;
+  void FetchOperand(int code, ARRAY_BE& line);
+
+  // Results.
+  int m_nOutCount = 0;
+  std::vector<ARRAY_BE> m_lineOut;      // m_nOutCount lines
+  std::vector<CString> m_strOutName;    // their names
+  CString m_strError;
+  int m_nErrorPos = -1;
+
+  // Compiler state, readable for tests and tools.
+  CString m_strText;                            // the formula, lowered
+  std::vector<std::pair<std::string, int>> m_mapNames;  // parameters, variables, output lines
+  std::vector<int> m_tokens;                    // the current statement's tokens
+  std::vector<int> m_tokenPos;                  // their character positions in the statement
+  std::vector<int> m_codes;                     // postfix codes of the whole formula
+  std::vector<int> m_statementStart;            // index in m_codes where each statement starts
+  std::vector<float> m_fConst;                  // floating constants and parameter values
+  std::vector<int> m_nConst;                    // integer constants
+  std::vector<CString> m_strConst;              // string constants
+  std::vector<CString> m_strParamName;
+  int m_nParamCount = 0;
+  int m_nVarCount = 0;
+  std::vector<ARRAY_BE> m_lineVar;
+
+ private:
+  friend class FormulaOps;
+
+  // Lexer helpers.
+  int LexNumber(const std::string& s, int& e);
+  int LexName(const std::string& s, int& e);
+  int LexOperator(const std::string& s, int& e);
+  int LexString(const std::string& s, int& e);
+  void PushToken(int code, int pos);
+  int NewOutputLine(const std::string& name);
+  int ApplyLineStyles();
+  void SetError(const char* text, int pos);
+  int FindClosingParen(int nOpen, int nLast) const;
+
+  // Evaluation.
+  void RunStatement(size_t begin, size_t end);
+  bool RunOperation(int code);
+  bool Pop(int& code);
+  bool PopArgs(int count);
+  ARRAY_BE& NewTemp();
+  void PushResult();
+  bool AssignOutput();
+  bool AssignVariable();
+  bool BinaryOperator(int code);
+  void FetchSeries(int code, ARRAY_BE& line);
+  void FetchTimeField(int code, ARRAY_BE& line);
+
+  int m_nBars = 0;
+  const KLineBar* m_pBars = nullptr;
+  const CFormularContent* m_pFormula = nullptr;
+  std::array<unsigned char, kFinanceSize> m_finance{};
+  std::array<unsigned char, kQuoteSize> m_quote{};
+
+  std::vector<int> m_listCodes;      // parser output (reversed) and operand stack
+  std::vector<ARRAY_BE> m_lineTemp;  // evaluator temporaries, used as a stack
+  int m_nTempCount = 0;
+  int m_nPendingTemp = -1;           // the temporary being filled by the current operation
+  std::array<ARRAY_BE, 5> m_args;    // fetched arguments of the current operation
+};

@@ -1,0 +1,91 @@
+#pragma once
+// Small fixtures for the formula tests: bar series and formulas built in code.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formula/FormularCompute.h"
+#include "formula/FormularContent.h"
+#include "formula/KLineBar.h"
+
+struct BarSpec {
+  double open, high, low, close;
+  uint64_t volume;
+  double amount;
+};
+
+inline std::vector<KLineBar> MakeBars(const std::vector<BarSpec>& specs, int64_t firstTime = 1700000000,
+                                      int64_t step = 86400) {
+  std::vector<KLineBar> bars(specs.size());
+  for (size_t i = 0; i < specs.size(); ++i) {
+    std::memset(&bars[i], 0, sizeof(KLineBar));
+    bars[i].time = firstTime + static_cast<int64_t>(i) * step;
+    bars[i].open = specs[i].open;
+    bars[i].high = specs[i].high;
+    bars[i].low = specs[i].low;
+    bars[i].close = specs[i].close;
+    bars[i].volume = specs[i].volume;
+    bars[i].amount = specs[i].amount;
+  }
+  return bars;
+}
+
+// Bars whose every price is the close given.
+inline std::vector<KLineBar> MakeCloses(const std::vector<double>& closes) {
+  std::vector<BarSpec> specs;
+  for (double c : closes) specs.push_back({c, c, c, c, 100, c * 100});
+  return MakeBars(specs);
+}
+
+struct Param {
+  const char* name;
+  float value;
+};
+
+inline std::unique_ptr<CFormularContent> MakeFormula(const std::string& text, const std::vector<Param>& params = {},
+                                                     const char* name = "TEST") {
+  auto f = std::make_unique<CFormularContent>();
+  f->m_strName = name;
+  f->m_strFormula = text.c_str();
+  f->SetParamCount(static_cast<int>(params.size()));
+  for (size_t i = 0; i < params.size() && i < 8; ++i) {
+    f->m_strParamName[i] = params[i].name;
+    f->SetDefault(static_cast<int>(i), params[i].value);
+    f->SetMax(static_cast<int>(i), 1000.0f);
+    f->SetMin(static_cast<int>(i), 0.0f);
+  }
+  return f;
+}
+
+// One evaluated formula, kept with its content and bars.
+struct Evaluated {
+  std::unique_ptr<CFormularContent> formula;
+  std::vector<KLineBar> bars;
+  std::unique_ptr<CFormularCompute> fc;
+
+  const ARRAY_BE* Line(const char* name) const {
+    for (int k = 0; k < fc->m_nOutCount; ++k)
+      if (fc->m_strOutName[k] == name) return &fc->m_lineOut[k];
+    return nullptr;
+  }
+  // The values of [first, end) of the named line.
+  std::vector<float> Values(const char* name) const {
+    const ARRAY_BE* line = Line(name);
+    std::vector<float> v;
+    if (!line) return v;
+    for (int i = line->m_nFirst; i < line->m_nEnd && i < static_cast<int>(line->m_values.size()); ++i)
+      if (i >= 0) v.push_back(line->m_values[i]);
+    return v;
+  }
+};
+
+inline Evaluated Evaluate(const std::string& text, std::vector<KLineBar> bars, const std::vector<Param>& params = {}) {
+  Evaluated e;
+  e.formula = MakeFormula(text, params);
+  e.bars = std::move(bars);
+  e.fc = std::make_unique<CFormularCompute>(static_cast<int>(e.bars.size()), e.bars.data(), e.formula.get(), nullptr,
+                                            nullptr);
+  e.fc->Evaluate();
+  return e;
+}

@@ -3,8 +3,9 @@
 void CBandedDecisionSpectrumIndex::Calculate() {
   const int n = UsableBarCount();
   ResetOutputs(n, {&m_vecMaShort, &m_vecMaLong});
+  const KLineBar* bars = BarData();
   for (int i = 0; i < n; ++i) {
-    const double close = Close(i);
+    const double close = bars[i].close;
     const double m1 = MA(i + 1, m_nShort);
     const double m2 = MA(i + 1, m_nLong);
     int state = 1;
@@ -15,8 +16,8 @@ void CBandedDecisionSpectrumIndex::Calculate() {
     } else if ((close > m1 && close > m2) || (m1 <= close && close <= m2)) {
       state = 0;
     }
-    m_vecMaShort.push_back(m1);
-    m_vecMaLong.push_back(m2);
-    m_vecState.push_back(state);
+    m_vecMaShort[static_cast<size_t>(i)] = m1;
+    m_vecMaLong[static_cast<size_t>(i)] = m2;
+    m_vecState[static_cast<size_t>(i)] = state;
   }
 }

@@ -4,22 +4,22 @@ void CChipLayout::Calculate() {
   const int n = UsableBarCount();
   ResetOutputs(n, {&m_vecEmaShort, &m_vecEmaLong});
   if (n == 0) return;
-  double e1 = Close(0);
-  double e2 = Close(0);
+  const KLineBar* bars = BarData();
+  const double k1 = EmaFactor(m_nShort);
+  const double k2 = EmaFactor(m_nLong);
+  double* ema1 = m_vecEmaShort.data();
+  double* ema2 = m_vecEmaLong.data();
+  int* state = m_vecState.data();
+  double e1 = bars[0].close;
+  double e2 = e1;
   for (int i = 0; i < n; ++i) {
-    const double close = Close(i);
+    const double close = bars[i].close;
     if (i > 0) {
-      e1 = EmaStep(e1, close, m_nShort);
-      e2 = EmaStep(e2, close, m_nLong);
+      e1 = EmaStep(e1, close, k1);
+      e2 = EmaStep(e2, close, k2);
     }
-    m_vecEmaShort.push_back(e1);
-    m_vecEmaLong.push_back(e2);
-    int state = 2;
-    if (close > e1 && close > e2) {
-      state = 0;
-    } else if (close < e1 && close < e2) {
-      state = 1;
-    }
-    m_vecState.push_back(state);
+    ema1[i] = e1;
+    ema2[i] = e2;
+    state[i] = (close > e1 && close > e2) ? 0 : (close < e1 && close < e2) ? 1 : 2;
   }
 }

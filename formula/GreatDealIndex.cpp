@@ -25,34 +25,39 @@ void CGreatDealIndex::Calculate() {
 }
 
 void CGreatDealIndex::ComputeMeans(int n) {
+  const KLineBar* bars = BarData();
   for (int i = 0; i < n; ++i) {
+    const size_t cur = static_cast<size_t>(i);
     const double maLong = MA(i + 1, m_nLong);
-    const double d = Close(i) - maLong;  // the bare close while MA 23 is still 0.0
-    m_vecMaShort.push_back(MA(i + 1, m_nShort));
-    m_vecMaLong.push_back(maLong);
-    m_vecDeviation.push_back(d * d);
+    const double d = bars[i].close - maLong;  // the bare close while MA 23 is still 0.0
+    m_vecMaShort[cur] = MA(i + 1, m_nShort);
+    m_vecMaLong[cur] = maLong;
+    m_vecDeviation[cur] = d * d;
   }
 }
 
 void CGreatDealIndex::ComputeBands(int n) {
   for (int i = 0; i < n; ++i) {
+    const size_t cur = static_cast<size_t>(i);
     const double sd = std::sqrt(MAOfLine(i + 1, m_nLong, m_vecDeviation));
-    m_vecUpper.push_back(m_vecMaLong[static_cast<size_t>(i)] + 2 * sd);
-    m_vecLower.push_back(m_vecMaLong[static_cast<size_t>(i)] - 2 * sd);
+    m_vecUpper[cur] = m_vecMaLong[cur] + 2 * sd;
+    m_vecLower[cur] = m_vecMaLong[cur] - 2 * sd;
   }
 }
 
 void CGreatDealIndex::ComputeMarks(int n) {
+  const KLineBar* bars = BarData();
+  const double* maShort = m_vecMaShort.data();
+  const double* lower = m_vecLower.data();
   double price = 0.0;    // P
   double average = 0.0;  // A
   bool first = true;
   bool holding = false;
   int64_t coolDown = 0;
   for (int i = 0; i < n; ++i) {
-    const size_t cur = static_cast<size_t>(i);
-    const size_t prev = static_cast<size_t>(std::max(i - 1, 0));
-    const KLineBar& bar = Bar(i);
-    m_vecPrevLower.push_back(m_vecLower[prev]);
+    const int j = std::max(i - 1, 0);
+    const KLineBar& bar = bars[i];
+    m_vecPrevLower[static_cast<size_t>(i)] = lower[j];
 
     if (bar.volume != 0) {
       const double x = bar.amount / static_cast<double>(bar.volume) / 100;
@@ -63,23 +68,22 @@ void CGreatDealIndex::ComputeMarks(int n) {
       first = false;
     }
 
-    const bool dip = bar.low < average * 0.85 * 0.87 && bar.close > Close(static_cast<int>(prev)) * 1.02;
+    const bool dip = bar.low < average * 0.85 * 0.87 && bar.close > bars[j].close * 1.02;
     int state = 2;
-    if (coolDown <= 0 && dip && m_vecLower[prev] >= bar.low) {
+    if (coolDown <= 0 && dip && lower[j] >= bar.low) {
       state = holding ? 2 : 0;
       holding = true;
-    } else if (m_vecMaShort[cur] > bar.high && Bar(static_cast<int>(prev)).high >= m_vecMaShort[prev]) {
+    } else if (maShort[i] > bar.high && bars[j].high >= maShort[j]) {
       state = holding ? 1 : 2;
       holding = false;
     }
-    m_vecState.push_back(state);
+    m_vecState[static_cast<size_t>(i)] = state;
 
     if (coolDown <= 0 && dip) {
-      m_vecSignal.push_back(1.0);
+      m_vecSignal[static_cast<size_t>(i)] = 1.0;
       coolDown = kCoolDownBars;
     } else {
-      m_vecSignal.push_back(0.0);
-      --coolDown;
+      --coolDown;  // the signal line already holds 0.0
     }
   }
 }

@@ -10,6 +10,7 @@
 //   index->m_nBarCount = static_cast<int>(index->m_pBars->size());
 //   index->Calculate();
 //   int latest = index->GetState(index->m_nBarCount - 1);
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -41,16 +42,18 @@ class CIndexBase {
   // The bars Calculate may use: m_nBarCount, but never more than the array holds (a caller that
   // forgot to update the count after shrinking the bars must not make us read past them).
   int UsableBarCount() const;
-  const KLineBar& Bar(int i) const { return (*m_pBars)[static_cast<size_t>(i)]; }
-  double Close(int i) const { return Bar(i).close; }
 
   int StateAt(int i) const;
   static double LineAt(const std::vector<double>& line, int i);
-  // Empties the states and every given line and makes room for `bars` elements each.
+  // Sizes the states and every given line to `bars` zeroed elements, dropping earlier results.
   void ResetOutputs(int bars, std::initializer_list<std::vector<double>*> lines);
+  // The bars in use as a plain array (valid while the bars are not changed).
+  const KLineBar* BarData() const { return m_pBars->data(); }
 
-  // One step of the exponential average of period n: e + (2 / (n + 1)) * (x - e).
-  static double EmaStep(double e, double x, int n) { return e + (2.0 / (n + 1)) * (x - e); }
+  // Smoothing factor of the exponential average of period n: 2.0 divided by the integer n + 1.
+  static double EmaFactor(int n) { return 2.0 / (n + 1); }
+  // One step of the exponential average with that factor: e + k * (x - e).
+  static double EmaStep(double e, double x, double k) { return e + k * (x - e); }
   // Mean of the closes of bars n - a .. n - 1 (n = bar index + 1); 0.0 when n is past the bars or
   // fewer than a bars exist.
   double MA(int n, int a) const;
@@ -59,6 +62,47 @@ class CIndexBase {
   // Raw stochastic value of bar i over the last N bars (bars 0 .. i while i < N), 0 .. 100.
   double RSV(int i, int N) const;
 };
+
+// The helpers run once or twice per bar and window element; inline so that every indicator's loop
+// sees through them.
+inline int CIndexBase::UsableBarCount() const {
+  if (!m_pBars || m_nBarCount <= 0) return 0;
+  return static_cast<int>(std::min<size_t>(static_cast<size_t>(m_nBarCount), m_pBars->size()));
+}
+
+inline double CIndexBase::MA(int n, int a) const {
+  if (a <= 0 || n > UsableBarCount() || n < a) return 0.0;
+  const KLineBar* bars = BarData();
+  double sum = 0.0;
+  for (int k = n - a; k < n; ++k) sum += bars[k].close;
+  return sum / a;
+}
+
+inline double CIndexBase::MAOfLine(int n, int a, const std::vector<double>& line) {
+  if (a <= 0 || n < a || line.size() < static_cast<size_t>(n)) return 0.0;
+  const double* x = line.data();
+  double sum = 0.0;
+  for (int k = n - a; k < n; ++k) sum += x[k];
+  return sum / a;
+}
+
+inline double CIndexBase::RSV(int i, int N) const {
+  if (i < 0 || i >= UsableBarCount()) return 0.0;
+  const KLineBar* bars = BarData();
+  const int first = i < N ? 0 : i - N + 1;
+  double high = bars[first].high;
+  double low = bars[first].low;
+  for (int k = first + 1; k <= i; ++k) {
+    // By value: the packed bar's fields may not be bound to references.
+    const double h = bars[k].high;
+    const double l = bars[k].low;
+    high = std::max(high, h);
+    low = std::min(low, l);
+  }
+  const double close = bars[i].close;
+  if (high != low) return 100.0 - (high - close) * 100.0 / (high - low);
+  return high == close ? 100.0 : 0.0;
+}
 
 // The indicator of that IndexType (0 .. 6), or null for any other number. The caller owns it.
 CIndexBase* CreateIndex(int nType);

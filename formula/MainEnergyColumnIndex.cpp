@@ -4,24 +4,31 @@ void CMainEnergyColumnIndex::Calculate() {
   const int n = UsableBarCount();
   ResetOutputs(n, {&m_vecDif, &m_vecDea});
   if (n == 0) return;
-  double e1 = Close(0);
-  double e2 = Close(0);
+  const KLineBar* bars = BarData();
+  const double k1 = EmaFactor(m_nShort);
+  const double k2 = EmaFactor(m_nLong);
+  const double k3 = EmaFactor(m_nSignal);
+  double* difLine = m_vecDif.data();
+  double* deaLine = m_vecDea.data();
+  int* state = m_vecState.data();
+  double e1 = bars[0].close;
+  double e2 = e1;
   double dea = 0.0;  // stepped on every bar, the first included; the first DIF is 0, so DEA stays 0
   for (int i = 0; i < n; ++i) {
     if (i > 0) {
-      e1 = EmaStep(e1, Close(i), m_nShort);
-      e2 = EmaStep(e2, Close(i), m_nLong);
+      e1 = EmaStep(e1, bars[i].close, k1);
+      e2 = EmaStep(e2, bars[i].close, k2);
     }
     const double dif = e1 - e2;
-    dea = EmaStep(dea, dif, m_nSignal);
-    int state = 2;
+    dea = EmaStep(dea, dif, k3);
+    int s = 2;
     if (dif < dea) {
-      state = 1;
-    } else if (dif > dea && (i == 0 || dif > m_vecDif.back())) {
-      state = 0;
+      s = 1;
+    } else if (dif > dea && (i == 0 || dif > difLine[i - 1])) {
+      s = 0;
     }
-    m_vecDif.push_back(dif);
-    m_vecDea.push_back(dea);
-    m_vecState.push_back(state);
+    difLine[i] = dif;
+    deaLine[i] = dea;
+    state[i] = s;
   }
 }

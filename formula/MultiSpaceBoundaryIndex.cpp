@@ -5,7 +5,7 @@ void CMultiSpaceBoundaryIndex::Calculate() {
   ResetOutputs(n, {&m_vecRsv});
   for (int i = 0; i < n; ++i) {
     const double v = RSV(i, m_nPeriod);
-    m_vecRsv.push_back(v);
-    m_vecState.push_back(v > 50 ? 0 : v < 50 ? 1 : 2);
+    m_vecRsv[static_cast<size_t>(i)] = v;
+    m_vecState[static_cast<size_t>(i)] = v > 50 ? 0 : v < 50 ? 1 : 2;
   }
 }

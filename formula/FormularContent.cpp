@@ -3,7 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/mfc/AfxArchive.h"
+
+IMPLEMENT_SERIAL(CFormularContent, CObject, 1)
+
 namespace {
+// Written after the header of every record; readers skip it without checking.
+constexpr int kRecordMarker = 0x03B71E1A;
+constexpr int kStringCount = 21;
 // A new object holds this float (bits 0xE258D727, about -1.0e21) in each of the eight settings
 // floats at bytes 128-159.
 constexpr uint32_t kUnsetBits = 0xE258D727u;
@@ -86,4 +93,55 @@ void CFormularContent::NormaliseParams(int nValueSets) {
   }
   for (int i = 0; i < n; ++i)
     if (m_fCurrent[i] > GetMax(i) || m_fCurrent[i] < GetMin(i)) m_fCurrent[i] = GetDefault(i);
+}
+
+namespace {
+
+// The 21 strings of a record, in file order.
+std::array<CString*, kStringCount> RecordStrings(CFormularContent& f) {
+  return {&f.m_strName, &f.m_strText2, &f.m_strText3, &f.m_strText4,
+          &f.m_strParamName[0], &f.m_strParamName[1], &f.m_strParamName[2], &f.m_strParamName[3],
+          &f.m_strParamName[4], &f.m_strParamName[5], &f.m_strParamName[6], &f.m_strParamName[7],
+          &f.m_strFormula, &f.m_strText14, &f.m_strText15, &f.m_strText16, &f.m_strText17, &f.m_strText18,
+          &f.m_strCategory, &f.m_strText20, &f.m_strText21};
+}
+
+}  // namespace
+
+void CFormularContent::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    BYTE styleFlag = m_pStyle ? 1 : 0;
+    m_header[kStyleFlagOffset] = styleFlag;
+    ar.Write(m_header, kHeaderSize);
+    ar << kRecordMarker;
+    ar << styleFlag;
+    if (m_pStyle) ar.Write(m_pStyle->data(), kStyleSize);
+    bool matches = static_cast<int>(m_aParamValues.size()) == GetParamCount();
+    ar << static_cast<BYTE>(matches ? m_aParamValues.size() : 0);
+    if (matches)
+      for (const FLOAT11& set : m_aParamValues)
+        for (float f : set.f) ar << f;
+    for (CString* text : RecordStrings(*this)) ar << *text;
+    return;
+  }
+  ar.Read(m_header, kHeaderSize);
+  int marker = 0;
+  ar >> marker;
+  BYTE styleFlag = 0;
+  ar >> styleFlag;
+  m_header[kStyleFlagOffset] = styleFlag;
+  if (styleFlag != 0) {
+    if (!m_pStyle) m_pStyle = std::make_unique<std::array<unsigned char, kStyleSize>>();
+    ar.Read(m_pStyle->data(), kStyleSize);
+  }
+  BYTE sets = 0;
+  ar >> sets;
+  m_aParamValues.clear();
+  if (ar.CheckCount(sets, sizeof(FLOAT11))) {
+    m_aParamValues.resize(sets);
+    for (FLOAT11& set : m_aParamValues)
+      for (float& f : set.f) ar >> f;
+  }
+  NormaliseParams(sets);
+  for (CString* text : RecordStrings(*this)) ar >> *text;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/mfc/AfxObject.h"
 #include "platform/mfc/AfxString.h"
 
 // The eleven values that belong to one parameter.
@@ -14,7 +15,9 @@ struct FLOAT11 {
   float f[11];
 };
 
-class CFormularContent {
+class CFormularContent : public CObject {
+  DECLARE_SERIAL(CFormularContent)
+
  public:
   static constexpr int kHeaderSize = 240;
   static constexpr int kStyleSize = 72;
@@ -32,7 +35,7 @@ class CFormularContent {
   enum Placement { kOwnPane = 0, kMainChart = 1, kPaneWithCandles = 2, kPaneWithBars = 3 };
 
   CFormularContent();
-  virtual ~CFormularContent();
+  ~CFormularContent() override;
   CFormularContent(const CFormularContent&) = delete;
   CFormularContent& operator=(const CFormularContent&) = delete;
 
@@ -54,6 +57,10 @@ class CFormularContent {
   bool IsMainChart() const { return m_header[kMainChartOffset] != 0; }
 
   bool HasStyle() const { return m_pStyle != nullptr; }
+
+  // Loading reads one record body of a library file; storing writes one (the program itself only
+  // reads; the build's library packer writes).
+  void Serialize(CArchive& ar) override;
 
   // "NAME(12,26,9)": the name and the default of every parameter, cut to fit the buffer.
   void GetTitleText(char* pszBuffer, size_t nSize) const;

@@ -36,6 +36,10 @@ volatile sig_atomic_t g_recoverArmed = 0;
 
 const int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
+// Paths are built in fixed buffers; a folder too long for them is treated as unusable rather than
+// cut short into some other folder's name.
+constexpr size_t kMaxFolderLength = 900;
+
 // A fixed buffer with the few formats the handler needs.
 class Text {
  public:
@@ -129,7 +133,7 @@ Civil LocalNow() {
 
 // One line of the daily log, in the logger's own layout, when the logger has been switched on.
 void LogLine(const Civil& when, const char* tag, const Text& message) {
-  if (g_bLogDisabled || !g_bLogToFile) return;
+  if (g_bLogDisabled || !g_bLogToFile || strlen(g_logFolder) > kMaxFolderLength) return;
   Text path;
   path.Add(g_logFolder);
   path.AddDecimal(static_cast<unsigned>(when.year), 4);
@@ -165,6 +169,7 @@ void LogError(const Civil& when, const Text& message) { LogLine(when, " [ERROR] 
 // 2023-1-11 and 2023-11-1 share a name: a later dump then takes the next free "-N" name and no dump
 // is ever overwritten.
 int CreateDumpFile(const Civil& when, Text& path) {
+  if (strlen(g_dumpFolder) > kMaxFolderLength) return -1;
   Text base;
   base.Add(g_dumpFolder);
   base.AddDecimal(static_cast<unsigned>(when.year));

@@ -1,0 +1,37 @@
+#pragma once
+// CDialog: a window made from a dialog template. DoModal runs a nested modal loop with the owner
+// disabled; Create makes it modeless. Esc and Enter become IDCANCEL and IDOK as in a dialog's keyboard
+// handling, so a subclass that must not close on them filters them in PreTranslateMessage.
+#include "platform/mfc/Wnd.h"
+
+class CDialog : public CWnd {
+ public:
+  CDialog();
+  explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+  ~CDialog() override;
+
+  virtual INT_PTR DoModal();
+  virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
+  using CWnd::Create;
+  void EndDialog(int result);
+
+  virtual BOOL OnInitDialog();
+  virtual void OnOK();
+  virtual void OnCancel();
+  BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+  UINT GetTemplateId() const { return m_nIDTemplate; }
+
+ protected:
+  UINT m_nIDTemplate = 0;
+  CWnd* m_pParentWnd = nullptr;
+  int m_nModalResult = -1;
+  bool m_bModal = false;
+
+ private:
+  BOOL CreateFromTemplate(HWND parent);
+};
+
+typedef CDialog CDialogEx;

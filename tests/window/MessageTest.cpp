@@ -1,0 +1,144 @@
+// Posting, sending and timers across threads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+#include "tests/window/TestWindow.h"
+
+namespace {
+
+const UINT kPosted = WM_USER + 1;
+const UINT kSent = WM_USER + 2;
+
+TEST(MessageTest, PostsFromEightThreadsArriveInOrderPerSender) {
+  RecordingWindow window;
+  std::map<WPARAM, std::vector<LPARAM>> received;
+  window.SetHandler([&](UINT message, WPARAM sender, LPARAM seq, LRESULT*) {
+    if (message == kPosted) received[sender].push_back(seq);
+    return false;
+  });
+  const int kThreads = 8, kEach = 400;
+  std::vector<std::thread> senders;
+  for (int t = 0; t < kThreads; ++t)
+    senders.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) ASSERT_TRUE(PostMessageA(window.hwnd(), kPosted, t, i));
+    });
+  for (auto& s : senders) s.join();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return window.Count(kPosted) == kThreads * kEach; }, 10000));
+  ASSERT_EQ(received.size(), static_cast<size_t>(kThreads));
+  for (auto& [sender, seqs] : received) {
+    ASSERT_EQ(seqs.size(), static_cast<size_t>(kEach)) << "sender " << sender;
+    for (int i = 0; i < kEach; ++i) EXPECT_EQ(seqs[i], i) << "sender " << sender;
+  }
+}
+
+TEST(MessageTest, SendFromWorkerRunsOnUiThreadAndReturnsHandlerResult) {
+  RecordingWindow window;
+  std::thread::id handlerThread;
+  window.SetHandler([&](UINT message, WPARAM w, LPARAM, LRESULT* result) {
+    if (message != kSent) return false;
+    handlerThread = std::this_thread::get_id();
+    *result = static_cast<LRESULT>(w * 2);
+    return true;
+  });
+  std::atomic<LRESULT> answer{-1};
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    answer = SendMessageA(window.hwnd(), kSent, 21, 0);
+    done = true;
+  });
+  ASSERT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 5000));
+  worker.join();
+  EXPECT_EQ(answer.load(), 42);
+  EXPECT_EQ(handlerThread, std::this_thread::get_id());
+  // On the UI thread itself the handler runs at once.
+  EXPECT_EQ(SendMessageA(window.hwnd(), kSent, 5, 0), 10);
+}
+
+TEST(MessageTest, SendTimeoutGivesUpWhileUiThreadIsBusyAndTheCallNeverRunsLater) {
+  RecordingWindow window;
+  int handled = 0;
+  window.SetHandler([&](UINT message, WPARAM, LPARAM, LRESULT* result) {
+    if (message != kSent) return false;
+    ++handled;
+    *result = 7;
+    return true;
+  });
+  DWORD_PTR result = 99;
+  LRESULT ok = 1;
+  // The UI thread waits for the worker without pumping: the worker's call cannot be taken.
+  std::thread worker([&] { ok = SendMessageTimeoutA(window.hwnd(), kSent, 0, 0, SMTO_NORMAL, 50, &result); });
+  worker.join();
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(result, 99u);
+  PumpMessagesUntil([] { return false; }, 50);
+  EXPECT_EQ(handled, 0);
+
+  std::atomic<bool> done{false};
+  std::thread second([&] {
+    ok = SendMessageTimeoutA(window.hwnd(), kSent, 0, 0, SMTO_NORMAL, 5000, &result);
+    done = true;
+  });
+  ASSERT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 5000));
+  second.join();
+  EXPECT_NE(ok, 0);
+  EXPECT_EQ(result, 7u);
+  EXPECT_EQ(handled, 1);
+}
+
+TEST(MessageTest, MessagesToAGoneWindowAreRefusedOrDropped) {
+  auto window = std::make_unique<RecordingWindow>();
+  HWND hwnd = window->hwnd();
+  ASSERT_TRUE(PostMessageA(hwnd, kPosted, 0, 0));
+  window.reset();
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_FALSE(PostMessageA(hwnd, kPosted, 0, 0));
+  EXPECT_EQ(SendMessageA(hwnd, kSent, 0, 0), 0);
+  PumpMessages();  // the message posted before the window went is dropped, not delivered to a stale object
+}
+
+TEST(MessageTest, TimersFireRepeatedlyAndStopWhenKilled) {
+  RecordingWindow window;
+  ASSERT_EQ(SetTimer(window.hwnd(), 7, 15, nullptr), 7u);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return window.Count(WM_TIMER) >= 3; }, 5000));
+  for (const RecordedMessage& m : window.Messages(WM_TIMER)) EXPECT_EQ(m.wParam, 7u);
+  ASSERT_TRUE(KillTimer(window.hwnd(), 7));
+  EXPECT_FALSE(KillTimer(window.hwnd(), 7));
+  PumpMessages();
+  size_t count = window.Count(WM_TIMER);
+  PumpMessagesUntil([] { return false; }, 100);
+  EXPECT_EQ(window.Count(WM_TIMER), count);
+}
+
+std::atomic<int> g_procTicks{0};
+void CountTick(HWND, UINT message, UINT_PTR, DWORD) {
+  if (message == WM_TIMER) ++g_procTicks;
+}
+
+TEST(MessageTest, TimerProcRunsThroughTheDefaultProcedureAndDiesWithItsWindow) {
+  auto window = std::make_unique<RecordingWindow>();
+  g_procTicks = 0;
+  SetTimer(window->hwnd(), 1, 10, CountTick);
+  ASSERT_TRUE(PumpMessagesUntil([] { return g_procTicks >= 2; }, 5000));
+  window.reset();
+  int ticks = g_procTicks;
+  PumpMessagesUntil([] { return false; }, 60);
+  EXPECT_EQ(g_procTicks, ticks);
+}
+
+TEST(MessageTest, RunOnUiThreadCarriesTheCallAndWaits) {
+  InitUi();
+  std::thread::id ran;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    EXPECT_TRUE(RunOnUiThread([&] { ran = std::this_thread::get_id(); }));
+    done = true;
+  });
+  ASSERT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 5000));
+  worker.join();
+  EXPECT_EQ(ran, std::this_thread::get_id());
+}
+
+}  // namespace

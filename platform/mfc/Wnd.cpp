@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/gdi/AfxDC.h"
 #include "platform/win/UiThread.h"
 
 void AfxBindCreated(CWnd* wnd, HWND hwnd);
@@ -180,7 +181,8 @@ LRESULT CWnd::Default() {
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   LRESULT r = 0;
-  POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  UINT keys = static_cast<UINT>(wParam);
   switch (message) {
     case WM_CREATE: r = OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam)); break;
     case WM_DESTROY: OnDestroy(); break;
@@ -199,10 +201,32 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
     case WM_KEYUP: OnKeyUp(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
     case WM_CHAR: OnChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
+    case WM_SYSKEYDOWN: OnSysKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
     case WM_NCHITTEST: r = OnNcHitTest(pt); break;
     case WM_CAPTURECHANGED: OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam))); break;
+    case WM_MOUSEMOVE: OnMouseMove(keys, pt); break;
+    case WM_LBUTTONDOWN: OnLButtonDown(keys, pt); break;
+    case WM_LBUTTONUP: OnLButtonUp(keys, pt); break;
+    case WM_LBUTTONDBLCLK: OnLButtonDblClk(keys, pt); break;
+    case WM_RBUTTONDOWN: OnRButtonDown(keys, pt); break;
+    case WM_RBUTTONUP: OnRButtonUp(keys, pt); break;
+    case WM_MOUSEWHEEL:
+      r = OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam), pt);
+      break;
     case WM_MOUSELEAVE: OnMouseLeave(); break;
-    case WM_MOUSEHOVER: OnMouseHover(static_cast<UINT>(wParam), pt); break;
+    case WM_MOUSEHOVER: OnMouseHover(keys, pt); break;
+    case WM_ERASEBKGND: r = OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam))); break;
+    case WM_GETMINMAXINFO: OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORDLG: {
+      CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+      CWnd* child = FromHandlePermanent(reinterpret_cast<HWND>(lParam));
+      UINT type = message == WM_CTLCOLOREDIT ? 1 : message == WM_CTLCOLORSTATIC ? 6 : 4;  // CTLCOLOR_*
+      HBRUSH brush = child && child != this ? child->CtlColor(dc, type) : nullptr;
+      r = reinterpret_cast<LRESULT>(brush ? brush : OnCtlColor(dc, child, type));
+      break;
+    }
     case WM_COMMAND:
       if (!OnCommand(wParam, lParam)) return FALSE;
       break;
@@ -240,10 +264,25 @@ void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
 void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
-LRESULT CWnd::OnNcHitTest(POINT) { return Default(); }
+void CWnd::OnSysKeyDown(UINT, UINT, UINT) { Default(); }
+LRESULT CWnd::OnNcHitTest(CPoint) { return Default(); }
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
+void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
 void CWnd::OnMouseLeave() { Default(); }
-void CWnd::OnMouseHover(UINT, POINT) { Default(); }
+void CWnd::OnMouseHover(UINT, CPoint) { Default(); }
+BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
+
+CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
+
+int CWnd::ReleaseDC(CDC* dc) { return dc ? ::ReleaseDC(m_hWnd, dc->GetSafeHdc()) : 0; }
 
 void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
   if (rect) ::MoveWindow(m_hWnd, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);

@@ -4,9 +4,11 @@
 // handler that is not overridden passes the message on with Default(). Objects are bound through
 // Create/CreateEx (the window procedure is replaced while the window is made, so that WM_NCCREATE and
 // WM_CREATE already reach the object) or through SubclassWindow for a window made elsewhere.
+#include "platform/gdi/AfxShapes.h"
 #include "platform/mfc/AfxString.h"
 #include "platform/win/WinUser.h"
 
+class CDC;
 class CWnd;
 inline HWND HwndOf(const CWnd* wnd);
 
@@ -66,10 +68,24 @@ class CWnd {
   virtual void OnKeyDown(UINT vk, UINT repeat, UINT flags);
   virtual void OnKeyUp(UINT vk, UINT repeat, UINT flags);
   virtual void OnChar(UINT ch, UINT repeat, UINT flags);
-  virtual LRESULT OnNcHitTest(POINT screenPoint);
+  virtual void OnSysKeyDown(UINT vk, UINT repeat, UINT flags);
+  virtual LRESULT OnNcHitTest(CPoint screenPoint);
   virtual void OnCaptureChanged(CWnd* wnd);
+  virtual void OnMouseMove(UINT flags, CPoint point);
+  virtual void OnLButtonDown(UINT flags, CPoint point);
+  virtual void OnLButtonUp(UINT flags, CPoint point);
+  virtual void OnLButtonDblClk(UINT flags, CPoint point);
+  virtual void OnRButtonDown(UINT flags, CPoint point);
+  virtual void OnRButtonUp(UINT flags, CPoint point);
+  virtual BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint);
   virtual void OnMouseLeave();
-  virtual void OnMouseHover(UINT flags, POINT point);
+  virtual void OnMouseHover(UINT flags, CPoint point);
+  virtual BOOL OnEraseBkgnd(CDC* dc);
+  // WM_CTLCOLOR... of a child control: the child's own CtlColor first (MFC's reflection), then this.
+  virtual HBRUSH OnCtlColor(CDC* dc, CWnd* child, UINT ctlColor);
+  // A control's own colours, reflected from its parent's WM_CTLCOLOR...; NULL: the parent decides.
+  virtual HBRUSH CtlColor(CDC* dc, UINT ctlColor) { return nullptr; }
+  virtual void OnGetMinMaxInfo(MINMAXINFO* info);
 
   // Thin calls on the window.
   BOOL ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
@@ -93,6 +109,9 @@ class CWnd {
   CWnd* GetTopLevelParent() const { return FromHandle(::GetAncestor(m_hWnd, GA_ROOT)); }
   CWnd* GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
   int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+  // The window procedure's DC: borrow with GetDC, give back with ReleaseDC.
+  CDC* GetDC();
+  int ReleaseDC(CDC* dc);
   CWnd* SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
   static CWnd* GetFocus() { return FromHandle(::GetFocus()); }
   CWnd* SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }

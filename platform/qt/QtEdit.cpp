@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "platform/gdi/Gdi.h"
 #include "platform/qt/QtGdiObjects.h"
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtWindowTable.h"
@@ -22,6 +23,33 @@ bool KrvFontToQt(HFONT font, QFont* out) {
 
 namespace {
 
+// The parent chooses the edit's colours as it does on Windows: WM_CTLCOLOREDIT (WM_CTLCOLORSTATIC when
+// read-only) with a DC whose text colour it sets and a brush for the background.
+void ApplyControlColours(const WindowPtr& rec) {
+  HWND parent = rec->parent;
+  if (!parent || !rec->edit) return;
+  HDC hdc = GetDC(rec->hwnd);
+  if (!hdc) return;
+  UINT message = (rec->style & ES_READONLY) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+  auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageA(parent, message, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(rec->hwnd)));
+  if (brush) {
+    LOGBRUSH lb{};
+    COLORREF text = GetTextColor(hdc);
+    if (GetObjectA(brush, sizeof lb, &lb)) {
+      QPalette pal = rec->edit->palette();
+      QColor base(GetRValue(lb.lbColor), GetGValue(lb.lbColor), GetBValue(lb.lbColor));
+      QColor fore(GetRValue(text), GetGValue(text), GetBValue(text));
+      if (pal.color(QPalette::Base) != base || pal.color(QPalette::Text) != fore) {
+        pal.setColor(QPalette::Base, base);
+        pal.setColor(QPalette::Text, fore);
+        rec->edit->setPalette(pal);
+      }
+    }
+  }
+  ReleaseDC(rec->hwnd, hdc);
+}
+
 class EditInputFilter : public QObject {
  public:
   EditInputFilter(HWND hwnd, QObject* parent) : QObject(parent), m_hwnd(hwnd) {}
@@ -37,6 +65,9 @@ class EditInputFilter : public QObject {
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseButtonRelease:
         return OnMouse(rec, static_cast<QMouseEvent*>(e));
+      case QEvent::Paint:
+        ApplyControlColours(rec);
+        return false;
       case QEvent::FocusIn:
         if (GetFocus() != m_hwnd) SetFocusWindow(m_hwnd);
         return false;

@@ -214,6 +214,8 @@ bool IsUiThread() { return g_dispatcher && std::this_thread::get_id() == g_uiThr
 
 bool RunOnUiThread(const std::function<void()>& fn) { return CallOnUiThread(fn, -1); }
 
+bool RunOnUiThreadFor(const std::function<void()>& fn, int timeoutMs) { return CallOnUiThread(fn, timeoutMs); }
+
 MessageFilterProc SetMessageFilter(MessageFilterProc filter) {
   MessageFilterProc old = g_filter;
   g_filter = filter;

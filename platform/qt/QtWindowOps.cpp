@@ -394,16 +394,32 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
   });
 }
 
+namespace {
+// The last cursor position the UI thread saw, for other threads when the UI thread is busy.
+std::atomic<int64_t> g_cursor{0};
+void RememberCursor(QPoint p) { g_cursor = (static_cast<int64_t>(p.x()) << 32) | static_cast<uint32_t>(p.y()); }
+POINT RememberedCursor() {
+  int64_t v = g_cursor;
+  return POINT{static_cast<LONG>(v >> 32), static_cast<LONG>(static_cast<int32_t>(v & 0xFFFFFFFF))};
+}
+}  // namespace
+
 BOOL GetCursorPos(LPPOINT point) {
   if (!point) return FALSE;
-  QPoint p = QCursor::pos();
-  *point = POINT{p.x(), p.y()};
+  // The toolkit's cursor belongs to the UI thread. A watcher thread asks it briefly and otherwise
+  // takes the last known position, so it never hangs on a busy or waiting UI thread.
+  if (IsUiThread())
+    RememberCursor(QCursor::pos());
+  else if (IsUiReady())
+    RunOnUiThreadFor([] { RememberCursor(QCursor::pos()); }, 200);
+  *point = RememberedCursor();
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
   return OnUi([&]() -> BOOL {
     QCursor::setPos(x, y);
+    RememberCursor(QPoint(x, y));
     return TRUE;
   });
 }

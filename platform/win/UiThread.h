@@ -15,6 +15,9 @@ bool IsUiThread();
 // Runs fn on the UI thread while the caller waits; on the UI thread itself fn runs at once. false when
 // there is no UI thread (InitUi has not run) or the call could not be carried.
 bool RunOnUiThread(const std::function<void()>& fn);
+// The same, waiting at most timeoutMs; false when the UI thread did not take the call in time (it then
+// never runs).
+bool RunOnUiThreadFor(const std::function<void()>& fn, int timeoutMs);
 
 // The filter every queued message passes before it reaches its window: posted messages, keyboard,
 // mouse, input-method and timer messages (not sent ones, not WM_PAINT). TRUE from the filter consumes

@@ -1,0 +1,65 @@
+// The tray icon's hover watcher: one hover when the pointer arrives, one leave once it has gone.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "tests/window/TestWindow.h"
+#include "ui/TrayIconEx.h"
+
+namespace {
+
+const UINT kTrayNotify = WM_USER + 1;
+
+std::vector<LPARAM> Notes(const RecordingWindow& owner) {
+  std::vector<LPARAM> notes;
+  for (const RecordedMessage& m : owner.Messages(kTrayNotify)) notes.push_back(m.lParam);
+  return notes;
+}
+
+TEST(TrayIconExTest, MovesGiveOneHoverAndAMovedCursorOneLeave) {
+  RecordingWindow owner(WS_POPUP);
+  CTrayIconEx::s_nCheckIntervalMs = 20;
+  {
+    CTrayIconEx tray;
+    tray.CreateTrayIcon(owner.hwnd(), 128, "Korvane");  // no status area offscreen: only not shown
+    EXPECT_EQ(tray.GetCallbackMessage(), kTrayNotify);
+    SetCursorPos(100, 100);
+    for (int i = 0; i < 3; ++i) tray.OnMouseMove();
+    PumpMessagesUntil([] { return false; }, 120);  // several checks with the pointer resting
+    EXPECT_EQ(Notes(owner), (std::vector<LPARAM>{WM_MOUSEHOVER}));
+
+    SetCursorPos(300, 200);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Notes(owner).size() == 2; }, 3000));
+    PumpMessagesUntil([] { return false; }, 80);
+    EXPECT_EQ(Notes(owner), (std::vector<LPARAM>{WM_MOUSEHOVER, WM_MOUSELEAVE}));
+
+    tray.OnMouseMove();
+    PumpMessagesUntil([&] { return Notes(owner).size() == 3; }, 1000);
+    EXPECT_EQ(Notes(owner).back(), WM_MOUSEHOVER);
+  }
+  CTrayIconEx::s_nCheckIntervalMs = 1000;
+}
+
+TEST(TrayIconExTest, NothingIsPostedAfterTheOwnerIsGone) {
+  auto owner = std::make_unique<RecordingWindow>(WS_POPUP);
+  CTrayIconEx::s_nCheckIntervalMs = 20;
+  CTrayIconEx tray;
+  tray.CreateTrayIcon(owner->hwnd(), 128, "Korvane");
+  SetCursorPos(10, 10);
+  tray.OnMouseMove();
+  owner.reset();
+  SetCursorPos(50, 50);
+  tray.OnMouseMove();
+  PumpMessagesUntil([] { return false; }, 100);  // the watcher's leave finds no window either
+  CTrayIconEx::s_nCheckIntervalMs = 1000;
+}
+
+TEST(TrayIconExTest, DestructionEndsTheWatcherWithinItsWait) {
+  InitUi();
+  auto tray = std::make_unique<CTrayIconEx>();
+  auto start = std::chrono::steady_clock::now();
+  tray.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// Chinese text through the GDI layer: fonts from LOGFONT heights, metrics, extents, placement by
+// the DrawText flags and opaque backgrounds. Literals here are GBK, as in the program.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/gdi/GdiTestSupport.h"
+
+namespace {
+
+const COLORREF kBlack = RGB(0, 0, 0);
+const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kBlue = RGB(0, 0, 255);
+
+// The bounding box of the pixels that differ from the background.
+CRect InkBox(MemoryCanvas& canvas, int width, int height, COLORREF background) {
+  CRect box(width, height, 0, 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (canvas.At(x, y) == background) continue;
+      box.left = std::min<LONG>(box.left, x);
+      box.top = std::min<LONG>(box.top, y);
+      box.right = std::max<LONG>(box.right, x + 1);
+      box.bottom = std::max<LONG>(box.bottom, y + 1);
+    }
+  }
+  return box;
+}
+
+LOGFONTA Face(const char* face, LONG height) {
+  LOGFONTA log{};
+  log.lfHeight = height;
+  log.lfWeight = FW_NORMAL;
+  std::strncpy(log.lfFaceName, face, LF_FACESIZE - 1);
+  return log;
+}
+
+TEST(GdiText, MetricsFollowTheLogFontHeight) {
+  MemoryCanvas canvas(10, 10);
+  struct Case {
+    const char* face;
+    LONG height;
+  } cases[] = {{"微软雅黑", -12}, {"微软雅黑", -16}, {"宋体", -24}, {"MS Shell Dlg", -13}};
+  for (const Case& c : cases) {
+    CFont font;
+    const LOGFONTA log = Face(c.face, c.height);
+    ASSERT_TRUE(font.CreateFontIndirect(&log));
+    canvas.dc.SelectObject(&font);
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(canvas.dc.GetTextMetrics(&tm));
+    // A negative height is the character height: the cell less its internal leading.
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -c.height) << c.height;
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_GT(tm.tmAveCharWidth, 0);
+    const CSize chinese = canvas.dc.GetTextExtent(CString("上海证券"));
+    EXPECT_EQ(chinese.cy, tm.tmHeight);
+    // Chinese characters are square: four of them are about four character heights wide.
+    EXPECT_NEAR(chinese.cx, 4 * -c.height, 4 * -c.height / 5) << c.height;
+    const CSize digits = canvas.dc.GetTextExtent(CString("1234"));
+    EXPECT_LT(digits.cx, chinese.cx);
+    EXPECT_EQ(canvas.dc.GetTextExtent(CString("")).cx, 0);
+    canvas.dc.SelectStockObject(SYSTEM_FONT);
+  }
+}
+
+TEST(GdiText, PositiveHeightIsTheCellHeight) {
+  MemoryCanvas canvas(10, 10);
+  for (int height : {13, 17, 19}) {
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(height, 0, 0, 0, 300, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, "微软雅黑"));
+    canvas.dc.SelectObject(&font);
+    TEXTMETRICA tm{};
+    canvas.dc.GetTextMetrics(&tm);
+    EXPECT_NEAR(tm.tmHeight, height, 1) << height;
+    canvas.dc.SelectStockObject(SYSTEM_FONT);
+  }
+}
+
+TEST(GdiText, TextOutDrawsChineseInTheTextColourFromItsTopLeft) {
+  MemoryCanvas canvas(120, 40);
+  CFont font;
+  const LOGFONTA log = Face("微软雅黑", -16);
+  font.CreateFontIndirect(&log);
+  canvas.dc.SelectObject(&font);
+  canvas.dc.SetBkMode(TRANSPARENT);
+  canvas.dc.SetTextColor(kWhite);
+  canvas.dc.TextOut(10, 8, CString("成交分布"));
+  const CSize extent = canvas.dc.GetTextExtent(CString("成交分布"));
+  canvas.dc.SelectStockObject(SYSTEM_FONT);
+  const CRect ink = InkBox(canvas, 120, 40, kBlack);
+  ASSERT_FALSE(ink.IsRectEmpty()) << "no text was drawn";
+  EXPECT_GE(ink.left, 10);
+  EXPECT_GE(ink.top, 8);
+  EXPECT_LE(ink.right, 10 + extent.cx + 1);
+  EXPECT_LE(ink.bottom, 8 + extent.cy);
+  EXPECT_GT(ink.Width(), extent.cx * 3 / 4);
+  // Some pixels carry the full text colour, not only anti-aliased edges.
+  int full = 0;
+  for (int y = ink.top; y < ink.bottom; ++y)
+    for (int x = ink.left; x < ink.right; ++x) full += canvas.At(x, y) == kWhite;
+  EXPECT_GT(full, 10);
+}
+
+TEST(GdiText, DrawTextPlacesTheLineByItsFlags) {
+  const CRect box(10, 10, 190, 50);
+  struct Case {
+    UINT format;
+    const char* name;
+  } cases[] = {
+      {DT_LEFT | DT_TOP | DT_SINGLELINE, "left top"},
+      {DT_CENTER | DT_VCENTER | DT_SINGLELINE, "centre"},
+      {DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, "right bottom"},
+  };
+  for (const Case& c : cases) {
+    MemoryCanvas canvas(200, 60);
+    canvas.dc.SetBkMode(TRANSPARENT);
+    canvas.dc.SetTextColor(kWhite);
+    CRect rc = box;
+    const int height = canvas.dc.DrawText(CString("开盘 12.34"), &rc, c.format);
+    const CSize extent = canvas.dc.GetTextExtent(CString("开盘 12.34"));
+    const CRect ink = InkBox(canvas, 200, 60, kBlack);
+    ASSERT_FALSE(ink.IsRectEmpty()) << c.name;
+    EXPECT_GT(height, 0);
+    const int middleX = (ink.left + ink.right) / 2;
+    const int middleY = (ink.top + ink.bottom) / 2;
+    if (c.format & DT_CENTER) {
+      EXPECT_NEAR(middleX, box.CenterPoint().x, 3) << c.name;
+      EXPECT_NEAR(middleY, box.CenterPoint().y, 4) << c.name;
+    } else if (c.format & DT_RIGHT) {
+      EXPECT_NEAR(ink.right, box.right, 3) << c.name;
+      EXPECT_GE(ink.top, box.bottom - extent.cy) << c.name;
+    } else {
+      EXPECT_NEAR(ink.left, box.left, 3) << c.name;
+      EXPECT_LE(ink.bottom, box.top + extent.cy) << c.name;
+    }
+  }
+}
+
+TEST(GdiText, DrawTextCalcRectMeasuresWithoutDrawing) {
+  MemoryCanvas canvas(200, 100);
+  CRect single(0, 0, 500, 0);
+  canvas.dc.SetTextColor(kWhite);
+  canvas.dc.DrawText(CString("涨跌幅"), &single, DT_SINGLELINE | DT_CALCRECT);
+  const CSize extent = canvas.dc.GetTextExtent(CString("涨跌幅"));
+  EXPECT_EQ(single.Width(), extent.cx);
+  EXPECT_EQ(single.Height(), extent.cy);
+  EXPECT_TRUE(InkBox(canvas, 200, 100, kBlack).IsRectEmpty());
+
+  // Word-wrapped Chinese breaks between characters and grows downwards.
+  CRect wrapped(0, 0, extent.cx, 0);
+  canvas.dc.DrawText(CString("涨跌幅涨跌幅涨跌幅"), &wrapped, DT_WORDBREAK | DT_CALCRECT);
+  EXPECT_EQ(wrapped.Height(), 3 * extent.cy);
+  CRect lines(0, 0, 500, 0);
+  canvas.dc.DrawText(CString("第一行\r\n第二行"), &lines, DT_CALCRECT);
+  EXPECT_EQ(lines.Height(), 2 * extent.cy);
+}
+
+TEST(GdiText, OpaqueModeFillsBehindTheText) {
+  MemoryCanvas canvas(100, 30);
+  canvas.dc.SetBkMode(OPAQUE);
+  canvas.dc.SetBkColor(kBlue);
+  canvas.dc.SetTextColor(kWhite);
+  canvas.dc.TextOut(0, 0, CString("换手率"));
+  const CSize extent = canvas.dc.GetTextExtent(CString("换手率"));
+  EXPECT_PIXEL(canvas, 0, 0, kBlue);
+  EXPECT_PIXEL(canvas, extent.cx - 1, extent.cy - 1, kBlue);
+  EXPECT_PIXEL(canvas, extent.cx + 1, 2, kBlack);
+}
+
+TEST(GdiText, DrawTextClipsToItsBoxAndElides) {
+  MemoryCanvas canvas(100, 30);
+  canvas.dc.SetBkMode(TRANSPARENT);
+  canvas.dc.SetTextColor(kWhite);
+  CRect rc(0, 0, 30, 30);
+  canvas.dc.DrawText(CString("一二三四五六七八九十"), &rc, DT_SINGLELINE | DT_LEFT);
+  EXPECT_LE(InkBox(canvas, 100, 30, kBlack).right, 30);
+  // "&&" is one ampersand; a single '&' is a mnemonic marker and not drawn.
+  CRect prefix(0, 0, 0, 0);
+  canvas.dc.DrawText(CString("A&&B"), &prefix, DT_CALCRECT | DT_SINGLELINE);
+  CRect plain(0, 0, 0, 0);
+  canvas.dc.DrawText(CString("A&B"), &plain, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  EXPECT_EQ(prefix.Width(), plain.Width());
+}
+
+int CollectFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM lParam) {
+  const auto* full = reinterpret_cast<const ENUMLOGFONTA*>(font);
+  reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(reinterpret_cast<const char*>(full->elfFullName));
+  return 1;
+}
+
+TEST(GdiText, FontFamiliesListTheSubstitutedFacesWithTheirVerticalEntries) {
+  std::vector<std::string> faces;
+  EXPECT_EQ(EnumFontFamiliesA(nullptr, nullptr, CollectFace, reinterpret_cast<LPARAM>(&faces)), 1);
+  auto has = [&](const char* name) { return std::find(faces.begin(), faces.end(), name) != faces.end(); };
+  EXPECT_TRUE(has("WenQuanYi Micro Hei"));
+  EXPECT_TRUE(has("微软雅黑"));
+  EXPECT_TRUE(has("@微软雅黑"));
+  EXPECT_TRUE(has("宋体"));
+  std::vector<std::string> one;
+  EnumFontFamiliesA(nullptr, "宋体", CollectFace, reinterpret_cast<LPARAM>(&one));
+  EXPECT_EQ(one, std::vector<std::string>{"宋体"});
+}
+
+}  // namespace

@@ -297,8 +297,10 @@ int RegionType(const QRegion& region) {
   return region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
+// A rounded region covers one pixel less to the right and below than a rectangular one with the same
+// corners, as GDI's does (callers add one to cover a whole window).
 QRegion RoundedRegion(int left, int top, int right, int bottom, int width, int height) {
-  const QRect rect = GdiRect(left, top, right, bottom);
+  const QRect rect = GdiRect(left, top, right - 1, bottom - 1);
   if (rect.isEmpty()) return QRegion();
   QPainterPath path;
   path.addRoundedRect(QRectF(rect.left(), rect.top(), rect.width(), rect.height()), width / 2.0, height / 2.0);

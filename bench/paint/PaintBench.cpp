@@ -1,0 +1,148 @@
+// Cost of the GDI layer: 2,000 hollow candles and a moving-average polyline drawn through CDC,
+// against the same primitives drawn with QPainter directly on the same kind of image. The ratio of
+// the two is printed at the end (goal: at most 1.3). The background is filled once, outside the
+// timed loop: a fill of the whole image would dominate both times and hide the layer's own cost.
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/AfxDC.h"
+#include "platform/qt/QtGdiBridge.h"
+
+namespace {
+
+constexpr int kBars = 2000;
+constexpr int kWidth = 6100;
+constexpr int kHeight = 500;
+
+struct Candle {
+  int x, high, low, top, bottom;
+  bool rise;
+};
+
+struct Scene {
+  std::vector<Candle> candles;
+  std::vector<POINT> average;
+  std::vector<QPoint> averageQt;
+  Scene() {
+    double price = 250;
+    for (int i = 0; i < kBars; ++i) {
+      const double open = price;
+      price += std::sin(i * 0.37) * 6 + std::cos(i * 0.11) * 3;
+      const double close = price;
+      const int x = 20 + i * 3;
+      const int top = static_cast<int>(std::min(open, close));
+      const int bottom = std::max(top + 1, static_cast<int>(std::max(open, close)));
+      candles.push_back({x, top - 6, bottom + 6, top, bottom, close > open});
+      const int avg = (top + bottom) / 2;
+      average.push_back(POINT{x, avg});
+      averageQt.push_back(QPoint(x, avg));
+    }
+  }
+};
+
+const Scene& TheScene() {
+  static Scene scene;
+  return scene;
+}
+
+void DrawWithCDC(CDC& dc, CPen& rise, CPen& fall, CPen& black, CPen& line) {
+  const Scene& scene = TheScene();
+  dc.SelectStockObject(NULL_BRUSH);
+  for (const Candle& c : scene.candles) {
+    dc.SelectObject(c.rise ? &rise : &fall);
+    dc.MoveTo(c.x - 1, c.high);
+    dc.LineTo(c.x - 1, c.low);
+    dc.Rectangle(c.x - 2, c.top, c.x + 1, c.bottom);
+    dc.SelectObject(&black);
+    dc.MoveTo(c.x - 1, c.top + 1);
+    dc.LineTo(c.x - 1, c.bottom - 1);
+  }
+  dc.SelectObject(&line);
+  dc.Polyline(scene.average.data(), static_cast<int>(scene.average.size()));
+  dc.SelectStockObject(BLACK_PEN);
+}
+
+void DrawWithQPainter(QPainter& p, const QPen& rise, const QPen& fall, const QPen& black, const QPen& line) {
+  const Scene& scene = TheScene();
+  p.setBrush(Qt::NoBrush);
+  for (const Candle& c : scene.candles) {
+    p.setPen(c.rise ? rise : fall);
+    p.drawLine(c.x - 1, c.high, c.x - 1, c.low);
+    p.drawRect(QRect(c.x - 2, c.top, 2, c.bottom - c.top - 1));
+    p.setPen(black);
+    p.drawLine(c.x - 1, c.top + 1, c.x - 1, c.bottom - 1);
+  }
+  p.setPen(line);
+  p.drawPolyline(scene.averageQt.data(), static_cast<int>(scene.averageQt.size()));
+}
+
+QPen FlatPen(QColor color, int width) {
+  QPen pen(color);
+  pen.setWidth(width);
+  pen.setCapStyle(width == 1 ? Qt::FlatCap : Qt::RoundCap);
+  pen.setJoinStyle(width == 1 ? Qt::MiterJoin : Qt::RoundJoin);
+  return pen;
+}
+
+void BM_CandlesThroughCDC(benchmark::State& state) {
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  CPen rise(PS_SOLID, 1, RGB(0xFF, 0x32, 0x32)), fall(PS_SOLID, 1, RGB(0x3F, 0xC1, 0x55));
+  CPen black(PS_SOLID, 1, RGB(0, 0, 0)), line(PS_SOLID, 1, RGB(0xF7, 0xBD, 0x00));
+  dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(0, 0, 0));
+  for (auto _ : state) {
+    DrawWithCDC(dc, rise, fall, black, line);
+  }
+  dc.SelectObject(old);
+}
+
+void BM_CandlesThroughQPainter(benchmark::State& state) {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter p(&image);
+  const QPen rise = FlatPen(QColor(0xFF, 0x32, 0x32), 1), fall = FlatPen(QColor(0x3F, 0xC1, 0x55), 1);
+  const QPen black = FlatPen(Qt::black, 1), line = FlatPen(QColor(0xF7, 0xBD, 0x00), 1);
+  for (auto _ : state) {
+    DrawWithQPainter(p, rise, fall, black, line);
+  }
+}
+
+BENCHMARK(BM_CandlesThroughCDC)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CandlesThroughQPainter)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration so that the ratio can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  KrvEnsureQtApplication();
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double gdi = reporter.times["BM_CandlesThroughCDC"];
+  const double qt = reporter.times["BM_CandlesThroughQPainter"];
+  if (gdi > 0 && qt > 0) std::printf("CDC / QPainter time ratio: %.3f (goal: at most 1.3)\n", gdi / qt);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -25,3 +25,8 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL data);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 #define FindResource FindResourceA
+
+// A bitmap from the "BITMAP" resource of that id (BMP or PNG bytes), for SelectObject and BitBlt;
+// NULL when there is none or it does not decode. The caller deletes it with DeleteObject.
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
+#define LoadBitmap LoadBitmapA

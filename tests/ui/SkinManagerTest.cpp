@@ -3,6 +3,7 @@
 
 #include "platform/gdi/AfxDC.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/win/Resources.h"
 #include "platform/win/UiThread.h"
 #include "ui/PngImage.h"
 #include "ui/SkinManager.h"
@@ -54,6 +55,29 @@ TEST(SkinManagerTest, NineGridWithZeroMarginsStretchesOneCopyAndAFailedImageDraw
   EXPECT_EQ(GetPixel(dc.GetSafeHdc(), 0, 0), RGB(0, 0, 255));  // outside the circle stays
   dc.SelectObject(old);
   DeleteObject(bitmap);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResourceBitmapTest, BitmapResourcesDecodeIntoGdiBitmaps) {
+  InitUi();
+  const void* png = nullptr;
+  size_t size = 0;
+  ASSERT_TRUE(KrvFindResource("PNG", 140, &png, &size));
+  KrvRegisterResource("BITMAP", 9134, png, size);
+  HBITMAP bitmap = LoadBitmapA(nullptr, MAKEINTRESOURCE(9134));
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP bm{};
+  ASSERT_TRUE(GetObjectA(bitmap, sizeof bm, &bm));
+  EXPECT_EQ(bm.bmWidth, 12);
+  EXPECT_EQ(bm.bmHeight, 12);
+  DeleteObject(bitmap);
+  EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCE(9135)), nullptr);
+  const char junk[] = "not an image";
+  KrvRegisterResource("BITMAP", 9136, junk, sizeof junk);
+  EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCE(9136)), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "app/StockSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A small code table in the request layer's order.
+std::vector<StockSearchCandidate> CodeTable() {
+  return {
+      {StockCode("SZ000001"), "平安银行"}, {StockCode("SH600519"), "贵州茅台"}, {StockCode("SZ300600"), "国瑞科技"},
+      {StockCode("SH600000"), "浦发银行"}, {StockCode("SZ399001"), "6G概念"},    {StockCode("SH688126"), "沪硅产业"},
+      {StockCode("HK00700"), "腾讯控股"},  {StockCode("SH60"), "短码"},          {StockCode("SH600999"), ""},
+  };
+}
+
+std::vector<std::string> Codes(const std::vector<StockSearchItem>& items) {
+  std::vector<std::string> codes;
+  for (const StockSearchItem& item : items) codes.emplace_back(item.code.view());
+  return codes;
+}
+
+TEST(StockSearchTest, RankingTable) {
+  struct Case {
+    const char* typed;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      // Prefix matches first, shortest first, equal lengths in table order; then the other matches
+      // (code containing the text, a name beginning with it) the same way.
+      {"6", {"SH60", "SH600519", "SH600000", "SH688126", "SZ300600", "SZ399001"}},
+      {"600", {"SH600519", "SH600000", "SZ300600"}},
+      {"00", {"HK00700", "SZ000001", "SH600519", "SZ300600", "SH600000", "SZ399001"}},
+      // Pinyin initials, typed in either case.
+      {"GZMT", {"SH600519"}},
+      {"gzmt", {"SH600519"}},
+      {"txkg", {"HK00700"}},
+      // A Chinese text is found in the names.
+      {"银行", {"SZ000001", "SH600000"}},
+      // The market prefix is part of the code for matching but not for the prefix rule.
+      {"SH6", {"SH60", "SH600519", "SH600000", "SH688126"}},
+      {"sh60", {"SH60", "SH600519", "SH600000"}},
+      // A stock with an empty name is never found, not even by its code.
+      {"600999", {}},
+      {"XYZ", {}},
+      {"", {}},
+  };
+  CRomSpell spell;
+  const std::vector<StockSearchCandidate> table = CodeTable();
+  for (const Case& c : cases) EXPECT_EQ(Codes(RankStockSearch(table, c.typed, spell)), c.expected) << c.typed;
+}
+
+TEST(StockSearchTest, ItemsCarryNameAndWholeCode) {
+  CRomSpell spell;
+  std::vector<StockSearchItem> items = RankStockSearch(CodeTable(), "gzmt", spell);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_STREQ(items[0].name.GetString(), "贵州茅台");
+  EXPECT_EQ(items[0].code, StockCode("SH600519"));
+}
+
+TEST(StockSearchTest, EmptyCodeTableGivesNothing) {
+  CRomSpell spell;
+  EXPECT_TRUE(RankStockSearch({}, "6", spell).empty());
+}
+
+std::vector<std::string> Names(const std::vector<StockSearchItem>& items) {
+  std::vector<std::string> names;
+  for (const StockSearchItem& item : items) names.emplace_back(item.name.GetString());
+  return names;
+}
+
+TEST(StockSearchTest, ChannelRankingTable) {
+  const std::vector<CString> channels = {"ARCAX", "ARCA", "NASDAQ", "AR", "NYSE"};
+  struct Case {
+    const char* typed;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"", {"ARCAX", "ARCA", "NASDAQ", "AR", "NYSE"}},  // everything, in table order
+      {"arca", {"ARCA", "ARCAX"}},                      // the exact channel first
+      {"A", {"AR", "ARCA", "ARCAX", "NASDAQ"}},         // no exact match: shorter first
+      {"Q", {"NASDAQ"}},
+      {"ZZ", {}},
+  };
+  CRomSpell spell;
+  for (const Case& c : cases) EXPECT_EQ(Names(RankChannelSearch(channels, c.typed, spell)), c.expected) << c.typed;
+}
+
+}  // namespace

@@ -17,6 +17,12 @@ QApplication* KrvEnsureQtApplication() {
   static int argc = 1;
   static char name[] = "KRVTerminal";
   static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = [] {
+    auto* created = new QApplication(argc, argv);
+    // The program ends through its own quit message, never because its last window closed (the
+    // login dialog closes before the main window opens).
+    QApplication::setQuitOnLastWindowClosed(false);
+    return created;
+  }();
   return app;
 }

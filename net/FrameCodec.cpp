@@ -70,34 +70,17 @@ FrameDrop ParseEnvelope(const unsigned char* data, size_t size, std::vector<Net_
 
 }  // namespace
 
-unsigned char* CInflateBuffer::Get(size_t size) {
-  if (size > m_capacity || !m_data) {
-    m_data = std::make_unique_for_overwrite<unsigned char[]>(size);
-    m_capacity = size;
-  }
-  return m_data.get();
-}
-
-void CInflateBuffer::TrimIfLarge() {
-  if (m_capacity > kKeepBufferCapacity) {
-    m_data.reset();
-    m_capacity = 0;
-  }
-}
-
 FrameDrop DecodeFrameBody(const NetFrameHeader& header, const unsigned char* body, size_t size,
-                          std::vector<Net_Pack>& entries, CInflateBuffer& inflateBuffer) {
+                          std::vector<Net_Pack>& entries, CInflater& inflater) {
   if (header.compressFlag == kFrameFlagPlain) return ParseEnvelope(body, size, entries);
   if (header.compressFlag != kFrameFlagZlib) return FrameDrop::BadFlag;
-  // The buffer is exactly the announced size: a body that inflates to more fails with
-  // Z_BUF_ERROR. One spare byte keeps the pointer valid for an announced length of 0.
-  const size_t announced = header.uncompressedLength;
-  unsigned char* target = inflateBuffer.Get(announced + 1);
-  uLongf inflated = static_cast<uLongf>(announced);
-  int rc = uncompress(target, &inflated, body, static_cast<uLong>(size));
+  // The announced length is the buffer: a body that inflates to more is refused, not grown into.
+  const unsigned char* inflated = nullptr;
+  size_t inflatedSize = 0;
   FrameDrop result = FrameDrop::Inflate;
-  if (rc == Z_OK) result = ParseEnvelope(target, inflated, entries);
-  inflateBuffer.TrimIfLarge();
+  if (inflater.Inflate(body, size, header.uncompressedLength, inflated, inflatedSize))
+    result = ParseEnvelope(inflated, inflatedSize, entries);
+  inflater.TrimIfLarge();
   return result;
 }
 
@@ -154,7 +137,7 @@ size_t CFrameDecoder::TakeBodyBytes(const unsigned char* p, size_t n, std::vecto
 
 void CFrameDecoder::FinishFrame(const unsigned char* body, size_t size, std::vector<Net_Pack>& entries) {
   m_inBody = false;
-  FrameDrop drop = DecodeFrameBody(m_header, body, size, entries, m_inflate);
+  FrameDrop drop = DecodeFrameBody(m_header, body, size, entries, m_inflater);
   if (drop == FrameDrop::None) {
     ++m_framesDecoded;
   } else {

@@ -5,11 +5,11 @@
 // every complete frame.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "net/Inflater.h"
 #include "net/NetFrameHeader.h"
 #include "net/NetPack.h"
 
@@ -33,22 +33,10 @@ enum class FrameDrop {
 
 const char* FrameDropName(FrameDrop drop);
 
-// The inflate target, kept between frames so that a steady stream of replies does not allocate and
-// fault in fresh pages for every one; a buffer grown by a rare huge frame is given back after it.
-class CInflateBuffer {
- public:
-  unsigned char* Get(size_t size);
-  void TrimIfLarge();
-
- private:
-  std::unique_ptr<unsigned char[]> m_data;
-  size_t m_capacity = 0;
-};
-
 // Decodes one frame body under its (already checked) header. Appends the envelope's entries in
 // key order to entries and returns None, or returns why the frame is dropped (entries untouched).
 FrameDrop DecodeFrameBody(const NetFrameHeader& header, const unsigned char* body, size_t size,
-                          std::vector<Net_Pack>& entries, CInflateBuffer& inflateBuffer);
+                          std::vector<Net_Pack>& entries, CInflater& inflater);
 
 class CFrameDecoder {
  public:
@@ -81,7 +69,7 @@ class CFrameDecoder {
   bool m_inBody = false;
   NetFrameHeader m_header{};
   std::string m_body;
-  CInflateBuffer m_inflate;
+  CInflater m_inflater;
   FrameHeaderCheck m_fault = FrameHeaderCheck::Ok;
   FrameDrop m_lastDrop = FrameDrop::None;
   uint64_t m_framesDecoded = 0;

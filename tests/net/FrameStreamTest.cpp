@@ -99,3 +99,23 @@ TEST(FrameStream, EntryWithoutHeaderReadsAsAllZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameStream, CompressedFrameAfterAFailedInflateDecodes) {
+  // The decoder keeps one zlib stream for all frames; a failure must not leave it stuck.
+  const std::string envelope = MakeEnvelope(30007, 5, std::string(900, 'q'));
+  const std::string deflated = Deflate(envelope);
+  std::string corrupt = deflated;
+  corrupt[corrupt.size() / 2] ^= 0x41;
+  corrupt.back() ^= 0x41;
+  const uint32_t n = envelope.size();
+  const uint32_t z = deflated.size();
+  DecodeResult r = DecodeAll(RawFrame(corrupt, 1, z, n) + RawFrame(deflated, 1, z, n - 1) +
+                             RawFrame(deflated.substr(0, z / 2), 1, z / 2, n) + RawFrame(deflated, 1, z, n));
+  ASSERT_TRUE(r.open);
+  EXPECT_EQ(r.dropped, 3u);
+  EXPECT_EQ(Digest(r.entries), "30007/5/900 ");
+}
+
+}  // namespace

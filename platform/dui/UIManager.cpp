@@ -1,0 +1,410 @@
+#include "platform/dui/UIManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/Log.h"
+#include "platform/dui/UIButton.h"
+#include "platform/gdi/AfxDC.h"
+#include "platform/win/WinMessages.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+// Every manager with a window. Windows live on the UI thread only, so the list needs no lock.
+std::vector<CPaintManagerUI*>& Managers() {
+  static std::vector<CPaintManagerUI*> managers;
+  return managers;
+}
+
+POINT PointFromLParam(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+}  // namespace
+
+CPaintManagerUI::CPaintManagerUI() = default;
+
+CPaintManagerUI::~CPaintManagerUI() {
+  auto& managers = Managers();
+  managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
+  CControlUI* root = m_pRoot;
+  m_pRoot = nullptr;
+  delete root;
+}
+
+void CPaintManagerUI::Init(HWND hWnd, LPCTSTR pstrName) {
+  m_hWndPaint = hWnd;
+  m_sName = pstrName ? pstrName : "";
+  auto& managers = Managers();
+  if (hWnd && std::find(managers.begin(), managers.end(), this) == managers.end()) managers.push_back(this);
+}
+
+std::vector<CPaintManagerUI*> CPaintManagerUI::GetPaintManagers() { return Managers(); }
+
+bool CPaintManagerUI::AttachDialog(CControlUI* pControl) {
+  if (!pControl) return false;
+  CControlUI* old = m_pRoot;
+  m_pRoot = nullptr;
+  delete old;
+  m_pFocus = m_pEventHover = m_pEventClick = nullptr;
+  m_asyncNotify.clear();
+  m_pRoot = pControl;
+  m_bUpdateNeeded = true;
+  m_bFirstLayout = true;
+  pControl->SetManager(this, nullptr, true);
+  if (m_hWndPaint) ::InvalidateRect(m_hWndPaint, nullptr, FALSE);
+  return true;
+}
+
+void CPaintManagerUI::InitControl(CControlUI* pControl) {
+  if (!pControl->GetName().IsEmpty()) {
+    // The first control of a name wins, as lookups by name expect.
+    m_names.emplace(pControl->GetName().GetString(), pControl);
+  }
+}
+
+void CPaintManagerUI::NameChanged(CControlUI* pControl, const CDuiString& oldName) {
+  auto it = m_names.find(oldName.GetString());
+  if (it != m_names.end() && it->second == pControl) m_names.erase(it);
+  if (!pControl->GetName().IsEmpty()) m_names.emplace(pControl->GetName().GetString(), pControl);
+}
+
+void CPaintManagerUI::ReapObjects(CControlUI* pControl) {
+  if (m_pFocus == pControl) m_pFocus = nullptr;
+  if (m_pEventHover == pControl) m_pEventHover = nullptr;
+  if (m_pEventClick == pControl) m_pEventClick = nullptr;
+  if (m_pRoot == pControl) m_pRoot = nullptr;
+  auto it = m_names.find(pControl->GetName().GetString());
+  if (it != m_names.end() && it->second == pControl) m_names.erase(it);
+  m_asyncNotify.erase(std::remove_if(m_asyncNotify.begin(), m_asyncNotify.end(),
+                                     [pControl](const TNotifyUI& msg) { return msg.pSender == pControl; }),
+                      m_asyncNotify.end());
+}
+
+void CPaintManagerUI::SetLayoutRect(const RECT& rc) {
+  bool moved = std::memcmp(&rc, &m_rcLayout, sizeof rc) != 0;
+  m_rcLayout = rc;
+  if (moved) m_bUpdateNeeded = true;
+  Layout();
+}
+
+void CPaintManagerUI::Layout() {
+  if (!m_pRoot || !m_bUpdateNeeded) return;
+  m_bUpdateNeeded = false;
+  m_pRoot->SetPos(m_rcLayout, false);
+  if (m_bFirstLayout) {
+    m_bFirstLayout = false;
+    SendNotify(m_pRoot, "windowinit");
+  }
+}
+
+void CPaintManagerUI::Invalidate(const RECT& rc) {
+  if (m_hWndPaint) ::InvalidateRect(m_hWndPaint, &rc, FALSE);
+}
+
+CControlUI* CPaintManagerUI::FindControl(LPCTSTR pstrName) const {
+  if (!pstrName) return nullptr;
+  auto it = m_names.find(pstrName);
+  return it == m_names.end() ? nullptr : it->second;
+}
+
+CControlUI* CPaintManagerUI::FindControl(POINT pt) const { return m_pRoot ? m_pRoot->FindControlAt(pt) : nullptr; }
+
+void CPaintManagerUI::SetFocus(CControlUI* pControl) {
+  if (pControl == m_pFocus) return;
+  if (CControlUI* old = m_pFocus) {
+    m_pFocus = nullptr;
+    SendEvent(old, UIEVENT_KILLFOCUS, POINT{0, 0});
+    SendNotify(old, "killfocus");
+  }
+  if (pControl && pControl->GetManager() == this && pControl->IsVisible() && pControl->IsEnabled()) {
+    m_pFocus = pControl;
+    SendEvent(pControl, UIEVENT_SETFOCUS, POINT{0, 0});
+    SendNotify(pControl, "setfocus");
+  }
+}
+
+bool CPaintManagerUI::AddNotifier(INotifyUI* pNotifier) {
+  if (!pNotifier || std::find(m_notifiers.begin(), m_notifiers.end(), pNotifier) != m_notifiers.end()) return false;
+  m_notifiers.push_back(pNotifier);
+  return true;
+}
+
+bool CPaintManagerUI::RemoveNotifier(INotifyUI* pNotifier) {
+  auto it = std::find(m_notifiers.begin(), m_notifiers.end(), pNotifier);
+  if (it == m_notifiers.end()) return false;
+  m_notifiers.erase(it);
+  return true;
+}
+
+void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool bAsync) {
+  msg.ptMouse = POINT{0, 0};
+  if (bAsync) {
+    m_asyncNotify.push_back(msg);
+    if (m_hWndPaint) ::PostMessageA(m_hWndPaint, WM_APP + 1, 0, 0);
+    return;
+  }
+  // A listener may remove itself or others while it is told; tell the ones registered at the start
+  // that are still registered.
+  std::vector<INotifyUI*> notifiers = m_notifiers;
+  for (INotifyUI* notifier : notifiers) {
+    if (std::find(m_notifiers.begin(), m_notifiers.end(), notifier) != m_notifiers.end()) notifier->Notify(msg);
+  }
+}
+
+void CPaintManagerUI::SendNotify(CControlUI* pControl, LPCTSTR pstrMessage, WPARAM wParam, LPARAM lParam, bool bAsync) {
+  TNotifyUI msg;
+  msg.sType = pstrMessage;
+  msg.pSender = pControl;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  SendNotify(msg, bAsync);
+}
+
+void CPaintManagerUI::FlushAsyncNotifications() {
+  std::vector<TNotifyUI> pending;
+  pending.swap(m_asyncNotify);
+  for (TNotifyUI& msg : pending) SendNotify(msg, false);
+}
+
+bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* pFilter) {
+  if (!pFilter || std::find(m_preMessageFilters.begin(), m_preMessageFilters.end(), pFilter) != m_preMessageFilters.end())
+    return false;
+  m_preMessageFilters.push_back(pFilter);
+  return true;
+}
+
+bool CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* pFilter) {
+  auto it = std::find(m_preMessageFilters.begin(), m_preMessageFilters.end(), pFilter);
+  if (it == m_preMessageFilters.end()) return false;
+  m_preMessageFilters.erase(it);
+  return true;
+}
+
+bool CPaintManagerUI::AddMessageFilter(IMessageFilterUI* pFilter) {
+  if (!pFilter || std::find(m_messageFilters.begin(), m_messageFilters.end(), pFilter) != m_messageFilters.end())
+    return false;
+  m_messageFilters.push_back(pFilter);
+  return true;
+}
+
+bool CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* pFilter) {
+  auto it = std::find(m_messageFilters.begin(), m_messageFilters.end(), pFilter);
+  if (it == m_messageFilters.end()) return false;
+  m_messageFilters.erase(it);
+  return true;
+}
+
+HFONT CPaintManagerUI::AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
+                               bool bDefault) {
+  auto font = std::make_unique<CFont>();
+  // The skin gives sizes in pixels of the character height.
+  if (!font->CreateFont(-nSize, 0, 0, 0, bBold ? FW_BOLD : FW_NORMAL, bItalic, bUnderline, FALSE, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, pStrFontName)) {
+    WriteLog(LOG_WARN, "skin font %d (%s, %d) could not be made", id, pStrFontName ? pStrFontName : "", nSize);
+    return nullptr;
+  }
+  HFONT handle = *font;
+  m_fonts[id] = std::move(font);
+  if (bDefault || m_defaultFontId < 0) m_defaultFontId = bDefault ? id : m_defaultFontId;
+  return handle;
+}
+
+HFONT CPaintManagerUI::GetFont(int id) const {
+  auto it = m_fonts.find(id);
+  if (it != m_fonts.end()) return *it->second;
+  return GetDefaultFont();
+}
+
+HFONT CPaintManagerUI::GetDefaultFont() const {
+  auto it = m_fonts.find(m_defaultFontId);
+  if (it != m_fonts.end()) return *it->second;
+  if (!m_systemFont) {
+    m_systemFont = std::make_unique<CFont>();
+    m_systemFont->CreateFont(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
+  }
+  return *m_systemFont;
+}
+
+void CPaintManagerUI::AddDefaultAttributeList(LPCTSTR pStrControlName, LPCTSTR pStrControlAttrList) {
+  m_defaultAttributes[pStrControlName] = pStrControlAttrList ? pStrControlAttrList : "";
+}
+
+LPCTSTR CPaintManagerUI::GetDefaultAttributeList(LPCTSTR pStrControlName) const {
+  auto it = m_defaultAttributes.find(pStrControlName);
+  return it == m_defaultAttributes.end() ? nullptr : it->second.c_str();
+}
+
+void CPaintManagerUI::AddStyle(LPCTSTR pStrName, LPCTSTR pStrAttrList) {
+  m_styles[pStrName] = pStrAttrList ? pStrAttrList : "";
+}
+
+LPCTSTR CPaintManagerUI::GetStyle(LPCTSTR pStrName) const {
+  auto it = m_styles.find(pStrName);
+  return it == m_styles.end() ? nullptr : it->second.c_str();
+}
+
+void CPaintManagerUI::AddOptionGroup(const CDuiString& group, COptionUI* pOption) {
+  auto& members = m_optionGroups[group.GetString()];
+  if (std::find(members.begin(), members.end(), pOption) == members.end()) members.push_back(pOption);
+}
+
+void CPaintManagerUI::RemoveOptionGroup(const CDuiString& group, COptionUI* pOption) {
+  auto it = m_optionGroups.find(group.GetString());
+  if (it == m_optionGroups.end()) return;
+  auto& members = it->second;
+  members.erase(std::remove(members.begin(), members.end(), pOption), members.end());
+  if (members.empty()) m_optionGroups.erase(it);
+}
+
+std::vector<COptionUI*> CPaintManagerUI::GetOptionGroup(const CDuiString& group) const {
+  auto it = m_optionGroups.find(group.GetString());
+  return it == m_optionGroups.end() ? std::vector<COptionUI*>() : it->second;
+}
+
+bool CPaintManagerUI::DrawImage(HDC, const CDuiString&, const RECT&) {
+  // Skin images come with the skin zip; until it is loaded there is nothing to draw.
+  return false;
+}
+
+void CPaintManagerUI::Paint(HDC hDC, const RECT& rcPaint) {
+  Layout();
+  if (m_pRoot) m_pRoot->DoPaint(hDC, rcPaint);
+}
+
+void CPaintManagerUI::SendEvent(CControlUI* pControl, int type, POINT pt, WPARAM wParam, LPARAM lParam) {
+  if (!pControl) return;
+  TEventUI event;
+  event.Type = type;
+  event.pSender = pControl;
+  event.ptMouse = pt;
+  event.wParam = wParam;
+  event.lParam = lParam;
+  pControl->DoEvent(event);
+}
+
+bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
+  std::vector<IMessageFilterUI*> filters = m_preMessageFilters;
+  for (IMessageFilterUI* filter : filters) {
+    bool handled = false;
+    LRESULT result = filter->MessageHandler(uMsg, wParam, lParam, handled);
+    if (handled) {
+      lRes = result;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
+  std::vector<IMessageFilterUI*> filters = m_messageFilters;
+  for (IMessageFilterUI* filter : filters) {
+    bool handled = false;
+    LRESULT result = filter->MessageHandler(uMsg, wParam, lParam, handled);
+    if (handled) {
+      lRes = result;
+      return true;
+    }
+  }
+  switch (uMsg) {
+    case WM_APP + 1:
+      FlushAsyncNotifications();
+      return true;
+    case WM_SIZE:
+      if (m_hWndPaint) {
+        RECT rc;
+        ::GetClientRect(m_hWndPaint, &rc);
+        SetLayoutRect(rc);
+      } else {
+        SetLayoutRect(RECT{0, 0, LOWORD(lParam), HIWORD(lParam)});
+      }
+      if (m_pRoot) SendNotify(m_pRoot, "windowsize", wParam, lParam);
+      return false;
+    case WM_PAINT: {
+      if (!m_hWndPaint) return false;
+      PAINTSTRUCT ps;
+      HDC hdc = ::BeginPaint(m_hWndPaint, &ps);
+      if (hdc) {
+        if (!m_rcLayout.right && !m_rcLayout.bottom) {
+          RECT rc;
+          ::GetClientRect(m_hWndPaint, &rc);
+          m_rcLayout = rc;
+        }
+        Paint(hdc, ps.rcPaint);
+      }
+      ::EndPaint(m_hWndPaint, &ps);
+      lRes = 0;
+      return true;
+    }
+    case WM_MOUSEMOVE: {
+      POINT pt = PointFromLParam(lParam);
+      if (m_hWndPaint && !m_bMouseTracking) {
+        TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, m_hWndPaint, HOVER_DEFAULT};
+        m_bMouseTracking = ::TrackMouseEvent(&track) != FALSE;
+      }
+      CControlUI* hover = FindControl(pt);
+      if (hover != m_pEventHover) {
+        CControlUI* old = m_pEventHover;
+        m_pEventHover = hover;
+        SendEvent(old, UIEVENT_MOUSELEAVE, pt);
+        if (m_pEventHover == hover) SendEvent(hover, UIEVENT_MOUSEENTER, pt);
+      }
+      if (m_pEventClick) {
+        SendEvent(m_pEventClick, UIEVENT_MOUSEMOVE, pt, wParam, lParam);
+      } else if (m_pEventHover) {
+        SendEvent(m_pEventHover, UIEVENT_MOUSEMOVE, pt, wParam, lParam);
+      }
+      return false;
+    }
+    case WM_MOUSELEAVE:
+      m_bMouseTracking = false;
+      if (CControlUI* old = m_pEventHover) {
+        m_pEventHover = nullptr;
+        SendEvent(old, UIEVENT_MOUSELEAVE, POINT{-1, -1});
+      }
+      return false;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      POINT pt = PointFromLParam(lParam);
+      CControlUI* control = FindControl(pt);
+      if (!control || control->GetManager() != this) return false;
+      m_pEventClick = control;
+      if (m_hWndPaint) ::SetCapture(m_hWndPaint);
+      control->SetFocus();
+      // Setting the focus may have removed the control.
+      if (m_pEventClick == control) SendEvent(control, uMsg == WM_LBUTTONDOWN ? UIEVENT_BUTTONDOWN : UIEVENT_DBLCLICK, pt, wParam, lParam);
+      return false;
+    }
+    case WM_LBUTTONUP: {
+      POINT pt = PointFromLParam(lParam);
+      CControlUI* control = m_pEventClick;
+      m_pEventClick = nullptr;
+      if (m_hWndPaint) ::ReleaseCapture();
+      SendEvent(control, UIEVENT_BUTTONUP, pt, wParam, lParam);
+      return false;
+    }
+    case WM_RBUTTONDOWN: {
+      POINT pt = PointFromLParam(lParam);
+      CControlUI* control = FindControl(pt);
+      if (control) {
+        control->SetFocus();
+        SendEvent(control, UIEVENT_RBUTTONDOWN, pt, wParam, lParam);
+      }
+      return false;
+    }
+    case WM_KEYDOWN:
+      if (m_pFocus) SendEvent(m_pFocus, UIEVENT_KEYDOWN, POINT{0, 0}, wParam, lParam);
+      return false;
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse: the press in progress ends without a click.
+      if (CControlUI* control = m_pEventClick) {
+        m_pEventClick = nullptr;
+        SendEvent(control, UIEVENT_BUTTONUP, POINT{-1, -1});
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void CPaintManagerUI::DeletePtr(void* ptr) { ::operator delete(ptr); }

@@ -1,0 +1,146 @@
+#pragma once
+// CPaintManagerUI: one per window. It owns the root of the window's control tree, lays it out to the
+// client rectangle, paints it, turns the window's mouse and key messages into control events (hover,
+// capture, focus), delivers the controls' notifications to the window's listeners, and keeps the
+// window's fonts, option groups and named controls.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dui/UIControl.h"
+#include "platform/gdi/AfxGdi.h"
+
+class COptionUI;
+
+class CPaintManagerUI {
+ public:
+  CPaintManagerUI();
+  ~CPaintManagerUI();
+  CPaintManagerUI(const CPaintManagerUI&) = delete;
+  CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
+
+  // The window this manager paints; NULL for a tree laid out without a window (tests, measuring).
+  void Init(HWND hWnd, LPCTSTR pstrName = nullptr);
+  HWND GetPaintWindow() const { return m_hWndPaint; }
+  const CDuiString& GetName() const { return m_sName; }
+  // Every manager with a window, for broadcasts.
+  static std::vector<CPaintManagerUI*> GetPaintManagers();
+
+  // Makes pControl the root (deleting the old tree) and initialises it; false for NULL.
+  bool AttachDialog(CControlUI* pControl);
+  CControlUI* GetRoot() const { return m_pRoot; }
+  // Lays the tree out over rc now when it needs it; WM_SIZE and WM_PAINT do this for a window. The
+  // first layout sends "windowinit" from the root.
+  void SetLayoutRect(const RECT& rc);
+  void NeedUpdate() { m_bUpdateNeeded = true; }
+  bool IsUpdateNeeded() const { return m_bUpdateNeeded; }
+  void Invalidate(const RECT& rc);
+
+  CControlUI* FindControl(LPCTSTR pstrName) const;
+  CControlUI* FindControl(POINT pt) const;
+  CControlUI* GetFocus() const { return m_pFocus; }
+  void SetFocus(CControlUI* pControl);
+  CControlUI* GetHover() const { return m_pEventHover; }
+  CControlUI* GetCapture() const { return m_pEventClick; }
+
+  bool AddNotifier(INotifyUI* pNotifier);
+  bool RemoveNotifier(INotifyUI* pNotifier);
+  void SendNotify(TNotifyUI& msg, bool bAsync = false);
+  void SendNotify(CControlUI* pControl, LPCTSTR pstrMessage, WPARAM wParam = 0, LPARAM lParam = 0, bool bAsync = false);
+  bool AddPreMessageFilter(IMessageFilterUI* pFilter);
+  bool RemovePreMessageFilter(IMessageFilterUI* pFilter);
+  bool AddMessageFilter(IMessageFilterUI* pFilter);
+  bool RemoveMessageFilter(IMessageFilterUI* pFilter);
+
+  // Fonts by index in the order the skin declares them; an unknown index gives the default font.
+  HFONT AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic, bool bDefault = false);
+  HFONT GetFont(int id) const;
+  HFONT GetDefaultFont() const;
+  COLORREF GetDefaultTextColor() const { return m_dwDefaultTextColor; }
+  void SetDefaultTextColor(COLORREF color) { m_dwDefaultTextColor = color; }
+  COLORREF GetDefaultDisabledColor() const { return m_dwDefaultDisabledColor; }
+  void SetDefaultDisabledColor(COLORREF color) { m_dwDefaultDisabledColor = color; }
+
+  // Window attributes of the skin's <Window> tag.
+  SIZE GetInitSize() const { return m_szInitWindowSize; }
+  void SetInitSize(int cx, int cy) { m_szInitWindowSize = SIZE{cx, cy}; }
+  SIZE GetMinInfo() const { return m_szMinWindow; }
+  void SetMinInfo(int cx, int cy) { m_szMinWindow = SIZE{cx, cy}; }
+  SIZE GetMaxInfo() const { return m_szMaxWindow; }
+  void SetMaxInfo(int cx, int cy) { m_szMaxWindow = SIZE{cx, cy}; }
+  const RECT& GetCaptionRect() const { return m_rcCaption; }
+  void SetCaptionRect(const RECT& rc) { m_rcCaption = rc; }
+  const RECT& GetSizeBox() const { return m_rcSizeBox; }
+  void SetSizeBox(const RECT& rc) { m_rcSizeBox = rc; }
+  SIZE GetRoundCorner() const { return m_szRoundCorner; }
+  void SetRoundCorner(int cx, int cy) { m_szRoundCorner = SIZE{cx, cy}; }
+  BYTE GetOpacity() const { return m_nOpacity; }
+  void SetOpacity(BYTE opacity) { m_nOpacity = opacity; }
+
+  // Attributes given to every control of a class (<Default>) and named attribute lists (<Style>).
+  void AddDefaultAttributeList(LPCTSTR pStrControlName, LPCTSTR pStrControlAttrList);
+  LPCTSTR GetDefaultAttributeList(LPCTSTR pStrControlName) const;
+  void AddStyle(LPCTSTR pStrName, LPCTSTR pStrAttrList);
+  LPCTSTR GetStyle(LPCTSTR pStrName) const;
+
+  void AddOptionGroup(const CDuiString& group, COptionUI* pOption);
+  void RemoveOptionGroup(const CDuiString& group, COptionUI* pOption);
+  std::vector<COptionUI*> GetOptionGroup(const CDuiString& group) const;
+
+  // Draws a skin image into rc; false when the image cannot be drawn.
+  bool DrawImage(HDC hDC, const CDuiString& image, const RECT& rc);
+
+  // Paints the tree's part inside rcPaint into hDC.
+  void Paint(HDC hDC, const RECT& rcPaint);
+
+  // The window's messages; true when the manager handled one, with its result in lRes.
+  bool PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+  bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+
+  // Called by the controls.
+  void InitControl(CControlUI* pControl);
+  void NameChanged(CControlUI* pControl, const CDuiString& oldName);
+  // Forgets every reference to a control that is going away (name, focus, hover, capture, queue).
+  void ReapObjects(CControlUI* pControl);
+
+  // Frees the heap records handed to windows in messages (menu commands ...).
+  static void DeletePtr(void* ptr);
+
+ private:
+  void Layout();
+  void FlushAsyncNotifications();
+  void SendEvent(CControlUI* pControl, int type, POINT pt, WPARAM wParam = 0, LPARAM lParam = 0);
+
+  HWND m_hWndPaint = nullptr;
+  CDuiString m_sName;
+  CControlUI* m_pRoot = nullptr;
+  CControlUI* m_pFocus = nullptr;
+  CControlUI* m_pEventHover = nullptr;
+  CControlUI* m_pEventClick = nullptr;
+  RECT m_rcLayout = {0, 0, 0, 0};
+  bool m_bUpdateNeeded = true;
+  bool m_bFirstLayout = true;
+  bool m_bMouseTracking = false;
+  std::vector<INotifyUI*> m_notifiers;
+  std::vector<IMessageFilterUI*> m_preMessageFilters;
+  std::vector<IMessageFilterUI*> m_messageFilters;
+  std::vector<TNotifyUI> m_asyncNotify;
+  std::unordered_map<std::string, CControlUI*> m_names;
+  std::map<std::string, std::vector<COptionUI*>> m_optionGroups;
+  std::map<std::string, std::string> m_defaultAttributes;
+  std::map<std::string, std::string> m_styles;
+  std::map<int, std::unique_ptr<CFont>> m_fonts;
+  int m_defaultFontId = -1;
+  mutable std::unique_ptr<CFont> m_systemFont;
+  COLORREF m_dwDefaultTextColor = RGB(0, 0, 0);
+  COLORREF m_dwDefaultDisabledColor = RGB(0xA7, 0xA6, 0xAA);
+  SIZE m_szInitWindowSize = {0, 0};
+  SIZE m_szMinWindow = {0, 0};
+  SIZE m_szMaxWindow = {0, 0};
+  RECT m_rcCaption = {0, 0, 0, 0};
+  RECT m_rcSizeBox = {0, 0, 0, 0};
+  SIZE m_szRoundCorner = {0, 0};
+  BYTE m_nOpacity = 255;
+};

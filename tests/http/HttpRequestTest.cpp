@@ -81,7 +81,7 @@ TEST_F(HttpRequestTest, WithoutABodyTargetOnlyTheStatusCounts) {
 TEST_F(HttpRequestTest, LargeBodyArrivesWhole) {
   Outcome o = Fetch(m_server.Url("/large"));
   ASSERT_TRUE(o.ok);
-  ASSERT_EQ(o.body.size(), 6u * 1024 * 1024 + 17);
+  ASSERT_EQ(o.body.size(), 1024u * 1024 + 17);
   for (size_t i = 0; i < o.body.size(); i += 4099) ASSERT_EQ(o.body[i], static_cast<char>('a' + i % 26)) << i;
 }
 

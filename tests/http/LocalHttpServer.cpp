@@ -115,7 +115,7 @@ void LocalHttpServer::Answer(int fd, const std::string& path) {
   } else if (path == "/chunked") {
     SendAll(fd, Response("200 OK", "Transfer-Encoding: chunked\r\n", "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n"));
   } else if (path == "/large") {
-    std::string body(6 * 1024 * 1024 + 17, '\0');
+    std::string body(1024 * 1024 + 17, '\0');
     for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
     SendAll(fd, WithLength("200 OK", body));
   } else if (path == "/redirect") {

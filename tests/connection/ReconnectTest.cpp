@@ -1,0 +1,245 @@
+// Heartbeat, failover, re-sending and the replay of the sign-in, against local market servers
+// that drop connections on demand.
+#include "ConnectionFixture.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_LOGIN.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_SUBSCRIBENEW_STOCK.pb.h"
+#include "tools/marketsim/MarketAccounts.h"
+
+using namespace conntest;
+
+namespace {
+
+std::string DetailAsk(const std::string& code) {
+  QZ::QZ_VXN_ASK_STOCK_DETAIL_REQ req;
+  req.add_m_stockiday(code);
+  return req.SerializeAsString();
+}
+
+std::string LoginAsk(const std::string& user, const std::string& password) {
+  QZ::QZ_VXN_ASK_ACCMNG_LOGIN_REQ req;
+  req.set_m_username(user);
+  req.set_m_password(marketsim::Md5Hex(password));
+  req.set_m_clienttype(5);
+  return req.SerializeAsString();
+}
+
+struct StatusLog {
+  std::mutex mutex;
+  std::vector<int> values;
+  void Add(int v) {
+    std::lock_guard<std::mutex> hold(mutex);
+    values.push_back(v);
+  }
+  int Count(int v) {
+    std::lock_guard<std::mutex> hold(mutex);
+    return int(std::count(values.begin(), values.end(), v));
+  }
+};
+
+// The ask types a session received, heartbeats left out.
+std::vector<int64_t> AsksOfSession(const marketsim::MarketServer& server, int session) {
+  std::vector<int64_t> out;
+  for (const auto& e : server.Received()) {
+    if (e.session == session && e.askType != ASK_HEARTBEAT) out.push_back(e.askType);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ConnectionTest, HeartbeatsLeaveAfterTheFirstDelayThenAtTheInterval) {
+  const NetTimings t = FastTimings();
+  Connected(t);
+  const auto up = std::chrono::steady_clock::now();
+  ASSERT_TRUE(server->WaitReceived(AskIs(ASK_HEARTBEAT), 4, 5s));
+  auto beats = server->Received();
+  std::vector<std::chrono::steady_clock::time_point> at;
+  std::string first;
+  for (const auto& e : beats) {
+    if (e.askType != ASK_HEARTBEAT) continue;
+    at.push_back(e.at);
+    EXPECT_EQ(e.msgType, NET_MSGTYPE_HEARTBEAT);
+    EXPECT_EQ(e.sequence, 1000u);  // one frame, built once
+  }
+  ASSERT_GE(at.size(), 4u);
+  EXPECT_LT(at[0] - up, t.heartbeatFirst + 300ms);
+  for (std::size_t i = 1; i < at.size(); ++i) {
+    EXPECT_GE(at[i] - at[i - 1], t.heartbeatInterval - 30ms);
+    EXPECT_LT(at[i] - at[i - 1], t.heartbeatInterval + 300ms);
+  }
+}
+
+TEST_F(ConnectionTest, NoHeartbeatWhileTwoRequestsAwaitReplies) {
+  const NetTimings t = FastTimings();
+  QZ_CClientNClass& m = Connected(t);
+  ASSERT_TRUE(server->WaitReceived(AskIs(ASK_HEARTBEAT), 1, 5s));
+  server->Script().DropReplies(30002, -1);
+  ReplyLog log;
+  m.SendRequest(DetailAsk("SH600000"), 30002, 0, false, log.Callback());
+  m.SendRequest(DetailAsk("SH600001"), 30002, 0, false, log.Callback());
+  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 2, 5s));
+  const auto beatsBefore = server->ReceivedCount(AskIs(ASK_HEARTBEAT));
+  std::this_thread::sleep_for(t.heartbeatInterval * 2 + 100ms);
+  EXPECT_EQ(server->ReceivedCount(AskIs(ASK_HEARTBEAT)), beatsBefore);
+}
+
+TEST_F(ConnectionTest, AnsweredHeartbeatsKeepTheLinkAndUnansweredOnesLetItGo) {
+  const NetTimings t = FastTimings();
+  QZ_CClientNClass& m = Connected(t);
+  StatusLog status;
+  m.SetConnectStatusCallback([&](int v) { status.Add(v); });
+  std::this_thread::sleep_for(t.receiveTimeout * 2);
+  EXPECT_EQ(status.Count(NET_STATUS_LOST), 0);
+  EXPECT_EQ(server->AcceptedSessions(), 1);
+  server->Script().SetAnswerHeartbeats(false);
+  ASSERT_TRUE(WaitUntil([&] { return status.Count(NET_STATUS_LOST) >= 1; }, 10s));
+  ASSERT_TRUE(WaitUntil([&] { return status.Count(NET_STATUS_CONNECTED) >= 1; }, 10s));
+  EXPECT_TRUE(WaitUntil([&] { return server->AcceptedSessions() >= 2; }));
+}
+
+TEST_F(ConnectionTest, FailoverMovesTheLastServerToTheFront) {
+  marketsim::ServerOptions options;
+  options.stocksPerMarket = 50;
+  marketsim::MarketServer s2(options), s3(options);
+  ASSERT_TRUE(s2.Start());
+  ASSERT_TRUE(s3.Start());
+  marketsim::MarketServer* servers[] = {server.get(), &s2, &s3};
+  QZ_CClientNClass& m = Manager();
+  for (auto* s : servers) m.AddServer("127.0.0.1", s->Port(), "nst");
+  // Expected order: S1, then S3, S2, S1, S3.
+  const int order[] = {0, 2, 1, 0, 2};
+  int accepted[3] = {0, 0, 0};
+  for (int step : order) {
+    ASSERT_TRUE(WaitUntil([&] { return servers[step]->AcceptedSessions() == accepted[step] + 1; }, 5s)) << step;
+    ++accepted[step];
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(servers[i]->AcceptedSessions(), accepted[i]) << "server " << i;
+    EXPECT_EQ(m.CurrentServer()->port, servers[step]->Port());
+    ASSERT_TRUE(WaitUntil([&] { return servers[step]->OpenSessions() == 1; }));
+    servers[step]->CloseAll();
+  }
+}
+
+TEST_F(ConnectionTest, AfterALossOnlyNonDiscardableRequestsAreWrittenAgainWithTheirOldSequence) {
+  QZ_CClientNClass& m = Connected();
+  server->Script().DropReplies(30002, -1);
+  ReplyLog kept, dropped;
+  ASSERT_TRUE(m.SendRequest(DetailAsk("SH600519"), 30002, 0, false, kept.Callback()));
+  ASSERT_TRUE(m.SendRequest(DetailAsk("SZ000001"), 30002, 0, true, dropped.Callback()));
+  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 2, 5s));
+  const auto first = server->Received();
+  server->Script().DropReplies(30002, 0);
+  server->ClearReceived();
+  server->CloseAll();
+  ASSERT_TRUE(WaitUntil([&] { return kept.count == 1; }, 5s));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(kept.count, 1);
+  EXPECT_EQ(dropped.count, 0);
+  auto again = server->Received();
+  std::vector<uint64_t> resent;
+  for (const auto& e : again) {
+    if (e.askType == 30002) resent.push_back(e.sequence);
+  }
+  ASSERT_EQ(resent.size(), 1u);
+  uint64_t keptSequence = 0;
+  for (const auto& e : first) {
+    if (e.askType == 30002 && e.discard == 0) keptSequence = e.sequence;
+  }
+  EXPECT_EQ(resent[0], keptSequence);
+  EXPECT_EQ(m.AwaitingCount(), 0u);
+}
+
+TEST_F(ConnectionTest, StatusGoesLostReconnectingConnected) {
+  QZ_CClientNClass& m = Connected();
+  StatusLog status;
+  m.SetConnectStatusCallback([&](int v) { status.Add(v); });
+  server->CloseAll();
+  ASSERT_TRUE(WaitUntil([&] { return status.Count(NET_STATUS_CONNECTED) == 1; }, 5s));
+  std::lock_guard<std::mutex> hold(status.mutex);
+  EXPECT_EQ(status.values, (std::vector<int>{NET_STATUS_LOST, NET_STATUS_RECONNECTING, NET_STATUS_CONNECTED}));
+}
+
+// After a reconnect the sign-in leaves first, then what the status callback sends (the
+// re-subscription), then the requests that were waiting for replies.
+TEST_F(ConnectionTest, AfterAReconnectSignInThenSubscriptionThenResentRequests) {
+  QZ_CClientNClass& m = Connected();
+  const std::string login = LoginAsk("demo", "123456");
+  m.SetLoginRequest(nullptr, login, 1050001);
+  ReplyLog log;
+  m.SendRequest(login, 1050001, 0, false, log.Callback());
+  ASSERT_TRUE(WaitUntil([&] { return log.count == 1; }));
+  server->Script().DropReplies(30002, -1);
+  for (const char* code : {"SH600000", "SH600001", "SH600002"}) {
+    m.SendRequest(DetailAsk(code), 30002, 0, false, log.Callback());
+  }
+  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 3, 5s));
+  server->Script().DropReplies(30002, 0);
+  QZ::QZ_VXN_ASK_SUBSCRIBENEW_STOCK_REQ sub;
+  sub.add_m_stockid(std::string("SH600519").append(24, '\0'));
+  const std::string subscription = sub.SerializeAsString();
+  m.SetConnectStatusCallback([&](int v) {
+    if (v == NET_STATUS_CONNECTED) m.SendRequest(subscription, 20003, 0, true, log.Callback());
+  });
+  server->CloseAll();
+  // The first sign-in, the subscription and the three re-sent requests; the replayed sign-in's
+  // reply goes to the manager's own watcher.
+  ASSERT_TRUE(WaitUntil([&] { return log.count == 1 + 1 + 3; }, 5s));
+  const int second = server->Received().back().session;
+  EXPECT_EQ(AsksOfSession(*server, second), (std::vector<int64_t>{1050001, 20003, 30002, 30002, 30002}));
+}
+
+TEST_F(ConnectionTest, ARefusedReplayedSignInIsRetriedThreeTimesThenReported) {
+  QZ_CClientNClass& m = Connected();
+  std::atomic<int> failed{0};
+  m.SetLoginFailedCallback([&] { ++failed; });
+  const std::string login = LoginAsk("demo", "123456");
+  m.SetLoginRequest(nullptr, login, 1050001);
+  ReplyLog log;
+  m.SendRequest(login, 1050001, 0, false, log.Callback());
+  ASSERT_TRUE(WaitUntil([&] { return log.count == 1; }));
+
+  server->Script().SetLoginError(5);
+  server->ClearReceived();
+  server->CloseAll();
+  ASSERT_TRUE(WaitUntil([&] { return failed == 1; }, 5s));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(server->ReceivedCount(AskIs(1050001)), 4u);  // the replay and three retries
+  EXPECT_EQ(m.LoginFailureCount(), 4);
+
+  // A successful replay does not reset the count: the next refusal is reported at once.
+  server->Script().SetLoginError(0);
+  server->ClearReceived();
+  server->CloseAll();
+  ASSERT_TRUE(server->WaitReceived(AskIs(1050001), 1, 5s));
+  ASSERT_TRUE(WaitUntil([&] { return m.AwaitingCount() == 0; }));
+  EXPECT_EQ(m.LoginFailureCount(), 4);
+  server->Script().SetLoginError(5);
+  server->ClearReceived();
+  server->CloseAll();
+  ASSERT_TRUE(WaitUntil([&] { return failed == 2; }, 5s));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(server->ReceivedCount(AskIs(1050001)), 1u);
+  // The replies to replayed sign-ins never reach the login window's callback.
+  EXPECT_EQ(log.count, 1);
+}
+
+TEST_F(ConnectionTest, AnUnparsableSignInReplyIsReplayedAtMostOncePerInterval) {
+  NetTimings t = FastTimings();
+  t.loginReparseInterval = 200ms;
+  QZ_CClientNClass& m = Connected(t);
+  const std::string login = LoginAsk("demo", "123456");
+  m.SetLoginRequest(nullptr, login, 1050001);
+  server->Script().SetLoginReplyGarbage(true);
+  server->CloseAll();
+  ASSERT_TRUE(server->WaitReceived(AskIs(1050001), 1, 5s));
+  std::this_thread::sleep_for(1000ms);
+  const auto logins = server->Received();
+  std::vector<std::chrono::steady_clock::time_point> at;
+  for (const auto& e : logins) {
+    if (e.askType == 1050001) at.push_back(e.at);
+  }
+  ASSERT_GE(at.size(), 3u);
+  EXPECT_LE(at.size(), 8u);
+  for (std::size_t i = 2; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], t.loginReparseInterval - 30ms);
+  EXPECT_EQ(m.LoginFailureCount(), 0);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The synthetic market of the local server: a few thousand A-share, Hong Kong and US stocks with
+// Chinese names, industries, seeded random-walk K-lines, intraday ticks and order books. Everything
+// is a pure function of the seed, the stock and the time asked for, so answers are repeatable.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace marketsim {
+
+struct SimStock {
+  std::string code;        // "SH600519"
+  std::string name;        // UTF-8
+  std::string marketType;  // "CNS", "HKS", "USS"
+  std::string board;       // "CNC_SHA", "CNC_SZA", "CNC_Gem", "CNC_KechuangPlate", "CNC_BJA", "HKC_MAIN", "USC_STOCK"
+  std::string industry;    // industry code
+  std::string varieties;   // 39 characters; character 28 is the stock flag
+  int useFlag = 2;         // 2: tradable
+  double lastClose = 0;
+  int64_t floatShares = 0;
+  uint32_t seed = 0;
+};
+
+struct SimIndustry {
+  std::string code;
+  int classMode = 2;
+  std::string name;    // UTF-8
+  std::string enName;
+};
+
+struct SimQuote {
+  double price = 0, open = 0, high = 0, low = 0, lastClose = 0;
+  double volume = 0;  // lots of 100 shares
+  double amount = 0;
+  int64_t time = 0;
+};
+
+struct SimBar {
+  int64_t time = 0;
+  double open = 0, high = 0, low = 0, close = 0, volume = 0, amount = 0;
+};
+
+struct SimTick {
+  int64_t time = 0;
+  double price = 0, volume = 0, amount = 0;  // running totals of the day
+};
+
+class MarketData {
+ public:
+  MarketData(uint32_t seed, int aShareCount);
+
+  const std::vector<SimStock>& Stocks() const { return m_stocks; }
+  const std::vector<SimIndustry>& Industries() const { return m_industries; }
+  // The stock of a code, compared without regard to case; null when unknown.
+  const SimStock* Find(const std::string& code) const;
+
+  // The quote at a moment: the day's session up to that moment.
+  SimQuote QuoteAt(const SimStock& stock, int64_t now) const;
+  // count bars of a period (1-9 as the terminal numbers them) ending at now, oldest first.
+  std::vector<SimBar> Bars(const SimStock& stock, int period, int count, int64_t now) const;
+  // The day's minute points up to now, oldest first.
+  std::vector<SimTick> Ticks(const SimStock& stock, int64_t now) const;
+  // Ten bid and ten ask levels (price, quantity) around the quote.
+  void Levels(const SimStock& stock, const SimQuote& quote, std::vector<std::pair<double, int>>* bids,
+              std::vector<std::pair<double, int>>* asks) const;
+  // Stocks of a board or market, for rank lists.
+  std::vector<const SimStock*> Select(const std::string& marketType, const std::string& board,
+                                      const std::string& industry) const;
+
+ private:
+  void AddStocks(const std::string& prefix, const std::string& marketType, const std::string& board, int first,
+                 int count, int width, double minPrice, double maxPrice);
+  void AddUsStocks(int count);
+
+  double DayClose(const SimStock& stock, int64_t day) const;
+
+  uint32_t m_seed;
+  mutable std::mutex m_walkMutex;
+  mutable std::map<std::string, std::vector<double>> m_walks;
+  std::vector<SimStock> m_stocks;
+  std::vector<SimIndustry> m_industries;
+  std::map<std::string, std::size_t> m_index;  // upper-case code -> position
+};
+
+// Upper-case ASCII copy, for codes.
+std::string UpperCode(const std::string& code);
+// The text of a code field up to its first NUL byte.
+std::string CodeText(const std::string& field);
+
+}  // namespace marketsim

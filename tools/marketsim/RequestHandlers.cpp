@@ -1,0 +1,198 @@
+#include "tools/marketsim/RequestHandlers.h"
+
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_LOGIN.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_MODIFY_PASSWORD.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_REGISTER.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_SELF_STOCKID.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_UPDATE_SELF_STOCKID.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_SUBSCRIBENEW_STOCK.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_STOCK_PANKOUNEW.pb.h"
+#include "tools/marketsim/MarketAccounts.h"
+#include "tools/marketsim/MarketData.h"
+#include "tools/marketsim/ServerSession.h"
+
+namespace marketsim {
+
+Reply RequestHandlers::Handle(ServerSession& session, const ReceivedEntry& entry, int64_t now) {
+  const std::string& p = entry.payload;
+  switch (entry.askType) {
+    case 10006: {
+      Reply r;
+      r.send = m_script.AnswerHeartbeats();
+      r.msgType = kMsgHeartbeatReply;
+      return r;
+    }
+    case 20003: return Subscribe(session, p);
+    case 30001: return StockNames(p);
+    case 30002: return StockDetail(p, now);
+    case 30006: return KlineDay(p, now);
+    case 30007: return KlineMin(p, now);
+    case 30008: return Tick(p, now);
+    case 30009: return TradeDetail(p, now);
+    case 30011: return TradeByPrice(p, now);
+    case 30018: return StockRank(p, now);
+    case 30019: return IndustryRank(p, now);
+    case 30023: return SelectStock(p, now);
+    case 1020003: return CorpActions(p);
+    case 1020011: return UsIndustries(p);
+    case 1020028: return ShortStatistics(p, now);
+    case 1050001: return Login(session, p);
+    case 1050002: return Register(p);
+    case 1050005: return ModifyPassword(session, p);
+    case 1050006: return SelfStocks(session);
+    case 1050007: return UpdateSelfStocks(session, p);
+    default: {
+      Reply r;
+      r.result = 1;
+      r.payload = "unknown ask type " + std::to_string(entry.askType);
+      return r;
+    }
+  }
+}
+
+Reply RequestHandlers::Login(ServerSession& session, const std::string& payload) {
+  Reply r;
+  r.msgType = kMsgLoginState;
+  if (m_script.LoginReplyGarbage()) {
+    r.payload = std::string("\xff\xff\xff\xff\x0f", 5);  // a truncated varint: parses as nothing
+    return r;
+  }
+  QZ::QZ_VXN_ASK_ACCMNG_LOGIN_REQ req;
+  QZ::QZ_VXN_ASK_ACCMNG_LOGIN_RES res;
+  const int64_t id = req.ParseFromString(payload) ? m_accounts.SignIn(req.m_username(), req.m_password()) : 0;
+  const int forced = m_script.LoginError();
+  if (id == 0 || forced != 0) {
+    res.set_m_errcode(forced != 0 ? forced : 1);
+    res.set_m_info("用户名或密码错误");
+  } else {
+    // The session is signed in from now on; the account requests take the user from here, never
+    // from a field of the request.
+    session.SetUserId(id);
+    res.set_m_userid(id);
+    res.set_m_userattribute(1);
+    res.set_m_enddate(20991231);
+    res.set_m_membenddate(20991231);
+    res.set_m_userpurview(0xFF);
+    res.set_m_hashid(id * 7919);
+    res.set_m_info("登录成功");
+  }
+  r.payload = res.SerializeAsString();
+  return r;
+}
+
+Reply RequestHandlers::Register(const std::string& payload) {
+  QZ::QZ_VXN_ASK_ACCMNG_REGISTER_REQ req;
+  QZ::QZ_VXN_ASK_ACCMNG_REGISTER_RES res;
+  if (!req.ParseFromString(payload) || req.m_password().size() != 32 || req.m_ctrlid() == 0) {
+    res.set_m_errcode(2);
+    res.set_m_info("注册信息不完整");
+  } else if (m_accounts.Register(req.m_username(), req.m_password()) != 0) {
+    res.set_m_errcode(1);
+    res.set_m_info("该用户名已注册");
+  } else {
+    res.set_m_info("注册成功");
+  }
+  Reply r;
+  r.payload = res.SerializeAsString();
+  return r;
+}
+
+Reply RequestHandlers::ModifyPassword(ServerSession& session, const std::string& payload) {
+  QZ::QZ_VXN_ASK_ACCMNG_MODIFY_PASSWORD_REQ req;
+  QZ::QZ_VXN_ASK_ACCMNG_MODIFY_PASSWORD_RES res;
+  if (session.UserId() == 0) {
+    res.set_m_errcode(3);
+    res.set_m_info("请先登录");
+  } else if (!req.ParseFromString(payload) ||
+             !m_accounts.ChangePassword(session.UserId(), req.m_oldpassword(), req.m_newpassword())) {
+    res.set_m_errcode(1);
+    res.set_m_info("原密码错误");
+  }
+  Reply r;
+  r.payload = res.SerializeAsString();
+  return r;
+}
+
+Reply RequestHandlers::SelfStocks(ServerSession& session) {
+  QZ::QZ_VXN_ASK_ACCMNG_SELF_STOCKID_RES res;
+  if (session.UserId() == 0) {
+    res.set_m_errcode(3);
+    res.set_m_info("请先登录");
+  } else {
+    for (const auto& code : m_accounts.SelfStocks(session.UserId())) res.add_m_pack()->set_m_stockid(code);
+  }
+  Reply r;
+  r.payload = res.SerializeAsString();
+  return r;
+}
+
+Reply RequestHandlers::UpdateSelfStocks(ServerSession& session, const std::string& payload) {
+  QZ::QZ_VXN_ASK_ACCMNG_UPDATE_SELF_STOCKID_REQ req;
+  QZ::QZ_VXN_ASK_ACCMNG_UPDATE_SELF_STOCKID_RES res;
+  std::vector<std::string> codes;
+  const bool parsed = req.ParseFromString(payload);
+  for (const auto& item : req.m_pack()) codes.push_back(CodeText(item.m_stockid()));
+  if (session.UserId() == 0) {
+    res.set_m_errcode(3);
+    res.set_m_info("请先登录");
+  } else if (!parsed || !m_accounts.UpdateSelfStocks(session.UserId(), req.m_operattype(), codes)) {
+    res.set_m_errcode(1);
+    res.set_m_info("操作类型错误");
+  }
+  Reply r;
+  r.payload = res.SerializeAsString();
+  return r;
+}
+
+Reply RequestHandlers::Subscribe(ServerSession& session, const std::string& payload) {
+  QZ::QZ_VXN_ASK_SUBSCRIBENEW_STOCK_REQ req;
+  QZ::QZ_VXN_ASK_SUBSCRIBENEW_STOCK_RES res;
+  if (!req.ParseFromString(payload)) {
+    res.set_m_errcode(1);
+    res.set_m_info("请求无法解析");
+  } else {
+    for (const auto& field : req.m_stockid()) {
+      const std::string code = UpperCode(CodeText(field));
+      if (req.m_isubcribeflag() == 1) {
+        session.Subscribed().erase(code);
+      } else if (m_data.Find(code)) {
+        session.Subscribed().insert(code);
+      }
+    }
+  }
+  Reply r;
+  r.payload = res.SerializeAsString();
+  return r;
+}
+
+std::string RequestHandlers::OrderBookPush(const SimStock& stock, int64_t now) const {
+  const SimQuote q = m_data.QuoteAt(stock, now);
+  QZ::QZ_VXN_STOCK_PANKOUNEW push;
+  push.set_m_stockid(stock.code);
+  push.set_m_newprice(q.price);
+  push.set_m_high(q.high);
+  push.set_m_low(q.low);
+  push.set_m_open(q.open);
+  push.set_m_close(q.price);
+  push.set_m_lastclose(q.lastClose);
+  push.set_m_volume(q.volume + 0.5);
+  push.set_m_time(now);
+  push.set_m_dbeforeprice(q.lastClose);
+  push.set_m_isystemstockstate(1);
+  push.set_m_damount(q.amount);
+  std::vector<std::pair<double, int>> bids, asks;
+  m_data.Levels(stock, q, &bids, &asks);
+  for (const auto& [price, volume] : bids) {
+    auto* level = push.add_m_buyary();
+    level->set_m_price(price);
+    level->set_m_volume(volume);
+  }
+  for (const auto& [price, volume] : asks) {
+    auto* level = push.add_m_sellary();
+    level->set_m_price(price);
+    level->set_m_volume(volume);
+  }
+  return push.SerializeAsString();
+}
+
+}  // namespace marketsim

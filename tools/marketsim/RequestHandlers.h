@@ -1,0 +1,66 @@
+#pragma once
+// The answers of the local market server, one per ask type of the terminal.
+#include <cstdint>
+#include <string>
+
+#include "tools/marketsim/MarketScript.h"
+
+namespace marketsim {
+
+class MarketAccounts;
+class MarketData;
+class ServerSession;
+struct SimStock;
+
+// Message types the server writes.
+constexpr int kMsgReply = 1;
+constexpr int kMsgHeartbeatReply = 4;
+constexpr int kMsgLoginState = 10001;
+constexpr int kMsgPush = 11;
+constexpr int kMsgBroadcast = 13;
+
+struct Reply {
+  bool send = true;
+  int msgType = kMsgReply;
+  int result = 0;  // m_lResult of the envelope; the payload is then an error text
+  std::string payload;
+};
+
+class RequestHandlers {
+ public:
+  RequestHandlers(const MarketData& data, MarketAccounts& accounts, MarketScript& script)
+      : m_data(data), m_accounts(accounts), m_script(script) {}
+
+  Reply Handle(ServerSession& session, const ReceivedEntry& entry, int64_t now);
+  // The order-book push of one stock at a moment.
+  std::string OrderBookPush(const SimStock& stock, int64_t now) const;
+
+ private:
+  // Account and subscription messages.
+  Reply Login(ServerSession& session, const std::string& payload);
+  Reply Register(const std::string& payload);
+  Reply ModifyPassword(ServerSession& session, const std::string& payload);
+  Reply SelfStocks(ServerSession& session);
+  Reply UpdateSelfStocks(ServerSession& session, const std::string& payload);
+  Reply Subscribe(ServerSession& session, const std::string& payload);
+  // Market data messages.
+  Reply StockNames(const std::string& payload);
+  Reply CorpActions(const std::string& payload);
+  Reply UsIndustries(const std::string& payload);
+  Reply StockDetail(const std::string& payload, int64_t now);
+  Reply KlineDay(const std::string& payload, int64_t now);
+  Reply KlineMin(const std::string& payload, int64_t now);
+  Reply Tick(const std::string& payload, int64_t now);
+  Reply TradeDetail(const std::string& payload, int64_t now);
+  Reply TradeByPrice(const std::string& payload, int64_t now);
+  Reply StockRank(const std::string& payload, int64_t now);
+  Reply IndustryRank(const std::string& payload, int64_t now);
+  Reply SelectStock(const std::string& payload, int64_t now);
+  Reply ShortStatistics(const std::string& payload, int64_t now);
+
+  const MarketData& m_data;
+  MarketAccounts& m_accounts;
+  MarketScript& m_script;
+};
+
+}  // namespace marketsim

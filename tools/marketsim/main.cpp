@@ -1,0 +1,82 @@
+// marketsim: the local market server on 127.0.0.1, for the terminal on a fresh machine and for
+// trying things by hand.
+//   marketsim [--port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N]
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+
+#include "tools/marketsim/MarketData.h"
+#include "tools/marketsim/MarketServer.h"
+
+namespace {
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: marketsim [--port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N]\n"
+               "  --port       port on 127.0.0.1 (default 9100; 0 picks a free one)\n"
+               "  --demo-user  an account that can sign in (default demo:123456)\n"
+               "  --seed       seed of the synthetic market (default 20150801)\n"
+               "  --push-ms    interval of order-book pushes to subscribers (default 1000)\n");
+}
+
+bool ReadNumber(const char* text, long min, long max, long* out) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (!text[0] || *end || v < min || v > max) return false;
+  *out = v;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  marketsim::ServerOptions options;
+  options.port = 9100;
+  bool usersGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    long number = 0;
+    if (arg == "--port" && value && ReadNumber(value, 0, 65535, &number)) {
+      options.port = static_cast<uint16_t>(number);
+    } else if (arg == "--seed" && value && ReadNumber(value, 0, 0x7FFFFFFF, &number)) {
+      options.seed = static_cast<uint32_t>(number);
+    } else if (arg == "--push-ms" && value && ReadNumber(value, 10, 3600000, &number)) {
+      options.pushInterval = std::chrono::milliseconds(number);
+    } else if (arg == "--demo-user" && value && std::strchr(value, ':') && value[0] != ':') {
+      if (!usersGiven) options.users.clear();
+      usersGiven = true;
+      const std::string pair = value;
+      const auto colon = pair.find(':');
+      options.users.emplace_back(pair.substr(0, colon), pair.substr(colon + 1));
+    } else {
+      Usage();
+      return 2;
+    }
+    ++i;
+  }
+
+  marketsim::MarketServer server(options);
+  std::string error;
+  if (!server.Start(&error)) {
+    std::fprintf(stderr, "marketsim: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("marketsim: listening on 127.0.0.1:%u with %zu stocks; accounts:", server.Port(),
+              server.Data().Stocks().size());
+  for (const auto& user : options.users) std::printf(" %s", user.first.c_str());
+  std::printf("\n");
+  std::fflush(stdout);
+
+  boost::asio::io_context signals;
+  boost::asio::signal_set set(signals, SIGINT, SIGTERM);
+  set.async_wait([](const boost::system::error_code&, int) {});
+  signals.run();
+  server.Stop();
+  return 0;
+}

@@ -15,10 +15,10 @@
 #include <list>
 #include <memory>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <thread>
 
+#include "common/RWSpinLock.h"
 #include "net/ClientNet.h"
 #include "net/IoServicePool.h"
 #include "net/LifetimeToken.h"
@@ -69,9 +69,9 @@ class QZ_CClientNClass {
   const NetTimings& Timings() const { return m_timings; }
 
  private:
-  using Lock = std::shared_mutex;
-  using ReadHold = std::shared_lock<Lock>;
-  using WriteHold = std::unique_lock<Lock>;
+  using Lock = CRWSpinLock;
+  using ReadHold = CReadLockGuard;
+  using WriteHold = CWriteLockGuard;
   using AskPtr = std::unique_ptr<CPendingAsk>;
   using AskList = std::list<AskPtr>;
   using error_code = boost::system::error_code;

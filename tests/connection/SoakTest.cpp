@@ -1,0 +1,105 @@
+// Two hundred connection drops under steady traffic: no request that must not be lost is lost,
+// none is answered twice, and the order-book subscription is in force afterwards.
+#include <map>
+
+#include "ConnectionFixture.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_LOGIN.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
+#include "net/StockPanKou.h"
+#include "net/StockSubscription.h"
+#include "tools/marketsim/MarketAccounts.h"
+
+using namespace conntest;
+
+namespace {
+
+// The order panel: keeps the quote of its stock from the pushes.
+struct Panel {
+  StockCode code{"SH600519"};
+  std::atomic<int> quotes{0};
+  CLifetimeToken token;
+  bool OnQuote(const Min_Net_MsgBody&, const std::string& payload, const int64_t& askType, const int64_t&) {
+    CStockPanKou quote;
+    if (askType == 10008 && StockPanKouFromPush(payload, code, &quote)) ++quotes;
+    return true;
+  }
+};
+
+// Senders' bookkeeping: every request id that must come back, and how often it did.
+struct Ledger {
+  std::mutex mutex;
+  std::map<int, int> answers;  // id -> replies
+  int sent = 0;
+  bool OnReply(const Min_Net_MsgBody&, const std::string& payload, const int64_t&, const int64_t&) {
+    QZ::QZ_VXN_ASK_STOCK_DETAIL_RES res;
+    res.ParseFromString(payload);
+    std::lock_guard<std::mutex> hold(mutex);
+    ++answers[std::stoi(res.m_markettype())];
+    return true;
+  }
+  int Answered() {
+    std::lock_guard<std::mutex> hold(mutex);
+    return int(answers.size());
+  }
+};
+
+}  // namespace
+
+TEST_F(ConnectionTest, TwoHundredDropsUnderSteadyTrafficLoseNothingThatMustArrive) {
+  NetTimings t = FastTimings();
+  t.reconnectDelay = 5ms;
+  QZ_CClientNClass& m = Connected(t);
+  CStockSubscription subscription(m);
+  Panel panel;
+  m.SetConnectStatusCallback([&](int status) {
+    if (status == NET_STATUS_CONNECTED) subscription.Resubscribe();
+  });
+  QZ::QZ_VXN_ASK_ACCMNG_LOGIN_REQ login;
+  login.set_m_username("demo");
+  login.set_m_password(marketsim::Md5Hex("123456"));
+  m.SetLoginRequest(nullptr, login.SerializeAsString(), 1050001);
+  m.SendRequest(login.SerializeAsString(), 1050001, 0, false, nullptr);
+  subscription.Subscribe(NetMsgCallback::Member(&Panel::OnQuote, &panel, &panel.token), {panel.code});
+  ASSERT_TRUE(WaitUntil([&] { return panel.quotes > 0; }));
+
+  Ledger ledger;
+  std::atomic<bool> stop{false};
+  std::thread traffic([&] {
+    int id = 0;
+    while (!stop) {
+      QZ::QZ_VXN_ASK_STOCK_DETAIL_REQ req;
+      req.add_m_stockiday("SH600519");
+      req.set_m_markettype(std::to_string(id));  // echoed back: tells the replies apart
+      {
+        std::lock_guard<std::mutex> hold(ledger.mutex);
+        ++ledger.sent;
+      }
+      m.SendRequest(req.SerializeAsString(), 30002, 0, false, NetMsgCallback::Member(&Ledger::OnReply, &ledger));
+      // A refresh that may be forgotten at a reconnect rides along.
+      m.SendRequest(req.SerializeAsString(), 30006, 0, true, nullptr);
+      ++id;
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+
+  for (int drop = 0; drop < 200; ++drop) {
+    const int answeredBefore = ledger.Answered();
+    ASSERT_TRUE(WaitUntil([&] { return server->OpenSessions() == 1 && ledger.Answered() > answeredBefore; }, 10s))
+        << "drop " << drop;
+    server->CloseAll();
+    ASSERT_TRUE(WaitUntil([&] { return server->AcceptedSessions() >= drop + 2; }, 10s)) << "drop " << drop;
+  }
+  stop = true;
+  traffic.join();
+
+  ASSERT_TRUE(WaitUntil([&] { return ledger.Answered() == ledger.sent; }, 20s))
+      << ledger.Answered() << " of " << ledger.sent << " answered";
+  {
+    std::lock_guard<std::mutex> hold(ledger.mutex);
+    for (const auto& [id, replies] : ledger.answers) EXPECT_EQ(replies, 1) << "request " << id;
+  }
+  // The last connection carries the subscription again: pushes keep coming.
+  panel.quotes = 0;
+  EXPECT_TRUE(WaitUntil([&] { return panel.quotes >= 3; }, 5s));
+  EXPECT_EQ(subscription.Codes().size(), 1u);
+}

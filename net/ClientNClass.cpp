@@ -179,6 +179,7 @@ bool QZ_CClientNClass::OnReady(bool first) {
   NotifyStatus(NET_STATUS_CONNECTED);
   WriteHold hold(m_lock);
   m_priorityPhase = false;
+  m_linkUp = true;
   PumpQueue();
   return true;
 }
@@ -243,6 +244,11 @@ void QZ_CClientNClass::SetLoginFailedCallback(NetLoginFailedCallback callback) {
 }
 
 void QZ_CClientNClass::NotifyStatus(int status) { CopySlot(m_statusCallback).Invoke(status); }
+
+bool QZ_CClientNClass::IsLinkUp() const {
+  ReadHold hold(m_lock);
+  return m_linkUp;
+}
 
 size_t QZ_CClientNClass::AwaitingCount() const {
   ReadHold hold(m_lock);

@@ -61,6 +61,8 @@ class QZ_CClientNClass {
   void SetLoginFailedCallback(NetLoginFailedCallback callback);
 
   // Facts for the status display and for tests.
+  // True from the moment a connection is up (its sign-in replayed) until it is lost.
+  bool IsLinkUp() const;
   size_t AwaitingCount() const;
   size_t QueuedCount() const;
   int Generation() const;
@@ -112,6 +114,7 @@ class QZ_CClientNClass {
   AskPtr m_savedLogin;
   std::string m_heartbeatFrame;
   bool m_loginSaved = false;
+  bool m_linkUp = false;
   mutable Lock m_lock;
   NetMsgCallback m_pushHandler;
   NetMsgCallback m_quotePushHandler;

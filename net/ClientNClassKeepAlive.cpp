@@ -43,6 +43,7 @@ void QZ_CClientNClass::OnClosed(int generation, const error_code& ec) {
   NotifyStatus(NET_STATUS_LOST);
   WriteHold hold(m_lock);
   if (m_servers.empty() || generation != m_generation) return;
+  m_linkUp = false;
   ++m_generation;
   m_reconnectTimer.expires_after(m_timings.reconnectDelay);
   m_reconnectTimer.async_wait([this](const error_code& e) { Reconnect(e); });

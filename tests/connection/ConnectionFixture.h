@@ -78,7 +78,7 @@ class ConnectionTest : public ::testing::Test {
   QZ_CClientNClass& Connected(const NetTimings& timings = FastTimings()) {
     QZ_CClientNClass& m = Manager(timings);
     m.AddServer("127.0.0.1", server->Port(), "nst");
-    EXPECT_TRUE(WaitUntil([&] { return server->OpenSessions() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return server->OpenSessions() == 1 && m.IsLinkUp(); }));
     return m;
   }
 

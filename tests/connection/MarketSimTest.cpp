@@ -246,7 +246,8 @@ TEST_F(MarketSimTest, SubscribedStocksGetOrderBookPushesUntilCancelled) {
     if (askType != 10008) return true;
     EXPECT_EQ(h.m_cmsgtype(), 11);
     ++(StockPanKouFromPush(p, mine, &quote) ? books : other);
-    if (quote.m_Buy[0].m_Price > 0) EXPECT_LT(quote.m_Buy[0].m_Price, quote.m_Sell[0].m_Price);
+    const double bid = quote.m_Buy[0].m_Price, ask = quote.m_Sell[0].m_Price;  // packed: copy out
+    if (bid > 0) EXPECT_LT(bid, ask);
     return true;
   };
   CStockSubscription subscription(m);

@@ -240,6 +240,8 @@ TEST_F(ConnectionTest, AnUnparsableSignInReplyIsReplayedAtMostOncePerInterval) {
   }
   ASSERT_GE(at.size(), 3u);
   EXPECT_LE(at.size(), 8u);
-  for (std::size_t i = 2; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], t.loginReparseInterval - 30ms);
+  for (std::size_t i = 2; i < at.size(); ++i) {
+    EXPECT_GE(at[i] - at[i - 1], t.loginReparseInterval - 30ms) << "replay " << i << " of " << at.size();
+  }
   EXPECT_EQ(m.LoginFailureCount(), 0);
 }

@@ -17,9 +17,11 @@ namespace {
 struct Panel {
   StockCode code{"SH600519"};
   std::atomic<int> quotes{0};
+  std::atomic<int> raw{0};
   CLifetimeToken token;
   bool OnQuote(const Min_Net_MsgBody&, const std::string& payload, const int64_t& askType, const int64_t&) {
     CStockPanKou quote;
+    ++raw;
     if (askType == 10008 && StockPanKouFromPush(payload, code, &quote)) ++quotes;
     return true;
   }
@@ -60,7 +62,12 @@ TEST_F(ConnectionTest, TwoHundredDropsUnderSteadyTrafficLoseNothingThatMustArriv
   m.SetLoginRequest(nullptr, login.SerializeAsString(), 1050001);
   m.SendRequest(login.SerializeAsString(), 1050001, 0, false, nullptr);
   subscription.Subscribe(NetMsgCallback::Member(&Panel::OnQuote, &panel, &panel.token), {panel.code});
-  ASSERT_TRUE(WaitUntil([&] { return panel.quotes > 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return panel.quotes > 0; })) << [&] {
+    std::string seen;
+    for (const auto& e : server->Received()) seen += std::to_string(e.askType) + "/" + std::to_string(e.session) + " ";
+    seen += " raw=" + std::to_string(panel.raw);
+    return seen;
+  }();
 
   Ledger ledger;
   std::atomic<bool> stop{false};

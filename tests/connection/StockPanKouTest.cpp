@@ -10,6 +10,9 @@
 
 namespace {
 
+// A copy of a packed field: gtest binds references, which a packed member cannot take.
+#define V(x) (static_cast<std::decay_t<decltype(x)>>(x))
+
 std::string Push(const std::string& code, int levels, double volume = 1234.9) {
   QZ::QZ_VXN_STOCK_PANKOUNEW push;
   push.set_m_stockid(code);
@@ -56,24 +59,24 @@ TEST(StockPanKou, APushForThePanelsStockFillsEveryReadField) {
   CStockPanKou quote;
   ASSERT_TRUE(StockPanKouFromPush(Push("SH600519", 12), StockCode("sh600519"), &quote));
   EXPECT_STREQ(quote.m_Code.c_str(), "SH600519");
-  EXPECT_EQ(quote.m_Time, 1700000000);
-  EXPECT_EQ(quote.m_Volume, 1234);
-  EXPECT_DOUBLE_EQ(quote.m_NewPrice, 10.5);
-  EXPECT_DOUBLE_EQ(quote.m_LastClose, 10.0);
-  EXPECT_DOUBLE_EQ(quote.m_Open, 10.1);
-  EXPECT_DOUBLE_EQ(quote.m_High, 10.8);
-  EXPECT_DOUBLE_EQ(quote.m_Low, 9.9);
-  EXPECT_DOUBLE_EQ(quote.m_Close, 10.4);
-  EXPECT_DOUBLE_EQ(quote.m_BeforePrice, 10.2);
-  EXPECT_DOUBLE_EQ(quote.m_Amount, 987654.5);
-  EXPECT_EQ(quote.m_StockState, 3);
+  EXPECT_EQ(V(quote.m_Time), 1700000000);
+  EXPECT_EQ(V(quote.m_Volume), 1234);
+  EXPECT_DOUBLE_EQ(V(quote.m_NewPrice), 10.5);
+  EXPECT_DOUBLE_EQ(V(quote.m_LastClose), 10.0);
+  EXPECT_DOUBLE_EQ(V(quote.m_Open), 10.1);
+  EXPECT_DOUBLE_EQ(V(quote.m_High), 10.8);
+  EXPECT_DOUBLE_EQ(V(quote.m_Low), 9.9);
+  EXPECT_DOUBLE_EQ(V(quote.m_Close), 10.4);
+  EXPECT_DOUBLE_EQ(V(quote.m_BeforePrice), 10.2);
+  EXPECT_DOUBLE_EQ(V(quote.m_Amount), 987654.5);
+  EXPECT_EQ(V(quote.m_StockState), 3);
   // Twelve levels pushed: ten kept, best first.
-  EXPECT_EQ(quote.m_Buy[0].m_Volume, 100);
-  EXPECT_DOUBLE_EQ(quote.m_Buy[9].m_Price, 10.4 - 9 * 0.01);
-  EXPECT_EQ(quote.m_Sell[9].m_Volume, 209);
-  EXPECT_EQ(quote.m_Buy[0].m_Flag, 0);
+  EXPECT_EQ(V(quote.m_Buy[0].m_Volume), 100);
+  EXPECT_DOUBLE_EQ(V(quote.m_Buy[9].m_Price), 10.4 - 9 * 0.01);
+  EXPECT_EQ(V(quote.m_Sell[9].m_Volume), 209);
+  EXPECT_EQ(V(quote.m_Buy[0].m_Flag), 0);
   // Reserved bytes stay zero.
-  EXPECT_EQ(quote.m_Reserved0, 0);
+  EXPECT_EQ(V(quote.m_Reserved0), 0);
   EXPECT_TRUE(AllZero(quote.m_Reserved53, sizeof quote.m_Reserved53));
   EXPECT_TRUE(AllZero(quote.m_Reserved181, sizeof quote.m_Reserved181));
   EXPECT_TRUE(AllZero(quote.m_Reserved339, sizeof quote.m_Reserved339));
@@ -82,7 +85,7 @@ TEST(StockPanKou, APushForThePanelsStockFillsEveryReadField) {
 TEST(StockPanKou, MissingLevelsStayZero) {
   CStockPanKou quote;
   ASSERT_TRUE(StockPanKouFromPush(Push("SH600519", 3), StockCode("SH600519"), &quote));
-  EXPECT_EQ(quote.m_Buy[2].m_Volume, 102);
+  EXPECT_EQ(V(quote.m_Buy[2].m_Volume), 102);
   EXPECT_TRUE(AllZero(&quote.m_Buy[3], 7 * sizeof(PanKouLevel)));
   EXPECT_TRUE(AllZero(&quote.m_Sell[3], 7 * sizeof(PanKouLevel)));
 }

@@ -59,10 +59,31 @@ MarketData::MarketData(uint32_t seed, int aShareCount) : m_seed(seed) {
   AddStocks("BJ", "CNS", "CNC_BJA", 830001, part / 2, 6, 3, 40);
   AddStocks("HK", "HKS", "HKC_MAIN", 1, aShareCount / 2, 5, 0.5, 400);
   AddUsStocks(aShareCount / 2);
-  // Names every terminal test knows.
-  if (const SimStock* s = Find("SH600519")) const_cast<SimStock*>(s)->name = "贵州茅台";
-  if (const SimStock* s = Find("SZ000001")) const_cast<SimStock*>(s)->name = "平安银行";
-  if (const SimStock* s = Find("USAAPL")) const_cast<SimStock*>(s)->name = "苹果";
+  // Stocks the terminal opens by itself (the stock page starts on SH600519) exist in every market
+  // size, under their real names.
+  const char* const known[][3] = {{"SH600519", "贵州茅台", "CNC_SHA"}, {"SZ000001", "平安银行", "CNC_SZA"},
+                                  {"HK00700", "腾讯控股", "HKC_MAIN"}, {"USAAPL", "苹果", "USC_STOCK"}};
+  for (const auto& k : known) {
+    const SimStock* found = Find(k[0]);
+    if (!found) {
+      const std::string code = k[0];
+      const std::string market = code.compare(0, 2, "HK") == 0 ? "HKS" : code.compare(0, 2, "US") == 0 ? "USS" : "CNS";
+      SimStock s;
+      s.code = code;
+      s.marketType = market;
+      s.board = k[2];
+      s.industry = m_industries[0].code;
+      s.varieties = std::string(39, '0');
+      s.varieties[28] = 'Y';
+      s.lastClose = 100;
+      s.floatShares = 1000000000;
+      s.seed = Mix(m_seed, static_cast<uint32_t>(std::hash<std::string>()(s.code)));
+      m_index[s.code] = m_stocks.size();
+      m_stocks.push_back(std::move(s));
+      found = &m_stocks.back();
+    }
+    const_cast<SimStock*>(found)->name = k[1];
+  }
 }
 
 void MarketData::AddStocks(const std::string& prefix, const std::string& marketType, const std::string& board,

@@ -87,19 +87,23 @@ void MarketServer::SessionClosed(int id) {
 }
 
 void MarketServer::OnRequest(const std::shared_ptr<ServerSession>& session, const ReceivedEntry& entry) {
+  // The script decides before the entry is recorded: a test that waits for the entry and then
+  // changes the script must not change what happens to this entry.
+  const Reaction reaction = m_script.React(entry);
+  const bool drop = reaction == Reaction::Answer && entry.askType != 10006 && m_script.TakeDrop(entry.askType);
+  const auto delay = m_script.ReplyDelay(entry.askType);
   {
     std::lock_guard<std::mutex> hold(m_receivedMutex);
     m_received.push_back(entry);
   }
   m_receivedChanged.notify_all();
-  switch (m_script.React(entry)) {
+  switch (reaction) {
     case Reaction::Drop: return;
     case Reaction::Close: return session->Close();
     case Reaction::HalfClose: return session->HalfClose();
     case Reaction::Answer: break;
   }
-  if (entry.askType != 10006 && m_script.TakeDrop(entry.askType)) return;
-  const auto delay = m_script.ReplyDelay(entry.askType);
+  if (drop) return;
   if (delay.count() <= 0) return Answer(session, entry);
   auto timer = std::make_shared<asio::steady_timer>(m_io, delay);
   timer->async_wait([this, timer, session, entry](const error_code& ec) {

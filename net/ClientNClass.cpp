@@ -3,7 +3,6 @@
 #include <boost/asio/ip/tcp.hpp>
 
 #include "common/Log.h"
-#include "net/FrameIo.h"
 
 namespace asio = boost::asio;
 using boost::asio::ip::tcp;
@@ -63,8 +62,8 @@ QZ_CClientNClass::AskPtr QZ_CClientNClass::MakePendingAsk(const std::string& pay
   ask->sequence = m_nextSequence.fetch_add(1);
   ask->askType = askType;
   Min_Net_MsgBody header;
-  netio::FillHeader(&header, msgType, askType, discardable ? 1 : 0, ask->sequence);
-  netio::SerializeEnvelope(&ask->frame, header, payload);
+  InitMsgBody(header, msgType, askType, discardable ? 1 : 0, ask->sequence);
+  BuildEnvelope(ask->frame, header, payload);
   ask->payload = payload;
   ask->callback = std::move(callback);
   ask->discardable = discardable;
@@ -94,7 +93,7 @@ void QZ_CClientNClass::Connect(const ServerEntry& server) {
   tcp::endpoint endpoint(asio::ip::make_address_v4(server.host), server.port);
   const int generation = m_generation;
   m_conn = std::make_shared<QZ_CClientNet>(
-      m_ownPool, endpoint, m_clientType, [this](char* data, const int& length) { return OnData(data, length); },
+      m_ownPool, endpoint, m_clientType, [this](std::vector<Net_Pack>& entries) { return OnData(entries); },
       [this](bool first) { return OnReady(first); },
       [this, generation](const error_code& ec) { OnClosed(generation, ec); },
       [this](const error_code& ec, bool connected) { OnConnected(ec, connected); }, m_timings);
@@ -140,7 +139,7 @@ bool QZ_CClientNClass::SendRequest(const std::string& payload, const int& askTyp
   AskPtr ask = MakePendingAsk(payload, askType, msgType, discardable, std::move(callback));
   WriteHold hold(m_lock);
   // A subscription is never refused: a quick re-subscription must not be lost behind an older one.
-  if (discardable && askType != ASK_SUBSCRIBENEW_STOCK_TYPE && IsDuplicate(*ask)) return false;
+  if (discardable && askType != kAskSubscribeNewStock && IsDuplicate(*ask)) return false;
   // Nothing overtakes what already waits in the queue (the sign-in after a reconnect, re-sent
   // requests), so a request goes out at once only while the queue is empty.
   if (m_conn && m_queue.empty() && m_conn->Send(ask->frame.data(), static_cast<int>(ask->frame.size()))) {
@@ -184,13 +183,12 @@ bool QZ_CClientNClass::OnReady(bool first) {
   return true;
 }
 
-bool QZ_CClientNClass::OnData(char* data, const int& length) {
-  QZ::QZ_Net_Pack pack;
-  if (!pack.ParseFromArray(data, length)) return true;
+bool QZ_CClientNClass::OnData(std::vector<Net_Pack>& entries) {
   static const Min_Net_MsgBody kEmptyHeader;
-  for (const auto& [key, entry] : pack.m_net_pack()) {
+  for (const Net_Pack& entry : entries) {
     Dispatch(entry.has_m_msgbody() ? entry.m_msgbody() : kEmptyHeader, entry.m_msg());
   }
+  // A body never closes the connection: one that does not parse was dropped by the codec.
   return true;
 }
 

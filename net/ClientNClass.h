@@ -23,18 +23,12 @@
 #include "net/IoServicePool.h"
 #include "net/LifetimeToken.h"
 #include "net/NetMsgCallback.h"
+#include "net/NetPack.h"
 #include "net/NetTimings.h"
 #include "net/PendingAsk.h"
 
-// Ask and message types that the connection layer itself knows.
-constexpr int ASK_HEARTBEAT = 10006;
-constexpr int ASK_SUBSCRIBENEW_STOCK_TYPE = 20003;
-constexpr int NET_MSGTYPE_REQUEST = 0;
-constexpr int NET_MSGTYPE_HEARTBEAT = 3;
-constexpr int NET_MSGTYPE_NOTICE = 9;
-constexpr int NET_MSGTYPE_PUSH = 11;
-constexpr int NET_MSGTYPE_BROADCAST = 13;
-constexpr int NET_MSGTYPE_LOGIN_STATE = 10001;
+// The subscription's ask type: a subscription is never refused as a duplicate.
+constexpr int kAskSubscribeNewStock = 20003;
 
 class QZ_CClientNClass {
  public:
@@ -85,7 +79,7 @@ class QZ_CClientNClass {
   void PumpQueue();                          // under the write hold
   void Connect(const ServerEntry& server);   // under the write hold
 
-  bool OnData(char* data, const int& length);
+  bool OnData(std::vector<Net_Pack>& entries);
   bool OnReady(bool first);
   void OnClosed(int generation, const error_code& ec);
   void OnConnected(const error_code&, bool) {}

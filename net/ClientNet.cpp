@@ -8,7 +8,6 @@
 
 #include <cstdio>
 
-#include "net/FrameIo.h"
 
 namespace asio = boost::asio;
 using boost::asio::ip::tcp;
@@ -89,7 +88,7 @@ void QZ_CClientNet::OnConnect(const error_code& ec) {
 
 // Under the mutex.
 void QZ_CClientNet::StartReadHeader() {
-  asio::async_read(m_socket, asio::buffer(m_recvHeader),
+  asio::async_read(m_socket, asio::buffer(m_recvHeaderBytes),
                    asio::bind_executor(m_strand, [self = shared_from_this()](const error_code& e, std::size_t n) {
                      self->OnReadHeader(e, n);
                    }));
@@ -97,17 +96,17 @@ void QZ_CClientNet::StartReadHeader() {
 }
 
 void QZ_CClientNet::OnReadHeader(const error_code& ec, std::size_t bytes) {
-  if (ec || bytes < m_recvHeader.size()) {
+  if (ec || bytes < m_recvHeaderBytes.size()) {
     PostClose(ec ? ec : asio::error::eof);
     return;
   }
-  netio::FrameHeaderInfo info;
-  if (!netio::ParseFrameHeader(m_recvHeader.data(), &info) || info.wireLength == 0 ||
-      info.wireLength > m_timings.maxFrameBytes) {
+  m_recvHeader = ReadFrameHeader(m_recvHeaderBytes.data());
+  // Bad magic, a zero or oversize length: the stream cannot be trusted any further.
+  if (CheckFrameHeader(m_recvHeader, m_timings.maxFrameBytes) != FrameHeaderCheck::Ok) {
     PostClose(asio::error::invalid_argument);
     return;
   }
-  m_recvBody.resize(info.wireLength);
+  m_recvBody.resize(m_recvHeader.wireLength);
   std::lock_guard<std::mutex> hold(m_mutex);
   if (m_closed) return;
   asio::async_read(m_socket, asio::buffer(m_recvBody),
@@ -131,26 +130,25 @@ void QZ_CClientNet::OnReadBody(const error_code& ec, std::size_t bytes) {
   StartReadHeader();
 }
 
-// Hands the body to on_data; a frame that cannot be inflated, or carries an unknown compression
-// flag, is dropped and reading goes on. false when the owner rejects the body.
+// Hands the frame's entries to on_data. A frame with an unknown compression flag, one that does
+// not inflate or whose envelope does not parse is dropped and reading goes on. false when the
+// owner rejects the frame.
 bool QZ_CClientNet::DeliverBody() {
-  netio::FrameHeaderInfo info;
-  netio::ParseFrameHeader(m_recvHeader.data(), &info);
-  if (info.compressFlag == 0) return m_onData(m_recvBody.data(), static_cast<int>(m_recvBody.size()));
-  if (info.compressFlag != 1 || info.rawLength > m_timings.maxFrameBytes) return true;
-  std::string inflated;
-  if (!netio::InflateFrameBody(m_recvBody.data(), m_recvBody.size(), info.rawLength, &inflated)) return true;
-  return m_onData(inflated.data(), static_cast<int>(inflated.size()));
+  m_entries.clear();
+  if (DecodeFrameBody(m_recvHeader, m_recvBody.data(), m_recvBody.size(), m_entries, m_inflate) != FrameDrop::None)
+    return true;
+  return m_onData(m_entries);
 }
 
 bool QZ_CClientNet::Send(const char* data, const int& length) {
   std::lock_guard<std::mutex> hold(m_mutex);
   if (!m_connected || m_writing || !data || length < 1 || m_closed || !m_socket.is_open()) return false;
-  netio::EncodeFrame(data, static_cast<std::size_t>(length), static_cast<uint16_t>(m_clientType), m_sendHeader.data(),
-              &m_sendBody);
+  if (!EncodeFrame(std::string_view(data, static_cast<std::size_t>(length)), static_cast<uint16_t>(m_clientType),
+                   m_sendFrame))
+    return false;
   m_writing = true;
-  std::array<asio::const_buffer, 2> buffers{asio::buffer(m_sendHeader), asio::buffer(m_sendBody)};
-  asio::async_write(m_socket, buffers,
+  // Header and body are one buffer: one write per frame.
+  asio::async_write(m_socket, asio::buffer(m_sendFrame),
                     asio::bind_executor(m_strand, [self = shared_from_this()](const error_code& e, std::size_t n) {
                       self->OnWrite(e, n);
                     }));

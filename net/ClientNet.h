@@ -20,13 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "net/FrameCodec.h"
 #include "net/IoServicePool.h"
 #include "net/NetTimings.h"
 
 class QZ_CClientNet : public std::enable_shared_from_this<QZ_CClientNet> {
  public:
-  // Each received envelope (inflated); returning false closes the connection.
-  using DataHandler = std::function<bool(char* data, const int& length)>;
+  // The entries of each received frame, in key order; returning false closes the connection.
+  using DataHandler = std::function<bool(std::vector<Net_Pack>& entries)>;
   // true once the connection is up, false after each completed write.
   using ReadyHandler = std::function<bool(bool first)>;
   // The connection went down by itself (connect failure, time-out, read or write error, bad frame).
@@ -42,8 +43,9 @@ class QZ_CClientNet : public std::enable_shared_from_this<QZ_CClientNet> {
 
   // Starts connecting; called once, right after construction.
   void Connect();
-  // Starts writing one frame whose body is these bytes (compressed when 200 bytes or more).
-  // false, and nothing written, when not connected, while a write is in flight or without bytes.
+  // Starts writing one frame whose body is these envelope bytes (compressed when 200 bytes or more).
+  // false, and nothing written, when not connected, while a write is in flight, without bytes or
+  // with more than a frame may carry.
   bool Send(const char* data, const int& length);
   // Closes from outside; no callback follows.
   void Close();
@@ -69,10 +71,12 @@ class QZ_CClientNet : public std::enable_shared_from_this<QZ_CClientNet> {
 
   boost::asio::steady_timer m_recvTimer;
   boost::asio::strand<boost::asio::io_context::executor_type> m_strand;
-  std::array<unsigned char, 32> m_recvHeader{};
-  std::array<unsigned char, 32> m_sendHeader{};
-  std::vector<char> m_recvBody;
-  std::string m_sendBody;
+  std::array<unsigned char, kFrameHeaderSize> m_recvHeaderBytes{};
+  NetFrameHeader m_recvHeader{};
+  std::vector<unsigned char> m_recvBody;
+  CInflateBuffer m_inflate;
+  std::vector<Net_Pack> m_entries;
+  std::string m_sendFrame;
   DataHandler m_onData;
   ReadyHandler m_onReady;
   ClosedHandler m_onClosed;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "net/FrameCodec.h"
+
 struct NetTimings {
   using ms = std::chrono::milliseconds;
   ms connectTimeout{6000};         // a connect attempt has this long
@@ -17,7 +19,7 @@ struct NetTimings {
 
   // Frames larger than this (on the wire or inflated) close the connection instead of being
   // allocated: the biggest real replies (code table, long K-line pages) stay far below it.
-  std::size_t maxFrameBytes = 64u << 20;
+  std::size_t maxFrameBytes = kMaxFrameBodyLength;
 
   // All durations divided by factor (at least 1 ms each).
   NetTimings Scaled(int factor) const {

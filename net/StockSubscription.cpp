@@ -16,7 +16,7 @@ void CStockSubscription::Subscribe(NetMsgCallback callback, const std::vector<St
   const std::string request = BuildSubscribeRequest(codes, 0);
   m_callback = callback;
   m_manager.SetQuotePushHandler(callback);
-  m_manager.SendRequest(request, ASK_SUBSCRIBENEW_STOCK_TYPE, NET_MSGTYPE_REQUEST, true, callback);
+  m_manager.SendRequest(request, kAskSubscribeNewStock, NET_MSGTYPE_REQUEST, true, callback);
   m_codes = codes;
 }
 
@@ -28,7 +28,7 @@ void CStockSubscription::Unsubscribe(NetMsgCallback callback) {
 void CStockSubscription::UnsubscribeLocked(NetMsgCallback callback) {
   if (m_codes.empty()) return;
   m_callback = nullptr;
-  m_manager.SendRequest(BuildSubscribeRequest(m_codes, 1), ASK_SUBSCRIBENEW_STOCK_TYPE, NET_MSGTYPE_REQUEST, true,
+  m_manager.SendRequest(BuildSubscribeRequest(m_codes, 1), kAskSubscribeNewStock, NET_MSGTYPE_REQUEST, true,
                         std::move(callback));
   m_codes.clear();
 }
@@ -37,7 +37,7 @@ void CStockSubscription::Resubscribe() {
   std::lock_guard<std::mutex> hold(m_mutex);
   if (!m_callback || m_codes.empty()) return;
   m_manager.SetQuotePushHandler(m_callback);
-  m_manager.SendRequest(BuildSubscribeRequest(m_codes, 0), ASK_SUBSCRIBENEW_STOCK_TYPE, NET_MSGTYPE_REQUEST, true,
+  m_manager.SendRequest(BuildSubscribeRequest(m_codes, 0), kAskSubscribeNewStock, NET_MSGTYPE_REQUEST, true,
                         m_callback);
 }
 

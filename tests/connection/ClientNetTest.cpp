@@ -12,7 +12,7 @@
 
 #include "ConnectionFixture.h"
 #include "net/ClientNet.h"
-#include "net/FrameIo.h"
+#include "net/FrameCodec.h"
 
 using namespace conntest;
 namespace asio = boost::asio;
@@ -56,7 +56,7 @@ namespace {
 // The owner side of one connection: records what the connection reports.
 struct Probe {
   std::mutex mutex;
-  std::vector<std::string> bodies;
+  std::vector<std::string> messages;
   std::atomic<int> closed{0};
   std::atomic<int> readyFirst{0};
   std::atomic<int> readyAfterWrite{0};
@@ -67,9 +67,9 @@ struct Probe {
     boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), port);
     return std::make_shared<QZ_CClientNet>(
         pool, endpoint, 5,
-        [this](char* data, const int& length) {
+        [this](std::vector<Net_Pack>& entries) {
           std::lock_guard<std::mutex> hold(mutex);
-          bodies.emplace_back(data, length);
+          for (const auto& entry : entries) messages.push_back(entry.m_msg());
           return true;
         },
         [this](bool first) {
@@ -83,16 +83,10 @@ struct Probe {
         },
         nullptr, t);
   }
-  // The inner messages (m_Msg) of the envelopes received so far.
+  // The inner messages (m_Msg) of the entries received so far.
   std::vector<std::string> Messages() {
     std::lock_guard<std::mutex> hold(mutex);
-    std::vector<std::string> out;
-    for (const auto& body : bodies) {
-      QZ::QZ_Net_Pack pack;
-      if (!pack.ParseFromString(body)) continue;
-      for (const auto& [key, entry] : pack.m_net_pack()) out.push_back(entry.m_msg());
-    }
-    return out;
+    return messages;
   }
 };
 
@@ -135,11 +129,9 @@ std::string Envelope(const std::string& message, uint64_t sequence = 7) {
 
 // A well-formed frame whose body is no envelope.
 std::string GarbageEnvelopeFrame() {
-  unsigned char header[netio::kFrameHeaderSize];
-  std::string body;
-  const std::string junk = "\xff\xff\xff\xff";
-  netio::EncodeFrame(junk.data(), junk.size(), 0, header, &body);
-  return std::string(reinterpret_cast<char*>(header), sizeof header) + body;
+  std::string frame;
+  EncodeFrame("\xff\xff\xff\xff", 0, frame);
+  return frame;
 }
 
 class ClientNetTest : public ConnectionTest {

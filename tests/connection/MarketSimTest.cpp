@@ -247,7 +247,9 @@ TEST_F(MarketSimTest, SubscribedStocksGetOrderBookPushesUntilCancelled) {
     EXPECT_EQ(h.m_cmsgtype(), 11);
     ++(StockPanKouFromPush(p, mine, &quote) ? books : other);
     const double bid = quote.m_Buy[0].m_Price, ask = quote.m_Sell[0].m_Price;  // packed: copy out
-    if (bid > 0) EXPECT_LT(bid, ask);
+    if (bid > 0) {
+      EXPECT_LT(bid, ask);
+    }
     return true;
   };
   CStockSubscription subscription(m);

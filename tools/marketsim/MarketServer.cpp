@@ -7,7 +7,8 @@
 
 #include "MidWare/ProtoBuf/Proto/NetProtoBuf.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_BROADCAST_USERLOGIN_STATES.pb.h"
-#include "net/FrameIo.h"
+#include "net/FrameCodec.h"
+#include "net/NetPack.h"
 #include "tools/marketsim/MarketAccounts.h"
 #include "tools/marketsim/MarketData.h"
 #include "tools/marketsim/RequestHandlers.h"
@@ -20,8 +21,12 @@ using boost::system::error_code;
 namespace marketsim {
 
 namespace {
-std::string FrameOf(const unsigned char* header, const std::string& body) {
-  return std::string(reinterpret_cast<const char*>(header), netio::kFrameHeaderSize) + body;
+// A frame of bytes with one header byte changed afterwards (what a faulty server would write).
+std::string FrameWith(const std::string& body, std::size_t offset = 0, unsigned char value = 0, bool change = false) {
+  std::string frame;
+  EncodeFrame(body, 0, frame);
+  if (change) frame[offset] = static_cast<char>(value);
+  return frame;
 }
 }  // namespace
 
@@ -186,45 +191,30 @@ void MarketServer::SendRawToAll(const std::string& bytes) {
 }
 
 void MarketServer::SendBadMagicToAll() {
-  unsigned char header[netio::kFrameHeaderSize];
-  std::string body;
-  netio::EncodeFrame("x", 1, 0, header, &body);
-  header[3] = 'X';  // "vxnX015"
-  SendRawToAll(FrameOf(header, body));
+  SendRawToAll(FrameWith("x", 3, 'X', true));  // "vxnX015"
 }
 
 void MarketServer::SendOversizeToAll() {
-  unsigned char header[netio::kFrameHeaderSize];
-  std::string body;
-  netio::EncodeFrame("x", 1, 0, header, &body);
   // A wire length of 3 GiB: the client must refuse it rather than allocate it.
-  header[20] = 0x00, header[21] = 0x00, header[22] = 0x00, header[23] = 0xC0;
-  SendRawToAll(FrameOf(header, body));
+  std::string frame = FrameWith("x");
+  frame[20] = 0, frame[21] = 0, frame[22] = 0, frame[23] = static_cast<char>(0xC0);
+  SendRawToAll(frame);
 }
 
 void MarketServer::SendBadZlibToAll() {
-  unsigned char header[netio::kFrameHeaderSize];
-  std::string body;
-  const std::string junk(64, 'z');
-  netio::EncodeFrame(junk.data(), junk.size(), 0, header, &body);
-  header[14] = 1;  // claims zlib, carries plain bytes
-  SendRawToAll(FrameOf(header, body));
+  SendRawToAll(FrameWith(std::string(64, 'z'), 14, 1, true));  // claims zlib, carries plain bytes
 }
 
 void MarketServer::SendEntryToAll(int64_t askType, int msgType, uint64_t sequence, const std::string& payload,
                                   uint8_t flag) {
-  QZ::QZ_Net_Pack pack;
-  auto& item = (*pack.mutable_m_net_pack())[0];
-  item.mutable_m_msgbody()->set_m_lasktype(static_cast<uint64_t>(askType));
-  item.mutable_m_msgbody()->set_m_cmsgtype(msgType);
-  item.mutable_m_msgbody()->set_m_lasksequence(sequence);
-  item.set_m_msg(payload);
-  const std::string envelope = pack.SerializeAsString();
-  unsigned char header[netio::kFrameHeaderSize];
-  std::string body;
-  netio::EncodeFrame(envelope.data(), envelope.size(), 0, header, &body);
-  header[14] = flag;
-  SendRawToAll(FrameOf(header, body));
+  Min_Net_MsgBody header;
+  header.set_m_lasktype(static_cast<uint64_t>(askType));
+  header.set_m_cmsgtype(msgType);
+  header.set_m_lasksequence(sequence);
+  std::string envelope;
+  BuildEnvelope(envelope, header, payload);
+  // Short envelopes go out plain, so the flag byte is the only thing changed.
+  SendRawToAll(FrameWith(envelope, 14, flag, true));
 }
 
 void MarketServer::PushToAll(int64_t askType, int msgType, const std::string& payload) {

@@ -4,7 +4,8 @@
 #include <boost/asio/write.hpp>
 
 #include "MidWare/ProtoBuf/Proto/NetProtoBuf.pb.h"
-#include "net/FrameIo.h"
+#include "net/FrameCodec.h"
+#include "net/NetPack.h"
 #include "tools/marketsim/MarketServer.h"
 
 namespace asio = boost::asio;
@@ -18,49 +19,32 @@ constexpr std::size_t kMaxFrame = 16u << 20;
 }  // namespace
 
 ServerSession::ServerSession(MarketServer& server, asio::ip::tcp::socket socket, int id)
-    : m_server(server), m_socket(std::move(socket)), m_pieceTimer(m_socket.get_executor()), m_id(id) {}
+    : m_server(server),
+      m_socket(std::move(socket)),
+      m_pieceTimer(m_socket.get_executor()),
+      m_id(id),
+      m_decoder(kMaxFrame) {}
 
 void ServerSession::Start() {
   error_code ignored;
   m_socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-  ReadHeader();
+  ReadSome();
 }
 
-void ServerSession::ReadHeader() {
-  asio::async_read(m_socket, asio::buffer(m_header), [self = shared_from_this()](const error_code& ec, std::size_t) {
+void ServerSession::ReadSome() {
+  m_socket.async_read_some(asio::buffer(m_readBuffer), [self = shared_from_this()](const error_code& ec, std::size_t n) {
     if (ec) return self->Close();
-    netio::FrameHeaderInfo info;
-    if (!netio::ParseFrameHeader(self->m_header.data(), &info) || info.wireLength == 0 || info.wireLength > kMaxFrame)
-      return self->Close();
-    self->ReadBody(info.wireLength, info.compressFlag, info.rawLength);
+    self->m_entries.clear();
+    // A broken stream (bad magic, zero or oversize length) ends the session; bad frames are skipped.
+    if (!self->m_decoder.Feed(self->m_readBuffer.data(), n, self->m_entries)) return self->Close();
+    self->HandleEntries();
+    if (!self->m_closed) self->ReadSome();
   });
 }
 
-void ServerSession::ReadBody(std::size_t length, uint8_t flag, uint32_t rawLength) {
-  m_body.resize(length);
-  asio::async_read(m_socket, asio::buffer(m_body),
-                   [self = shared_from_this(), flag, rawLength](const error_code& ec, std::size_t) {
-                     if (ec) return self->Close();
-                     self->HandleBody(flag, rawLength);
-                     if (!self->m_closed) self->ReadHeader();
-                   });
-}
-
-void ServerSession::HandleBody(uint8_t flag, uint32_t rawLength) {
-  std::string inflated;
-  const char* data = m_body.data();
-  std::size_t size = m_body.size();
-  if (flag == 1) {
-    if (rawLength > kMaxFrame || !netio::InflateFrameBody(data, size, rawLength, &inflated)) return;
-    data = inflated.data();
-    size = inflated.size();
-  } else if (flag != 0) {
-    return;
-  }
-  QZ::QZ_Net_Pack pack;
-  if (!pack.ParseFromArray(data, static_cast<int>(size))) return;
+void ServerSession::HandleEntries() {
   auto self = shared_from_this();
-  for (const auto& [key, item] : pack.m_net_pack()) {
+  for (const Net_Pack& item : m_entries) {
     ReceivedEntry entry;
     entry.session = m_id;
     entry.askType = static_cast<int64_t>(item.m_msgbody().m_lasktype());
@@ -75,20 +59,15 @@ void ServerSession::HandleBody(uint8_t flag, uint32_t rawLength) {
 }
 
 void ServerSession::SendEntry(int64_t askType, int msgType, uint64_t sequence, int result, const std::string& payload) {
-  QZ::QZ_Net_Pack pack;
-  auto& item = (*pack.mutable_m_net_pack())[0];
-  auto* header = item.mutable_m_msgbody();
-  header->set_m_lasktype(static_cast<uint64_t>(askType));
-  header->set_m_cmsgtype(msgType);
-  header->set_m_lasksequence(sequence);
-  header->set_m_lresult(result);
-  header->set_m_isendtimeapp(static_cast<uint64_t>(std::time(nullptr)));
-  item.set_m_msg(payload);
-  const std::string body = pack.SerializeAsString();
-  std::string frame(netio::kFrameHeaderSize, '\0');
-  std::string wire;
-  netio::EncodeFrame(body.data(), body.size(), 0, reinterpret_cast<unsigned char*>(frame.data()), &wire);
-  SendRaw(frame + wire);
+  Min_Net_MsgBody header;
+  header.set_m_lasktype(static_cast<uint64_t>(askType));
+  header.set_m_cmsgtype(msgType);
+  header.set_m_lasksequence(sequence);
+  header.set_m_lresult(result);
+  header.set_m_isendtimeapp(static_cast<uint64_t>(std::time(nullptr)));
+  std::string envelope, frame;
+  BuildEnvelope(envelope, header, payload);
+  if (EncodeFrame(envelope, 0, frame)) SendRaw(std::move(frame));
 }
 
 void ServerSession::SendRaw(std::string bytes) {

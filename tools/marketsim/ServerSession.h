@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "net/FrameCodec.h"
+
 namespace marketsim {
 
 class MarketServer;
@@ -35,9 +37,8 @@ class ServerSession : public std::enable_shared_from_this<ServerSession> {
   void HalfClose();
 
  private:
-  void ReadHeader();
-  void ReadBody(std::size_t length, uint8_t flag, uint32_t rawLength);
-  void HandleBody(uint8_t flag, uint32_t rawLength);
+  void ReadSome();
+  void HandleEntries();
   void WriteNext();
 
   MarketServer& m_server;
@@ -46,8 +47,9 @@ class ServerSession : public std::enable_shared_from_this<ServerSession> {
   int m_id;
   int64_t m_userId = 0;
   std::set<std::string> m_subscribed;
-  std::array<unsigned char, 32> m_header{};
-  std::vector<char> m_body;
+  std::array<char, 16384> m_readBuffer{};
+  CFrameDecoder m_decoder;
+  std::vector<Net_Pack> m_entries;
   std::deque<std::string> m_out;
   bool m_writing = false;
   bool m_closed = false;

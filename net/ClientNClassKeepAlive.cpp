@@ -63,11 +63,14 @@ void QZ_CClientNClass::Reconnect(const error_code& ec) {
     m_servers.splice(m_servers.begin(), m_servers, std::prev(m_servers.end()));
   }
   // Requests whose replies went down with the connection: the discardable ones are forgotten (a
-  // refresh asks again), the others are written again with their old sequence and frame.
+  // refresh asks again), the others are written again with their old sequence and frame, ahead of
+  // the requests made after them, so that repeated losses cannot starve the oldest ones.
+  AskList resend;
   for (auto& ask : m_awaiting) {
-    if (!ask->discardable) m_queue.push_back(std::move(ask));
+    if (!ask->discardable) resend.push_back(std::move(ask));
   }
   m_awaiting.clear();
+  m_queue.splice(m_queue.begin(), resend);
   Connect(m_servers.front());
 }
 

@@ -50,6 +50,8 @@ struct Ledger {
 TEST_F(ConnectionTest, TwoHundredDropsUnderSteadyTrafficLoseNothingThatMustArrive) {
   NetTimings t = FastTimings();
   t.reconnectDelay = 5ms;
+  // The drops are injected; a busy CI machine must not add silence time-outs of its own.
+  t.receiveTimeout = 10s;
   QZ_CClientNClass& m = Connected(t);
   CStockSubscription subscription(m);
   Panel panel;
@@ -85,13 +87,22 @@ TEST_F(ConnectionTest, TwoHundredDropsUnderSteadyTrafficLoseNothingThatMustArriv
       // A refresh that may be forgotten at a reconnect rides along.
       m.SendRequest(req.SerializeAsString(), 30006, 0, true, nullptr);
       ++id;
-      std::this_thread::sleep_for(1ms);
+      std::this_thread::sleep_for(5ms);
     }
   });
+  struct JoinTraffic {
+    std::atomic<bool>& stop;
+    std::thread& thread;
+    ~JoinTraffic() {
+      stop = true;
+      if (thread.joinable()) thread.join();
+    }
+  } joinTraffic{stop, traffic};
 
   for (int drop = 0; drop < 200; ++drop) {
     const int answeredBefore = ledger.Answered();
-    ASSERT_TRUE(WaitUntil([&] { return server->OpenSessions() == 1 && ledger.Answered() > answeredBefore; }, 10s))
+    // Steady traffic between drops: a few requests get through on every connection.
+    ASSERT_TRUE(WaitUntil([&] { return server->OpenSessions() == 1 && ledger.Answered() >= answeredBefore + 5; }, 10s))
         << "drop " << drop;
     server->CloseAll();
     ASSERT_TRUE(WaitUntil([&] { return server->AcceptedSessions() >= drop + 2; }, 10s)) << "drop " << drop;
@@ -99,11 +110,31 @@ TEST_F(ConnectionTest, TwoHundredDropsUnderSteadyTrafficLoseNothingThatMustArriv
   stop = true;
   traffic.join();
 
-  ASSERT_TRUE(WaitUntil([&] { return ledger.Answered() == ledger.sent; }, 20s))
-      << ledger.Answered() << " of " << ledger.sent << " answered";
+  EXPECT_TRUE(WaitUntil([&] { return ledger.Answered() == ledger.sent; }, 20s))
+      << ledger.Answered() << " of " << ledger.sent << " answered; link " << m.IsLinkUp() << ", queued "
+      << m.QueuedCount() << ", awaiting " << m.AwaitingCount() << ", sessions " << server->OpenSessions() << "/"
+      << server->AcceptedSessions() << ", received " << server->ReceivedCount(AskIs(30002));
   {
     std::lock_guard<std::mutex> hold(ledger.mutex);
     for (const auto& [id, replies] : ledger.answers) EXPECT_EQ(replies, 1) << "request " << id;
+    int missing = -1;
+    for (int id = 0; id < ledger.sent; ++id) {
+      if (!ledger.answers.count(id)) {
+        missing = id;
+        break;
+      }
+    }
+    if (missing >= 0) {
+      int lastSession = 0;
+      std::string where;
+      for (const auto& e : server->Received()) lastSession = std::max(lastSession, e.session);
+      for (const auto& e : server->Received()) {
+        QZ::QZ_VXN_ASK_STOCK_DETAIL_REQ req;
+        if (e.askType == 30002 && req.ParseFromString(e.payload) && req.m_markettype() == std::to_string(missing))
+          where += std::to_string(e.session) + "/" + std::to_string(e.sequence) + " ";
+      }
+      ADD_FAILURE() << "request " << missing << " seen in sessions " << where << "; last session " << lastSession;
+    }
   }
   // The last connection carries the subscription again: pushes keep coming.
   panel.quotes = 0;

@@ -165,27 +165,42 @@ double MarketData::DayClose(const SimStock& stock, int64_t day) const {
   return walk[std::clamp<int64_t>(day - kAnchor, 0, kDays - 1)];
 }
 
-SimQuote MarketData::QuoteAt(const SimStock& stock, int64_t now) const {
-  const int64_t day = now / kDay;
+// The day's session minute by minute (running high, low, volume and amount), walked once per stock
+// and day so that a quote costs a look-up. Under m_pathMutex.
+const std::vector<SimQuote>& MarketData::DayPath(const SimStock& stock, int64_t day) const {
+  if (day != m_pathDay) {
+    m_paths.clear();
+    m_pathDay = day;
+  }
+  std::vector<SimQuote>& path = m_paths[stock.code];
+  if (!path.empty()) return path;
   SimQuote q;
   q.lastClose = DayClose(stock, day - 1);
   const double close = DayClose(stock, day);
-  int minute = static_cast<int>(std::clamp<int64_t>((now - day * kDay - kSessionOpen) / 60, 0, kSessionMinutes));
   q.open = Round2(q.lastClose * (1 + 0.01 * Signed(Mix(stock.seed, uint32_t(day)))));
-  q.high = q.low = q.open;
-  double price = q.open;
-  for (int m = 1; m <= minute; ++m) {
+  q.high = q.low = q.price = q.open;
+  q.time = day * kDay + kSessionOpen;
+  path.reserve(kSessionMinutes + 1);
+  path.push_back(q);
+  for (int m = 1; m <= kSessionMinutes; ++m) {
     double target = q.open + (close - q.open) * m / kSessionMinutes;
-    price = Round2(std::max(0.01, target * (1 + 0.003 * Signed(Mix(stock.seed ^ uint32_t(day), uint32_t(m))))));
-    q.high = std::max(q.high, price);
-    q.low = std::min(q.low, price);
-    const double lots = 50 + 2000 * Unit(Mix(stock.seed, uint32_t(day * 1000 + m)));
-    q.volume += std::floor(lots);
-    q.amount += std::floor(lots) * 100 * price;
+    q.price = Round2(std::max(0.01, target * (1 + 0.003 * Signed(Mix(stock.seed ^ uint32_t(day), uint32_t(m))))));
+    q.high = std::max(q.high, q.price);
+    q.low = std::min(q.low, q.price);
+    const double lots = std::floor(50 + 2000 * Unit(Mix(stock.seed, uint32_t(day * 1000 + m))));
+    q.volume += lots;
+    q.amount += lots * 100 * q.price;
+    q.time += 60;
+    path.push_back(q);
   }
-  q.price = price;
-  q.time = day * kDay + kSessionOpen + minute * 60;
-  return q;
+  return path;
+}
+
+SimQuote MarketData::QuoteAt(const SimStock& stock, int64_t now) const {
+  const int64_t day = now / kDay;
+  const int minute = static_cast<int>(std::clamp<int64_t>((now - day * kDay - kSessionOpen) / 60, 0, kSessionMinutes));
+  std::lock_guard<std::mutex> hold(m_pathMutex);
+  return DayPath(stock, day)[minute];
 }
 
 std::vector<SimBar> MarketData::Bars(const SimStock& stock, int period, int count, int64_t now) const {

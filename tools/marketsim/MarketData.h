@@ -75,10 +75,14 @@ class MarketData {
   void AddUsStocks(int count);
 
   double DayClose(const SimStock& stock, int64_t day) const;
+  const std::vector<SimQuote>& DayPath(const SimStock& stock, int64_t day) const;
 
   uint32_t m_seed;
   mutable std::mutex m_walkMutex;
   mutable std::map<std::string, std::vector<double>> m_walks;
+  mutable std::mutex m_pathMutex;
+  mutable int64_t m_pathDay = -1;
+  mutable std::map<std::string, std::vector<SimQuote>> m_paths;
   std::vector<SimStock> m_stocks;
   std::vector<SimIndustry> m_industries;
   std::map<std::string, std::size_t> m_index;  // upper-case code -> position

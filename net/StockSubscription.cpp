@@ -1,19 +1,12 @@
 #include "net/StockSubscription.h"
 
-#include "MidWare/ProtoBuf/Proto/VXN_ASK_SUBSCRIBENEW_STOCK.pb.h"
 #include "net/ClientNClass.h"
-
-std::string BuildSubscribeRequest(const std::vector<StockCode>& codes, int flag) {
-  QZ::QZ_VXN_ASK_SUBSCRIBENEW_STOCK_REQ req;
-  for (const auto& code : codes) req.add_m_stockid(std::string(code.m_szCode, StockCode::kSize));
-  req.set_m_isubcribeflag(flag);
-  return req.SerializeAsString();
-}
+#include "net/RequestBuilders.h"
 
 void CStockSubscription::Subscribe(NetMsgCallback callback, const std::vector<StockCode>& codes) {
   std::lock_guard<std::mutex> hold(m_mutex);
   UnsubscribeLocked(callback);
-  const std::string request = BuildSubscribeRequest(codes, 0);
+  const std::string request = BuildSubscribeRequest(codes, 0).payload;
   m_callback = callback;
   m_manager.SetQuotePushHandler(callback);
   m_manager.SendRequest(request, kAskSubscribeNewStock, NET_MSGTYPE_REQUEST, true, callback);
@@ -28,7 +21,7 @@ void CStockSubscription::Unsubscribe(NetMsgCallback callback) {
 void CStockSubscription::UnsubscribeLocked(NetMsgCallback callback) {
   if (m_codes.empty()) return;
   m_callback = nullptr;
-  m_manager.SendRequest(BuildSubscribeRequest(m_codes, 1), kAskSubscribeNewStock, NET_MSGTYPE_REQUEST, true,
+  m_manager.SendRequest(BuildSubscribeRequest(m_codes, 1).payload, kAskSubscribeNewStock, NET_MSGTYPE_REQUEST, true,
                         std::move(callback));
   m_codes.clear();
 }
@@ -37,7 +30,7 @@ void CStockSubscription::Resubscribe() {
   std::lock_guard<std::mutex> hold(m_mutex);
   if (!m_callback || m_codes.empty()) return;
   m_manager.SetQuotePushHandler(m_callback);
-  m_manager.SendRequest(BuildSubscribeRequest(m_codes, 0), kAskSubscribeNewStock, NET_MSGTYPE_REQUEST, true,
+  m_manager.SendRequest(BuildSubscribeRequest(m_codes, 0).payload, kAskSubscribeNewStock, NET_MSGTYPE_REQUEST, true,
                         m_callback);
 }
 

@@ -15,9 +15,6 @@
 
 class QZ_CClientNClass;
 
-// QZ_VXN_ASK_SUBSCRIBENEW_STOCK_REQ with all 32 bytes of each code; flag 0 subscribes, 1 cancels.
-std::string BuildSubscribeRequest(const std::vector<StockCode>& codes, int flag);
-
 class CStockSubscription {
  public:
   explicit CStockSubscription(QZ_CClientNClass& manager) : m_manager(manager) {}

@@ -5,6 +5,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_BROADCAST_USERLOGIN_STATES.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_STOCK_PANKOUNEW.pb.h"
 #include "net/StockPanKou.h"
+#include "net/RequestBuilders.h"
 #include "net/StockSubscription.h"
 #include "platform/win/Encoding.h"
 
@@ -110,7 +111,7 @@ TEST(StockPanKou, AnOverlongPushedCodeIsCutToThirtyOneCharacters) {
 TEST(StockSubscription, EachCodeTravelsAsAll32Bytes) {
   QZ::QZ_VXN_ASK_SUBSCRIBENEW_STOCK_REQ req;
   ASSERT_TRUE(req.ParseFromString(
-      BuildSubscribeRequest({StockCode("SH600519"), StockCode("SZ000001"), StockCode("USAAPL")}, 1)));
+      BuildSubscribeRequest({StockCode("SH600519"), StockCode("SZ000001"), StockCode("USAAPL")}, 1).payload));
   ASSERT_EQ(req.m_stockid_size(), 3);
   for (const auto& item : req.m_stockid()) EXPECT_EQ(item.size(), 32u);
   EXPECT_EQ(req.m_stockid(2).substr(0, 7), std::string("USAAPL\0", 7));

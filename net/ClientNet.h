@@ -74,7 +74,7 @@ class QZ_CClientNet : public std::enable_shared_from_this<QZ_CClientNet> {
   std::array<unsigned char, kFrameHeaderSize> m_recvHeaderBytes{};
   NetFrameHeader m_recvHeader{};
   std::vector<unsigned char> m_recvBody;
-  CInflateBuffer m_inflate;
+  CInflater m_inflate;
   std::vector<Net_Pack> m_entries;
   std::string m_sendFrame;
   DataHandler m_onData;

@@ -53,8 +53,9 @@ TEST(IoServicePool, AnUnstartedPoolRunsNothingAndStopsAtOnce) {
 
 namespace {
 
-// The owner side of one connection: records what the connection reports.
-struct Probe {
+// What the connection reports, kept on the heap: the connection's handlers may still run on the
+// pool's thread after a test's locals are gone, until the fixture stops the pool.
+struct ProbeState {
   std::mutex mutex;
   std::vector<std::string> messages;
   std::atomic<int> closed{0};
@@ -62,31 +63,43 @@ struct Probe {
   std::atomic<int> readyAfterWrite{0};
   std::function<void(bool)> onReady;
   std::chrono::steady_clock::time_point closedAt;
+};
+
+// The owner side of one connection: records what the connection reports.
+struct Probe {
+  std::shared_ptr<ProbeState> state = std::make_shared<ProbeState>();
+  std::mutex& mutex = state->mutex;
+  std::atomic<int>& closed = state->closed;
+  std::atomic<int>& readyFirst = state->readyFirst;
+  std::atomic<int>& readyAfterWrite = state->readyAfterWrite;
+  std::function<void(bool)>& onReady = state->onReady;
+  std::chrono::steady_clock::time_point& closedAt = state->closedAt;
 
   std::shared_ptr<QZ_CClientNet> Make(CIoServicePool& pool, uint16_t port, const NetTimings& t = FastTimings()) {
     boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), port);
+    std::shared_ptr<ProbeState> s = state;
     return std::make_shared<QZ_CClientNet>(
         pool, endpoint, 5,
-        [this](std::vector<Net_Pack>& entries) {
-          std::lock_guard<std::mutex> hold(mutex);
-          for (const auto& entry : entries) messages.push_back(entry.m_msg());
+        [s](std::vector<Net_Pack>& entries) {
+          std::lock_guard<std::mutex> hold(s->mutex);
+          for (const auto& entry : entries) s->messages.push_back(entry.m_msg());
           return true;
         },
-        [this](bool first) {
-          ++(first ? readyFirst : readyAfterWrite);
-          if (onReady) onReady(first);
+        [s](bool first) {
+          ++(first ? s->readyFirst : s->readyAfterWrite);
+          if (s->onReady) s->onReady(first);
           return true;
         },
-        [this](const boost::system::error_code&) {
-          closedAt = std::chrono::steady_clock::now();
-          ++closed;
+        [s](const boost::system::error_code&) {
+          s->closedAt = std::chrono::steady_clock::now();
+          ++s->closed;
         },
         nullptr, t);
   }
   // The inner messages (m_Msg) of the entries received so far.
   std::vector<std::string> Messages() {
-    std::lock_guard<std::mutex> hold(mutex);
-    return messages;
+    std::lock_guard<std::mutex> hold(state->mutex);
+    return state->messages;
   }
 };
 

@@ -139,7 +139,7 @@ bool QZ_CClientNClass::SendRequest(const std::string& payload, const int& askTyp
   AskPtr ask = MakePendingAsk(payload, askType, msgType, discardable, std::move(callback));
   WriteHold hold(m_lock);
   // A subscription is never refused: a quick re-subscription must not be lost behind an older one.
-  if (discardable && askType != kAskSubscribeNewStock && IsDuplicate(*ask)) return false;
+  if (discardable && askType != ASK_SUBSCRIBENEW_STOCK && IsDuplicate(*ask)) return false;
   // Nothing overtakes what already waits in the queue (the sign-in after a reconnect, re-sent
   // requests), so a request goes out at once only while the queue is empty.
   if (m_conn && m_queue.empty() && m_conn->Send(ask->frame.data(), static_cast<int>(ask->frame.size()))) {

@@ -22,13 +22,11 @@
 #include "net/ClientNet.h"
 #include "net/IoServicePool.h"
 #include "net/LifetimeToken.h"
+#include "net/AskTypes.h"
 #include "net/NetMsgCallback.h"
 #include "net/NetPack.h"
 #include "net/NetTimings.h"
 #include "net/PendingAsk.h"
-
-// The subscription's ask type: a subscription is never refused as a duplicate.
-constexpr int kAskSubscribeNewStock = 20003;
 
 class QZ_CClientNClass {
  public:

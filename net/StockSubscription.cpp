@@ -9,7 +9,7 @@ void CStockSubscription::Subscribe(NetMsgCallback callback, const std::vector<St
   const std::string request = BuildSubscribeRequest(codes, 0).payload;
   m_callback = callback;
   m_manager.SetQuotePushHandler(callback);
-  m_manager.SendRequest(request, kAskSubscribeNewStock, NET_MSGTYPE_REQUEST, true, callback);
+  m_manager.SendRequest(request, ASK_SUBSCRIBENEW_STOCK, NET_MSGTYPE_REQUEST, true, callback);
   m_codes = codes;
 }
 
@@ -21,7 +21,7 @@ void CStockSubscription::Unsubscribe(NetMsgCallback callback) {
 void CStockSubscription::UnsubscribeLocked(NetMsgCallback callback) {
   if (m_codes.empty()) return;
   m_callback = nullptr;
-  m_manager.SendRequest(BuildSubscribeRequest(m_codes, 1).payload, kAskSubscribeNewStock, NET_MSGTYPE_REQUEST, true,
+  m_manager.SendRequest(BuildSubscribeRequest(m_codes, 1).payload, ASK_SUBSCRIBENEW_STOCK, NET_MSGTYPE_REQUEST, true,
                         std::move(callback));
   m_codes.clear();
 }
@@ -30,7 +30,7 @@ void CStockSubscription::Resubscribe() {
   std::lock_guard<std::mutex> hold(m_mutex);
   if (!m_callback || m_codes.empty()) return;
   m_manager.SetQuotePushHandler(m_callback);
-  m_manager.SendRequest(BuildSubscribeRequest(m_codes, 0).payload, kAskSubscribeNewStock, NET_MSGTYPE_REQUEST, true,
+  m_manager.SendRequest(BuildSubscribeRequest(m_codes, 0).payload, ASK_SUBSCRIBENEW_STOCK, NET_MSGTYPE_REQUEST, true,
                         m_callback);
 }
 

@@ -98,8 +98,8 @@ TEST_F(ConnectionTest, DuplicateRule) {
       {"not discardable", a, 30002, false, w1.Reply(), true},
       {"other payload", b, 30002, true, w1.Reply(), true},
       {"other handler of the same class", a, 30002, true, NetMsgCallback::Member(&Window::OnOther, &w1), true},
-      {"a subscription is never refused", a, kAskSubscribeNewStock, true, w1.Reply(), true},
-      {"the same subscription again", a, kAskSubscribeNewStock, true, w1.Reply(), true},
+      {"a subscription is never refused", a, ASK_SUBSCRIBENEW_STOCK, true, w1.Reply(), true},
+      {"the same subscription again", a, ASK_SUBSCRIBENEW_STOCK, true, w1.Reply(), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

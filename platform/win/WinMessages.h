@@ -85,6 +85,28 @@
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
+// The program's own messages between its windows (WM_USER + n). Sent where the comment says so,
+// posted otherwise.
+#define WM_TRAY_NOTIFY 1025          // tray icon callback; lParam the mouse message
+#define WM_SPIN_VALUE_CHANGED 1090   // sent: order panel spin control; wParam control id, lParam CString*
+#define WM_MENU_CLICK 1145           // a pop-up menu choice; wParam a heap record freed by the receiver
+#define WM_PAGE_REFRESH 2025         // show or refresh a page; stock pages get a StockCode* in wParam
+#define WM_OPEN_STOCK 2026           // sent to the main window: open a stock's page; wParam StockCode*
+#define WM_NAV_BACK 2027             // back to a page: wParam main-tab index, lParam index in the host
+#define WM_NET_RESPONSE 2028         // a reply has been stored; wParam the ask type
+#define WM_SELF_STOCKS_LOADED 2029   // the self-selected list arrived
+#define WM_QUOTE_PUSH 2030           // a pushed quote snapshot as a heap copy the receiver frees
+#define WM_ACCOUNT_INFO 2031         // refill the account labels
+#define WM_FAST_TRADE_TOGGLE 2032    // the quick-trade panel was shown or hidden
+#define WM_SET_TRADE_CODE 2033       // wParam CString* code or channel; lParam 1: only move the focus
+#define WM_TAB_SWITCHED 2034         // the main tab changed
+#define WM_REDRAW_ALL 2035           // colour convention or size changed
+#define WM_SAVE_DATA 2037            // sent: a child page's data changed, the container saves its file
+#define WM_STOCK_PICKED 2038         // sent: the keyboard wizard's choice; wParam StockCode*
+#define WM_WATCH_RESULT 2039         // a watch task's evaluation
+#define WM_WATCH_ALERT 2040          // a watched stock's state changed
+#define WM_RECENT_STOCK 2041         // sent: the stock page tells the recently-viewed list its stock
+
 // MFC reflects a control's notifications back to the control with this offset.
 #define WM_REFLECT_BASE 0xBC00
 

@@ -8,6 +8,7 @@
 #include "common/Log.h"
 #include "platform/dui/UIButton.h"
 #include "platform/dui/UIContainer.h"
+#include "platform/dui/UIEdit.h"
 #include "platform/dui/UILabel.h"
 #include "platform/dui/UIManager.h"
 #include "platform/dui/UIMarkup.h"
@@ -38,6 +39,7 @@ const std::unordered_map<std::string_view, ControlFactory>& TagRegistry() {
       {"Button", &Make<CButtonUI>},
       {"Option", &Make<COptionUI>},
       {"CheckBox", &Make<CCheckBoxUI>},
+      {"Edit", &Make<CEditUI>},
   };
   return registry;
 }

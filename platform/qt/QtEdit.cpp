@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRegularExpressionValidator>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/qt/QtGdiObjects.h"
@@ -136,6 +137,12 @@ void ApplyEditStyle(const WindowPtr& rec) {
   DWORD style = rec->style;
   rec->edit->setReadOnly(style & ES_READONLY);
   rec->edit->setEchoMode((style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
+  // ES_NUMBER: only digits get in, whether typed, pasted or committed by an input method.
+  if ((style & ES_NUMBER) && !rec->edit->validator()) {
+    rec->edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), rec->edit));
+  } else if (!(style & ES_NUMBER) && rec->edit->validator()) {
+    rec->edit->setValidator(nullptr);
+  }
   Qt::Alignment align = (style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
   rec->edit->setAlignment(align | Qt::AlignVCenter);
 }
@@ -204,7 +211,12 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ApplyEditStyle(rec);
       return TRUE;
     case EM_SETLIMITTEXT: edit->setMaxLength(wParam ? static_cast<int>(wParam) : 32767); return 0;
-    case EM_SETPASSWORDCHAR: edit->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal); return 0;
+    case EM_SETPASSWORDCHAR:
+      edit->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
+      // The mask shows the character asked for rather than the style's own dot.
+      edit->setStyleSheet(wParam ? QString("QLineEdit { lineedit-password-character: %1; }").arg(static_cast<int>(wParam & 0xFF))
+                                 : QString());
+      return 0;
     case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_SYSKEYDOWN: case WM_SYSKEYUP: case WM_SYSCHAR:
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONUP:
       rec->passToToolkit = true;

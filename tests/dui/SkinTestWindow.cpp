@@ -4,6 +4,12 @@
 #include "platform/win/WinMessages.h"
 #include "platform/win/WinUser.h"
 
+namespace {
+HWND g_building = nullptr;
+}  // namespace
+
+HWND SkinTestWindow::Building() { return g_building; }
+
 SkinTestWindow::SkinTestWindow(const std::string& xml, int width, int height, IDialogBuilderCallback* callback)
     : m_xml(xml), m_callback(callback) {
   InitUi();
@@ -31,7 +37,9 @@ LRESULT SkinTestWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   if (!self) return DefWindowProcA(hwnd, message, wParam, lParam);
   if (message == WM_CREATE) {
     self->manager.Init(hwnd);
+    g_building = hwnd;
     self->manager.AttachDialog(self->builder.Create(self->m_xml.c_str(), nullptr, self->m_callback, &self->manager));
+    g_building = nullptr;
     self->manager.AddNotifier(&self->recorder);
   }
   if (message == WM_NCDESTROY) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);

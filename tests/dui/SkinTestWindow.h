@@ -17,6 +17,8 @@ class SkinTestWindow {
   SkinTestWindow& operator=(const SkinTestWindow&) = delete;
 
   HWND hwnd() const { return m_hwnd; }
+  // The window whose page is being built, for builder callbacks that make child windows.
+  static HWND Building();
   CControlUI* Find(const char* name) const { return manager.FindControl(name); }
   // Presses and releases the left button at pt (client coordinates), or in the middle of a control.
   void Click(POINT pt);

@@ -1,0 +1,41 @@
+#include "platform/dui/UIWnd.h"
+
+#include <cstring>
+
+#include "platform/win/WinUser.h"
+
+LPVOID CWndUI::GetInterface(LPCTSTR pstrName) {
+  if (std::strcmp(pstrName, "Wnd") == 0) return this;
+  return CControlUI::GetInterface(pstrName);
+}
+
+BOOL CWndUI::Attach(HWND hWndNew) {
+  if (!::IsWindow(hWndNew)) return FALSE;
+  m_hWnd = hWndNew;
+  return TRUE;
+}
+
+void CWndUI::ShowHosted() {
+  // The window is shown only where the control itself is shown: a control made visible inside a
+  // hidden tab page keeps its window hidden until the page comes back.
+  if (m_hWnd) ::ShowWindow(m_hWnd, IsVisible() ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+void CWndUI::SetVisible(bool bVisible) {
+  CControlUI::SetVisible(bVisible);
+  ShowHosted();
+}
+
+void CWndUI::SetInternVisible(bool bVisible) {
+  CControlUI::SetInternVisible(bVisible);
+  ShowHosted();
+}
+
+void CWndUI::SetPos(RECT rc, bool bNeedInvalidate) {
+  RECT old = m_rcItem;
+  CControlUI::SetPos(rc, bNeedInvalidate);
+  bool resized = old.right - old.left != GetWidth() || old.bottom - old.top != GetHeight();
+  bool moved = old.left != m_rcItem.left || old.top != m_rcItem.top;
+  // A resize has told the listeners already.
+  if (moved && !resized) OnSize(this);
+}

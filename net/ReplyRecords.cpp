@@ -139,7 +139,8 @@ ReplyResult ParseCodeTableReply(const std::string& payload, CodeTableReply* out,
   if (result != ReplyResult::Ok) return result;
 
   IndustryBaseIndex bases;
-  for (const auto& base : reply.m_marketindustrybase()) bases[base.m_industry()] = &base;
+  // The first definition of an industry code counts; a later one with the same code is a repeat.
+  for (const auto& base : reply.m_marketindustrybase()) bases.emplace(base.m_industry(), &base);
 
   CodeTableReply table;
   for (const auto& item : reply.m_stocknameary()) {

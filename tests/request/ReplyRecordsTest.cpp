@@ -104,6 +104,19 @@ TEST(CodeTableReplyTest, LaterItemOfOneCodeReplacesTheEarlier) {
   EXPECT_STREQ("second", table.stocks.begin()->second.szName);
 }
 
+TEST(CodeTableReplyTest, FirstDefinitionOfAnIndustryCodeCounts) {
+  StockNameRes reply;
+  AddIndustry(reply, "IND_BANK", 1, Utf8(u8"银行"));
+  AddIndustry(reply, "IND_BANK", 3, Utf8(u8"券商"));
+  AddStock(reply, "SZ000001", Utf8(u8"平安银行"), 1, {"IND_BANK"});
+  CodeTableReply table;
+  ASSERT_EQ(ReplyResult::Ok, ParseCodeTableReply(Serialised(reply), &table, nullptr));
+  const std::vector<IndustryEntry>& entries = table.industries[StockCode("SZ000001")];
+  ASSERT_EQ(1u, entries.size());
+  EXPECT_EQ(1, entries[0].nClassMode);
+  EXPECT_EQ(CString("银行"), entries[0].strName);
+}
+
 TEST(ReplyResultTest, FailedOrMalformedRepliesLeaveTheOutputAlone) {
   StockNameRes failed;
   failed.set_m_errcode(3);

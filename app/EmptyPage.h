@@ -1,0 +1,77 @@
+#pragma once
+// The pages behind the main window's tabs and the quick-trade panel, as empty child windows (dialog
+// template 130) that already take part in the page protocol: WM_PAGE_REFRESH and WM_NAV_BACK are
+// answered the way every page answers them, so the main window's routing works before the pages'
+// own contents exist. Each class keeps the name of the page it stands for; a page that gets its real
+// form replaces its class here.
+#include "app/MainTabs.h"
+#include "platform/mfc/Dialog.h"
+
+class CEmptyPage : public CDialog {
+ public:
+  // mainTab: the main tab whose host holds the page; -1 for the quick-trade panel.
+  CEmptyPage(int mainTab, CWnd* parent);
+
+  BOOL CreatePage(CWnd* parent);
+  int GetMainTab() const { return m_nMainTab; }
+  // How often each message arrived, and the parameters of the last WM_NAV_BACK.
+  int GetRefreshCount() const { return m_nRefreshCount; }
+  int GetNavBackCount() const { return m_nNavBackCount; }
+  WPARAM GetLastNavBackTab() const { return m_lastNavBackTab; }
+
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+ private:
+  void OnPageRefresh();
+  void OnNavBack(WPARAM wParam);
+
+  int m_nMainTab;
+  int m_nRefreshCount = 0;
+  int m_nNavBackCount = 0;
+  WPARAM m_lastNavBackTab = 0;
+};
+
+class CUsMngDlg : public CEmptyPage {
+ public:
+  explicit CUsMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_US, parent) {}
+};
+class CHkMngDlg : public CEmptyPage {
+ public:
+  explicit CHkMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_HK, parent) {}
+};
+class CCnMngDlg : public CEmptyPage {
+ public:
+  explicit CCnMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_CN, parent) {}
+};
+class CAcctMngDlg : public CEmptyPage {
+ public:
+  explicit CAcctMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_ACCOUNT, parent) {}
+};
+class CSelfMngDlg : public CEmptyPage {
+ public:
+  explicit CSelfMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_SELF, parent) {}
+};
+class CTradeMngDlg : public CEmptyPage {
+ public:
+  explicit CTradeMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_STOCK, parent) {}
+};
+class CSelectStockMngDlg : public CEmptyPage {
+ public:
+  explicit CSelectStockMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_SCREENER, parent) {}
+};
+class CWatchMngDlg : public CEmptyPage {
+ public:
+  explicit CWatchMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_WATCH, parent) {}
+};
+
+// The quick-trade panel below the tabs. Its order page receives the code the user picks; until the
+// panel has its pages, the panel's own window stands in for the order page.
+class CFastTradeDlg : public CEmptyPage {
+ public:
+  explicit CFastTradeDlg(CWnd* owner) : CEmptyPage(-1, owner) {}
+  CWnd* GetOrderPage() { return this; }
+};
+
+// The page object for a main-tab skin tag (compared without regard to case); null for other tags.
+CEmptyPage* CreateMainTabPage(const char* tag, CWnd* parent);

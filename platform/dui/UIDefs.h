@@ -100,3 +100,11 @@ inline bool RectContains(const RECT& rc, POINT pt) {
 }
 
 }  // namespace dui
+
+// Asked for the text of a control by its id and type before the skin's own text is used; NULL keeps
+// the skin's text.
+class IQueryControlText {
+ public:
+  virtual ~IQueryControlText() = default;
+  virtual LPCTSTR QueryControlText(LPCTSTR lpstrId, LPCTSTR lpstrType) = 0;
+};

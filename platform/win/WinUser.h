@@ -198,6 +198,11 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);  // result: th
 // it. A null region removes the shape.
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
 
+// Whole-window opacity (LWA_ALPHA: alpha 0..255). A colour key (LWA_COLORKEY) is not supported.
+#define LWA_COLORKEY 0x00000001
+#define LWA_ALPHA 0x00000002
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags);
+
 // Painting. BeginPaint hands out the device context of the paint in progress (WM_PAINT only).
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);

@@ -1,0 +1,113 @@
+#pragma once
+// Shared pieces of the request-layer tests: a request layer of its own (timers scaled down), the
+// local market server on an ephemeral port, a fresh application folder with the daily log switched
+// on, and waiting on conditions with a generous bound.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MidWare/ProtoBuf/Proto/NetProtoBuf.pb.h"
+#include "common/Log.h"
+#include "net/ClientAsk.h"
+#include "net/ClientNClass.h"
+#include "platform/win/Encoding.h"
+#include "tests/support/TempAppDir.h"
+#include "tools/marketsim/MarketData.h"
+#include "tools/marketsim/MarketServer.h"
+
+namespace asktest {
+
+using namespace std::chrono_literals;
+
+inline bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = 10000ms) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+inline std::string Utf8(const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); }
+
+inline std::function<bool(const marketsim::ReceivedEntry&)> AskIs(int64_t askType) {
+  return [askType](const marketsim::ReceivedEntry& e) { return e.askType == askType && e.msgType == 0; };
+}
+
+// The replies that reached a test callback, by ask type. Kept on the heap by the fixture so that a
+// reply arriving after a test's end writes into live memory.
+struct ReplySink {
+  std::mutex mutex;
+  std::map<int64_t, int> counts;
+  std::map<int64_t, std::string> payloads;
+  std::map<int64_t, int64_t> results;
+
+  bool OnReply(const Min_Net_MsgBody& head, const std::string& payload, const int64_t& askType, const int64_t&) {
+    std::lock_guard<std::mutex> hold(mutex);
+    ++counts[askType];
+    payloads[askType] = payload;
+    results[askType] = head.m_lresult();
+    return true;
+  }
+  int Count(int64_t askType) {
+    std::lock_guard<std::mutex> hold(mutex);
+    return counts[askType];
+  }
+  NetMsgCallback Callback() { return NetMsgCallback::Member(&ReplySink::OnReply, this); }
+};
+
+class ClientAskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitLog();
+    marketsim::ServerOptions options;
+    options.stocksPerMarket = 100;
+    options.pushInterval = 50ms;
+    server = std::make_unique<marketsim::MarketServer>(options);
+    ASSERT_TRUE(server->Start());
+    ask = std::make_unique<CClientAsk>(NetTimings().Scaled(20));
+    ask->Start();
+  }
+  void TearDown() override {
+    ask->Shutdown();
+    ask.reset();
+    server.reset();
+  }
+  // Connects to the local server and waits until the link is up.
+  void Connect() {
+    ask->ConnectServer("127.0.0.1:" + std::to_string(server->Port()));
+    ASSERT_TRUE(WaitUntil([&] { return ask->GetConnection()->IsLinkUp(); }));
+  }
+  // The last request of an ask type that reached the server, after waiting for the n-th one.
+  marketsim::ReceivedEntry LastReceived(int64_t askType, size_t n = 1) {
+    EXPECT_TRUE(server->WaitReceived(AskIs(askType), n, 10000ms)) << askType;
+    marketsim::ReceivedEntry last;
+    for (const auto& e : server->Received())
+      if (AskIs(askType)(e)) last = e;
+    return last;
+  }
+  // Everything the daily log holds in the test's application folder.
+  std::string Log() const {
+    std::string log;
+    if (!std::filesystem::exists(dir.file("Logs"))) return log;
+    for (const auto& e : std::filesystem::directory_iterator(dir.file("Logs")))
+      log += dir.read("Logs/" + e.path().filename().string());
+    return log;
+  }
+
+  TempAppDir dir;
+  std::unique_ptr<marketsim::MarketServer> server;
+  std::unique_ptr<CClientAsk> ask;
+  std::shared_ptr<ReplySink> sink = std::make_shared<ReplySink>();
+};
+
+}  // namespace asktest

@@ -6,13 +6,17 @@
 #include <unordered_map>
 
 #include "common/Log.h"
+#include "platform/dui/UIBrowserTab.h"
 #include "platform/dui/UIButton.h"
 #include "platform/dui/UIContainer.h"
 #include "platform/dui/UIEdit.h"
 #include "platform/dui/UILabel.h"
 #include "platform/dui/UIManager.h"
 #include "platform/dui/UIMarkup.h"
+#include "platform/dui/UIProgress.h"
 #include "platform/dui/UIResource.h"
+#include "platform/dui/UIRichEdit.h"
+#include "platform/dui/UITileLayout.h"
 #include "platform/win/Resources.h"
 
 namespace {
@@ -40,6 +44,10 @@ const std::unordered_map<std::string_view, ControlFactory>& TagRegistry() {
       {"Option", &Make<COptionUI>},
       {"CheckBox", &Make<CCheckBoxUI>},
       {"Edit", &Make<CEditUI>},
+      {"Progress", &Make<CProgressUI>},
+      {"RichEdit", &Make<CRichEditUI>},
+      {"TileLayout", &Make<CTileLayoutUI>},
+      {"BrowserTab", &Make<CBrowserTabUI>},
   };
   return registry;
 }

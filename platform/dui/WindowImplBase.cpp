@@ -53,7 +53,7 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled) {
   CDialogBuilder builder;
   CControlUI* root = builder.Create(skin, nullptr, this, &m_PaintManager);
   if (!root) {
-    WriteLog(LOG_ERROR, "window %s: skin %s cannot be built", GetWindowClassName(), skin.GetString());
+    WriteLog(LOG_ERROR, "window %s: skin %s cannot be built\n", GetWindowClassName(), skin.GetString());
     return -1;
   }
   m_PaintManager.AttachDialog(root);

@@ -1,5 +1,6 @@
 #include "app/EmptyPage.h"
 
+#include "net/ClientAsk.h"
 #include "platform/win/WinMessages.h"
 
 namespace {
@@ -33,7 +34,11 @@ BOOL CEmptyPage::PreTranslateMessage(MSG* msg) {
   return CDialog::PreTranslateMessage(msg);
 }
 
-void CEmptyPage::OnPageRefresh() { ++m_nRefreshCount; }
+// Being shown makes the page the current one, so that Esc can come back to it later.
+void CEmptyPage::OnPageRefresh() {
+  ++m_nRefreshCount;
+  theClientAsk.SetActiveDialog(m_hWnd);
+}
 
 void CEmptyPage::OnNavBack(WPARAM wParam) {
   ++m_nNavBackCount;

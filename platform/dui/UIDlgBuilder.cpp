@@ -9,6 +9,7 @@
 #include "platform/dui/UIBrowserTab.h"
 #include "platform/dui/UIButton.h"
 #include "platform/dui/UIContainer.h"
+#include "platform/dui/UIDateTime.h"
 #include "platform/dui/UIEdit.h"
 #include "platform/dui/UILabel.h"
 #include "platform/dui/UIManager.h"
@@ -48,6 +49,7 @@ const std::unordered_map<std::string_view, ControlFactory>& TagRegistry() {
       {"RichEdit", &Make<CRichEditUI>},
       {"TileLayout", &Make<CTileLayoutUI>},
       {"BrowserTab", &Make<CBrowserTabUI>},
+      {"DateTime", &Make<CDateTimeUI>},
   };
   return registry;
 }

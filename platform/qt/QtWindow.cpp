@@ -24,6 +24,8 @@ void NoteWindowSize(const WindowPtr& rec, bool force);
 void NoteWindowMove(const WindowPtr& rec);
 void CreateEditControl(const WindowPtr& rec);
 LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void CreateDatePickerControl(const WindowPtr& rec);
+LRESULT DatePickerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void KillAllTimers(const WindowPtr& rec);
 void ReleaseCaptureOf(HWND hwnd);
 
@@ -56,6 +58,7 @@ std::map<std::string, ClassEntry>& Classes() {
     std::map<std::string, ClassEntry> m;
     m["#32770"] = ClassEntry{"#32770", CS_DBLCLKS | CS_SAVEBITS, DefDialogProc, nullptr};
     m["edit"] = ClassEntry{"Edit", CS_DBLCLKS, EditWindowProc, nullptr};
+    m["sysdatetimepick32"] = ClassEntry{"SysDateTimePick32", CS_DBLCLKS, DatePickerWindowProc, nullptr};
     return m;
   }();
   return classes;
@@ -150,7 +153,7 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
 
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
   std::string key = LowerName(className);
-  if (key == "#32770" || key == "edit") return FALSE;
+  if (key == "#32770" || key == "edit" || key == "sysdatetimepick32") return FALSE;
   return Classes().erase(key) ? TRUE : FALSE;
 }
 
@@ -224,6 +227,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   rec->widget->setGeometry(x, y, width, height);
   if (!child) rec->widget->setWindowTitle(QString::fromUtf8(GbkToUtf8(rec->text).c_str()));
   if (cls->first == "edit") CreateEditControl(rec);
+  if (cls->first == "sysdatetimepick32") CreateDatePickerControl(rec);
   if (g_createHook) g_createHook(hwnd);
 
   CREATESTRUCTA cs{param, instance, menuOrId, parent, height, width, y, x, static_cast<LONG>(style), windowName,

@@ -66,8 +66,12 @@ class CClientAsk {
   void Shutdown();
   bool IsRunning() const { return m_net.load() != nullptr; }
 
-  // The pool's io_service, on which windows arm their deadline timers.
-  boost::asio::io_context& GetIoService() { return m_pool.GetIoService(); }
+  // The pool's io_service, on which windows arm their deadline timers (starting the layer if needed,
+  // so that the timers run).
+  boost::asio::io_context& GetIoService() {
+    EnsureStarted();
+    return m_pool.GetIoService();
+  }
   CIoServicePool& GetIoServicePool() { return m_pool; }
   // The connection manager (starting the layer if needed), null after Shutdown.
   QZ_CClientNClass* GetConnection();

@@ -20,6 +20,8 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_USINDUSTRYBASEINFO.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_SUBSCRIBENEW_STOCK.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
+#include <boost/asio/steady_timer.hpp>
+
 #include "app/LoginSession.h"
 #include "net/AskTypes.h"
 #include "net/RequestBuilders.h"
@@ -338,6 +340,13 @@ TEST_F(ClientAskTest, ConnectServerAddsOnlyAHostWithAPort) {
   EXPECT_EQ(ask->GetConnection()->CurrentServer()->host, "127.0.0.1");
 }
 
+TEST_F(ClientAskTest, ChineseHostCharactersBecomeTheirPinyinInitials) {
+  // The initials of these characters spell "localhost", which resolves to the local server.
+  ask->ConnectServer("来哦从啊来和哦是他:" + std::to_string(server->Port()));
+  EXPECT_TRUE(WaitUntil([&] { return ask->GetConnection()->IsLinkUp(); }));
+  EXPECT_EQ(ask->GetConnection()->CurrentServer()->host, "127.0.0.1");
+}
+
 TEST_F(ClientAskTest, ABarePortUsesTheDefaultHost) {
   ask->SetDefaultServerHost("127.0.0.1");
   ask->ConnectServer(std::to_string(server->Port()));
@@ -352,6 +361,15 @@ TEST_F(ClientAskTest, AfterShutdownRequestsAreDropped) {
   ask->AskStockName(sink->Callback(), false);
   ask->SubscribeStocks(sink->Callback(), {StockCode("SH600519")});
   EXPECT_EQ(sink->Count(ASK_STOCKEX_STOCKNAME), 0);
+}
+
+TEST(ClientAskLifetime, TimersArmedOnThePoolRunBeforeAnyRequest) {
+  CClientAsk layer(NetTimings().Scaled(20));
+  std::atomic<bool> fired{false};
+  boost::asio::steady_timer timer(layer.GetIoService(), std::chrono::milliseconds(1));
+  timer.async_wait([&](const boost::system::error_code& ec) { fired = !ec; });
+  EXPECT_TRUE(WaitUntil([&] { return fired.load(); }));
+  layer.Shutdown();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/dui/UIContainer.h"
 #include "platform/dui/UIDateTime.h"
 #include "platform/dui/UIEdit.h"
+#include "platform/dui/UIGifAnim.h"
 #include "platform/dui/UILabel.h"
 #include "platform/dui/UIManager.h"
 #include "platform/dui/UIMarkup.h"
@@ -50,6 +51,7 @@ const std::unordered_map<std::string_view, ControlFactory>& TagRegistry() {
       {"TileLayout", &Make<CTileLayoutUI>},
       {"BrowserTab", &Make<CBrowserTabUI>},
       {"DateTime", &Make<CDateTimeUI>},
+      {"GifAnim", &Make<CGifAnimUI>},
   };
   return registry;
 }

@@ -84,6 +84,30 @@ MarketData::MarketData(uint32_t seed, int aShareCount) : m_seed(seed) {
     }
     const_cast<SimStock*>(found)->name = k[1];
   }
+  // The indices of the terminal's status bar, at their usual levels; they belong to no board, so no
+  // stock list shows them.
+  const struct {
+    const char* code;
+    const char* name;
+    double level;
+  } indices[] = {{"SH000001", "上证指数", 3050}, {"SZ399001", "深证成指", 9800}, {"SZ399006", "创业板指", 1950},
+                 {"SH000016", "上证50", 2450},   {"SH000300", "沪深300", 3600},  {"SH000688", "科创50", 880}};
+  for (const auto& index : indices) {
+    if (Find(index.code)) continue;
+    SimStock s;
+    s.code = index.code;
+    s.name = index.name;
+    s.marketType = "CNS";
+    s.board = "CNC_INDEX";
+    s.industry = m_industries[0].code;
+    s.varieties = std::string(39, '0');
+    s.useFlag = 0;  // not traded: no previous/next stock paging lands on one
+    s.lastClose = index.level;
+    s.floatShares = 0;
+    s.seed = Mix(m_seed, static_cast<uint32_t>(std::hash<std::string>()(s.code)));
+    m_index[s.code] = m_stocks.size();
+    m_stocks.push_back(std::move(s));
+  }
 }
 
 void MarketData::AddStocks(const std::string& prefix, const std::string& marketType, const std::string& board,

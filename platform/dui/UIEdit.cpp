@@ -1,5 +1,6 @@
 #include "platform/dui/UIEdit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -211,9 +212,32 @@ void CEditUI::SetPos(RECT rc, bool bNeedInvalidate) {
   if (m_bEditing) PlaceNativeEdit();
 }
 
+void CEditUI::SetIconImage(LPCTSTR v) {
+  m_sIconImage = v ? v : "";
+  if (m_bEditing) PlaceNativeEdit();
+  Invalidate();
+}
+
+void CEditUI::SetIconSize(SIZE szIcon) {
+  m_szIcon = SIZE{szIcon.cx < 0 ? 0 : szIcon.cx, szIcon.cy < 0 ? 0 : szIcon.cy};
+  if (m_bEditing) PlaceNativeEdit();
+  Invalidate();
+}
+
+RECT CEditUI::GetIconRect() const {
+  if (m_sIconImage.IsEmpty()) return RECT{0, 0, 0, 0};
+  RECT rc;
+  rc.right = m_rcItem.right - m_rcTextPadding.right;
+  rc.left = std::max(static_cast<LONG>(m_rcItem.left), static_cast<LONG>(rc.right - m_szIcon.cx));
+  rc.top = m_rcItem.top + (m_rcItem.bottom - m_rcItem.top - m_szIcon.cy) / 2;
+  rc.bottom = rc.top + m_szIcon.cy;
+  return rc;
+}
+
 RECT CEditUI::EditRect() const {
   RECT rc = {m_rcItem.left + m_rcTextPadding.left, m_rcItem.top + m_rcTextPadding.top,
              m_rcItem.right - m_rcTextPadding.right, m_rcItem.bottom - m_rcTextPadding.bottom};
+  if (!m_sIconImage.IsEmpty()) rc.right = GetIconRect().left;
   if (rc.right < rc.left) rc.right = rc.left;
   if (rc.bottom < rc.top) rc.bottom = rc.top;
   return rc;
@@ -351,7 +375,8 @@ void CEditUI::DoEvent(TEventUI& event) {
     case UIEVENT_DBLCLICK:
       return;
     case UIEVENT_BUTTONUP:
-      if (m_pManager && dui::RectContains(m_rcItem, event.ptMouse)) m_pManager->SendNotify(this, "clickex");
+      if (!m_pManager || !dui::RectContains(m_rcItem, event.ptMouse)) return;
+      m_pManager->SendNotify(this, dui::RectContains(GetIconRect(), event.ptMouse) ? "clickicon" : "clickex");
       return;
     default:
       CLabelUI::DoEvent(event);
@@ -368,6 +393,7 @@ void CEditUI::PaintStatusImage(HDC hDC) {
     image = &m_sHotImage;
   }
   if (!image->IsEmpty()) DrawImage(hDC, *image, m_rcItem);
+  if (!m_sIconImage.IsEmpty()) DrawImage(hDC, m_sIconImage, GetIconRect());
 }
 
 void CEditUI::PaintText(HDC hDC) {
@@ -432,6 +458,8 @@ bool CEditUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
       {"hotimage", &dui::TextSetter<C, &C::SetHotImage>},
       {"focusedimage", &dui::TextSetter<C, &C::SetFocusedImage>},
       {"disabledimage", &dui::TextSetter<C, &C::SetDisabledImage>},
+      {"iconimage", &dui::TextSetter<C, &C::SetIconImage>},
+      {"iconsize", &dui::SizeSetter<C, &C::SetIconSize>},
   };
   int applied = table.Apply(*this, pstrName, pstrValue);
   if (applied >= 0) return applied == 1;

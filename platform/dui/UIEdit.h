@@ -9,7 +9,8 @@
 // Notifications: "textchanged" after every change the user makes in the field (not after SetText);
 // "return" when Enter is pressed in it; "killfocusEX" (posted) when the native field loses the
 // keyboard focus; "clickex" when the control is clicked, also while it is disabled (a disabled field
-// cannot be typed into but still reports clicks); and the manager's own "setfocus"/"killfocus".
+// cannot be typed into but still reports clicks), or "clickicon" when the click is on its icon (an
+// image at its right end, such as a drop-down arrow); and the manager's own "setfocus"/"killfocus".
 #include "platform/dui/UILabel.h"
 
 class CEditUI : public CLabelUI {
@@ -66,6 +67,10 @@ class CEditUI : public CLabelUI {
   void SetHotImage(LPCTSTR v) { m_sHotImage = v; Invalidate(); }
   void SetFocusedImage(LPCTSTR v) { m_sFocusedImage = v; Invalidate(); }
   void SetDisabledImage(LPCTSTR v) { m_sDisabledImage = v; Invalidate(); }
+  // The icon at the right end, inside the text padding; the field keeps clear of it.
+  void SetIconImage(LPCTSTR v);
+  void SetIconSize(SIZE szIcon);
+  RECT GetIconRect() const;
 
  private:
   friend struct EditHostAccess;
@@ -94,6 +99,8 @@ class CEditUI : public CLabelUI {
   COLORREF m_dwEditBkColor = RGB(0xFF, 0xFF, 0xFF);
   UINT m_uButtonState = 0;
   CDuiString m_sNormalImage, m_sHotImage, m_sFocusedImage, m_sDisabledImage;
+  CDuiString m_sIconImage;
+  SIZE m_szIcon = {16, 16};
 
   HWND m_hWndHost = nullptr;
   HWND m_hWndEdit = nullptr;

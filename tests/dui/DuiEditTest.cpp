@@ -174,6 +174,25 @@ TEST_F(EditWindowTest, DisabledEditIsNotEditedButReportsClicks) {
   EXPECT_TRUE(Log("setfocus").empty());
 }
 
+TEST(EditIconTest, ClickOnTheIconIsToldApartAndTheFieldKeepsClearOfIt) {
+  SkinTestWindow window(R"(<Window size="200,40"><VerticalLayout>
+      <Edit name="channel" height="24" iconimage="arrow.png" iconsize="16,16"/><Control/>
+    </VerticalLayout></Window>)",
+                        200, 40);
+  auto* edit = static_cast<CEditUI*>(window.Find("channel")->GetInterface("Edit"));
+  RECT icon = edit->GetIconRect();
+  EXPECT_EQ(RectText(icon), "180,4,196,20");
+  window.Click(POINT{icon.left + 8, icon.top + 8});
+  window.Click(POINT{20, 12});
+  EXPECT_EQ(window.recorder.Summary(), (std::vector<std::string>{"clickicon:channel", "clickex:channel"}));
+  ASSERT_TRUE(edit->IsEditing());
+  RECT field;
+  GetWindowRect(edit->GetNativeWindow(), &field);
+  POINT corner = {field.right, field.top};
+  ScreenToClient(window.hwnd(), &corner);
+  EXPECT_EQ(corner.x, icon.left);
+}
+
 // Counts the pixels inside rc whose colour is close to the given one.
 int CountPixels(const QImage& image, const RECT& rc, QRgb colour) {
   int count = 0;

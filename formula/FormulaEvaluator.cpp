@@ -8,14 +8,42 @@
 #include "formula/FormularCompute.h"
 
 int CFormularCompute::Evaluate() {
-  CompileStatements();
+  if (m_bCompiled) ResetLines();
+  else CompileStatements();
+  RunCodes();
+  return 0;
+}
+
+int CFormularCompute::Evaluate(int nBars, const KLineBar* pBars) {
+  m_nBars = (nBars > 0 && pBars != nullptr) ? nBars : 0;
+  m_pBars = pBars;
+  return Evaluate();
+}
+
+// The lines as the compiler left them, sized for the current bars: what a run starts from.
+void CFormularCompute::ResetLines() {
+  for (int k = 0; k < m_nVarCount; ++k) m_lineVar[static_cast<size_t>(k)].Reset(m_nBars);
+  for (int k = 0; k < m_nOutCount; ++k) {
+    ARRAY_BE& line = m_lineOut[static_cast<size_t>(k)];
+    const COLORREF color = line.m_color;
+    const int style = line.m_nStyle;
+    const short thick = line.m_nThick;
+    line.Reset(m_nBars);
+    line.m_color = color;
+    line.m_nStyle = style;
+    line.m_nThick = thick;
+  }
+}
+
+void CFormularCompute::RunCodes() {
+  m_seriesFetched = 0;  // the bars may have changed since the last run
+  if (m_seriesLine.empty()) m_seriesLine.resize(fcode::kCapital - fcode::kOpen + 1);
   size_t count = m_statementStart.size();
   for (size_t s = 0; s < count; ++s) {
     size_t begin = static_cast<size_t>(m_statementStart[s]);
     size_t end = s + 1 < count ? static_cast<size_t>(m_statementStart[s + 1]) : m_codes.size();
     RunStatement(begin, end);
   }
-  return 0;
 }
 
 // Each statement starts with an empty operand stack; one that runs short stops with no output and
@@ -62,9 +90,30 @@ bool CFormularCompute::PopArgs(int count) {
   for (int k = 0; k < count; ++k) {
     int code;
     if (!Pop(code)) return false;
-    FetchOperand(code, m_args[static_cast<size_t>(k)]);
+    m_argLine[static_cast<size_t>(k)] = &Operand(code, m_args[static_cast<size_t>(k)]);
   }
   return true;
+}
+
+// What FetchOperand would fill a line with, without the copy where the line already exists: a
+// variable or output line as it stands, a bar series converted once per run. Results go to the
+// temporaries only, so a line read here never changes while an operation reads it.
+const ARRAY_BE& CFormularCompute::Operand(int code, ARRAY_BE& spare) {
+  if (code >= fcode::kVarBase && code < fcode::kVarBase + m_nVarCount)
+    return m_lineVar[static_cast<size_t>(code - fcode::kVarBase)];
+  if (code >= fcode::kOutBase && code < fcode::kOutBase + m_nOutCount)
+    return m_lineOut[static_cast<size_t>(code - fcode::kOutBase)];
+  if (code >= fcode::kOpen && code <= fcode::kCapital) {
+    const unsigned bit = 1u << (code - fcode::kOpen);
+    ARRAY_BE& series = m_seriesLine[static_cast<size_t>(code - fcode::kOpen)];
+    if ((m_seriesFetched & bit) == 0) {
+      FetchOperand(code, series);
+      m_seriesFetched |= bit;
+    }
+    return series;
+  }
+  FetchOperand(code, spare);
+  return spare;
 }
 
 ARRAY_BE& CFormularCompute::NewTemp() {
@@ -193,8 +242,8 @@ bool CFormularCompute::AssignVariable() {
 
 bool CFormularCompute::BinaryOperator(int code) {
   if (!PopArgs(2)) return false;
-  const ARRAY_BE& a = m_args[0];
-  const ARRAY_BE& b = m_args[1];
+  const ARRAY_BE& a = *m_argLine[0];
+  const ARRAY_BE& b = *m_argLine[1];
   ARRAY_BE& r = NewTemp();
   r.m_nFirst = std::max(a.m_nFirst, b.m_nFirst);
   r.m_nEnd = std::min(a.m_nEnd, b.m_nEnd);

@@ -330,24 +330,98 @@ bool FormulaOps::Extreme(CFormularCompute& fc, int code) {
   ARRAY_BE& r = NewResult(fc);
   SetRange(r, x.m_nFirst, x.m_nEnd);
   if (!r.HasValidRange(Bars(fc))) return Done(fc);
-  const bool high = code == kFnHhv;
-  const float* v = x.m_values.data();
-  auto better = [high](float a, float b) { return high ? a > b : a < b; };
-  float running = 0.0f;
-  for (int i = r.m_nFirst; i < r.m_nEnd; ++i) {
-    if (n == 0) {
-      running = (i == r.m_nFirst || better(v[i], running)) ? v[i] : running;
-      r.m_values[i] = running;
-      continue;
-    }
-    int m = std::max(ToInt(period.m_values[i]), 1);
-    int lo = (i - x.m_nFirst < m) ? x.m_nFirst : i - m + 1;
-    float e = v[lo];
-    for (int k = lo + 1; k <= i; ++k)
-      if (better(v[k], e)) e = v[k];
-    r.m_values[i] = e;
-  }
+  if (code == kFnHhv) WindowExtreme<true>(fc, x, period, n, r);
+  else WindowExtreme<false>(fc, x, period, n, r);
   return Done(fc);
+}
+
+namespace {
+
+// The extreme of a window is its first value, replaced by every later value that is strictly higher
+// (lower): ties keep the oldest bar, and a NaN counts only as the window's first value. Combine() is
+// that rule for two values, the older one first.
+template <bool kHigh>
+struct ExtremeRule {
+  static bool Better(float a, float b) { return kHigh ? a > b : a < b; }
+  static float Combine(float older, float newer) { return Better(newer, older) ? newer : older; }
+};
+
+// Windows of one length m over a range without NaN, where Combine() is associative: the window of m
+// bars ending at i is the combination of two overlapping spans of L bars (L the largest power of two
+// not above m), and the spans double in length in a few passes that compile to vector max (min).
+// Bars before first + m take everything since first. span and spare hold one value per bar.
+template <bool kHigh>
+void FixedWindowExtreme(const float* v, int first, int end, int m, float* out, float* span, float* spare) {
+  using Rule = ExtremeRule<kHigh>;
+  const int growEnd = std::min(end, first + m);
+  float running = v[first];
+  for (int i = first; i < growEnd; ++i) out[i] = running = Rule::Combine(running, v[i]);
+  if (growEnd == end) return;
+  const float* s = v;  // s[i]: the span of L bars ending at i, from bar first + L - 1 on
+  int length = 1;
+  while (2 * length <= m) {
+    for (int i = first + 2 * length - 1; i < end; ++i) span[i] = Rule::Combine(s[i - length], s[i]);
+    s = span;
+    std::swap(span, spare);
+    length *= 2;
+  }
+  for (int i = growEnd; i < end; ++i) out[i] = Rule::Combine(s[i - m + length], s[i]);
+}
+
+}  // namespace
+
+// The window of bar i runs from the range's first bar while the range is shorter than the period N(i)
+// (at least 1), else over the last N(i) bars. One period over a range without NaN takes the doubling
+// spans above; anything else a queue of candidate bars, which gives the same in one pass.
+template <bool kHigh>
+void FormulaOps::WindowExtreme(CFormularCompute& fc, const ARRAY_BE& x, const ARRAY_BE& period, int n, ARRAY_BE& r) {
+  using Rule = ExtremeRule<kHigh>;
+  const float* v = x.m_values.data();
+  const float* p = period.m_values.data();
+  float* out = r.m_values.data();
+  const int first = r.m_nFirst, end = r.m_nEnd;
+  if (first >= end) return;
+  if (n == 0) {
+    float running = v[first];
+    for (int i = first; i < end; ++i) out[i] = running = Rule::Combine(running, v[i]);
+    return;
+  }
+  auto window = [p](int i) { return std::max(ToInt(p[i]), 1); };
+  // One period value on every bar (a constant or a parameter, the usual case) and no NaN: a plain
+  // comparison pass that compiles to vector code.
+  const float p0 = p[first];
+  int irregular = 0;
+  for (int i = first; i < end; ++i) irregular |= (p[i] != p0) | (v[i] != v[i]);
+  const size_t bars = static_cast<size_t>(Bars(fc));
+  if (irregular == 0) {
+    const int m = window(first);
+    if (fc.m_scratchValues.size() < 2 * bars) fc.m_scratchValues.resize(2 * bars);
+    FixedWindowExtreme<kHigh>(v, first, end, m, out, fc.m_scratchValues.data(), fc.m_scratchValues.data() + bars);
+    return;
+  }
+  // Candidates, oldest first: each is strictly better than every later one (a later tie stays behind
+  // the older bar) and a NaN never joins. While the windows move forward every bar enters and leaves
+  // once; a window that reaches further back than the one before rebuilds the queue.
+  if (fc.m_scratch.size() < bars) fc.m_scratch.resize(bars);
+  int* q = fc.m_scratch.data();
+  int head = 0, tail = 0, lastLo = first;
+  auto push = [&](int k) {
+    if (v[k] != v[k]) return;
+    while (tail > head && Rule::Better(v[k], v[q[tail - 1]])) --tail;
+    q[tail++] = k;
+  };
+  for (int i = first; i < end; ++i) {
+    const int w = window(i);
+    const int lo = i - first < w ? first : i - w + 1;
+    if (lo < lastLo) {
+      head = tail = 0;
+      for (int k = lo; k < i; ++k) push(k);
+    }
+    lastLo = lo;
+    push(i);
+    while (head < tail && q[head] < lo) ++head;
+    out[i] = (v[lo] != v[lo] || head == tail) ? v[lo] : v[q[head]];
+  }
 }
 
 // hhvbars and llvbars: bars since the extreme, found with a running index that jumps to the current

@@ -31,8 +31,10 @@ bool FormulaOps::Ema(CFormularCompute& fc) {
   double y = v[first];
   out[first] = static_cast<float>(y);
   for (int i = first + 1; i < end; ++i) {
-    int m = ToInt(p[i]) + 1;
-    y = m >= 1 ? y + (v[i] - y) * 2.0 / m : v[i];
+    const int m = ToInt(p[i]) + 1;
+    // (X - y) * 2 / m with one operation less on the bar-to-bar chain: doubling and halving are
+    // exact, so dividing by m / 2 rounds to the very same double.
+    y = m >= 1 ? y + (v[i] - y) / (m * 0.5) : v[i];
     out[i] = static_cast<float>(y);
   }
   return Done(fc);

@@ -26,6 +26,8 @@ class FormulaOps {
   static bool Sum(CFormularCompute& fc);
   static bool Ref(CFormularCompute& fc);
   static bool Extreme(CFormularCompute& fc, int code);
+  template <bool kHigh>
+  static void WindowExtreme(CFormularCompute& fc, const ARRAY_BE& x, const ARRAY_BE& period, int n, ARRAY_BE& r);
   static bool ExtremeBars(CFormularCompute& fc, int code);
   // Smoothing, bar counting and the rest (FormulaFunctionsSeries.cpp).
   static bool Ema(CFormularCompute& fc);
@@ -42,7 +44,7 @@ class FormulaOps {
   static bool NoOperation(CFormularCompute& fc, int code);
 
   // Helpers shared by both files.
-  static ARRAY_BE& Arg(CFormularCompute& fc, int k) { return fc.m_args[static_cast<size_t>(k)]; }
+  static const ARRAY_BE& Arg(const CFormularCompute& fc, int k) { return *fc.m_argLine[static_cast<size_t>(k)]; }
   static int Bars(const CFormularCompute& fc) { return fc.m_nBars; }
   static const KLineBar* BarData(const CFormularCompute& fc) { return fc.m_pBars; }
   static const unsigned char* FinanceRecord(const CFormularCompute& fc) { return fc.m_finance.data(); }

@@ -59,6 +59,7 @@ void CFormularCompute::SetError(const char* text, int pos) {
 }
 
 void CFormularCompute::CompileStatements() {
+  m_bCompiled = true;
   m_nErrorPos = -1;
   m_codes.clear();
   m_statementStart.clear();

@@ -5,6 +5,11 @@
 //   fc.Evaluate();
 //   for (int k = 0; k < fc.m_nOutCount; ++k) use fc.m_strOutName[k], fc.m_lineOut[k];
 //
+// A formula is compiled once per object. To compute one formula over many stocks (a screening run,
+// a chart switching stocks), keep the object and hand it each stock's bars with Evaluate(nBars,
+// pBars): the outputs are the same as a fresh object's, without compiling again, and the lines keep
+// their buffers from one stock to the next.
+//
 // Compiling is split over one file per phase: the statement driver and name table here
 // (FormularCompute.cpp), the lexer and line-style pass (FormulaLexer.cpp), the syntax checker
 // (FormulaSyntax.cpp), the postfix parser (FormulaParser.cpp), the evaluation loop, operands and
@@ -37,8 +42,12 @@ class CFormularCompute {
   CFormularCompute(const CFormularCompute&) = delete;
   CFormularCompute& operator=(const CFormularCompute&) = delete;
 
-  // Compiles, then runs the postfix codes. Always 0: failures show as m_strError and empty lines.
+  // Compiles (on the first call only), then runs the postfix codes over the bars. Always 0: failures
+  // show as m_strError and empty lines.
   int Evaluate();
+  // Runs the formula over another bar series (compiling first when not yet compiled). Output and
+  // variable lines start afresh; output names, colours, styles and thicknesses stay as compiled.
+  int Evaluate(int nBars, const KLineBar* pBars);
   // True when the compiled codes read "advance" or "decline".
   bool UsesAdvanceDecline() const;
 
@@ -91,10 +100,14 @@ class CFormularCompute {
   int FindClosingParen(int nOpen, int nLast) const;
 
   // Evaluation.
+  void RunCodes();
+  void ResetLines();
   void RunStatement(size_t begin, size_t end);
   bool RunOperation(int code);
   bool Pop(int& code);
+  // Pops count operands into m_argLine, the first argument first.
   bool PopArgs(int count);
+  const ARRAY_BE& Operand(int code, ARRAY_BE& spare);
   ARRAY_BE& NewTemp();
   void PushResult();
   bool AssignOutput();
@@ -105,6 +118,7 @@ class CFormularCompute {
 
   int m_nBars = 0;
   const KLineBar* m_pBars = nullptr;
+  bool m_bCompiled = false;
   const CFormularContent* m_pFormula = nullptr;
   std::array<unsigned char, kFinanceSize> m_finance{};
   std::array<unsigned char, kQuoteSize> m_quote{};
@@ -114,4 +128,13 @@ class CFormularCompute {
   int m_nTempCount = 0;
   int m_nPendingTemp = -1;           // the temporary being filled by the current operation
   std::array<ARRAY_BE, 5> m_args;    // fetched arguments of the current operation
+  // The arguments of the current operation, read-only: variables, output lines and bar series where
+  // they are kept, anything else as fetched into m_args. Saves copying whole lines per operand.
+  std::array<const ARRAY_BE*, 5> m_argLine{};
+  // Bar series fetched in the current run, by code - fcode::kOpen; bit k of m_seriesFetched is set
+  // once series k holds this run's bars.
+  std::vector<ARRAY_BE> m_seriesLine;
+  unsigned m_seriesFetched = 0;
+  std::vector<int> m_scratch;        // work space of the functions that need an index buffer
+  std::vector<float> m_scratchValues;  // and of those that need value buffers
 };

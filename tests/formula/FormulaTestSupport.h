@@ -1,5 +1,7 @@
 #pragma once
 // Small fixtures for the formula tests: bar series and formulas built in code.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -88,4 +90,31 @@ inline Evaluated Evaluate(const std::string& text, std::vector<KLineBar> bars, c
                                             nullptr);
   e.fc->Evaluate();
   return e;
+}
+
+// Every output of two evaluated objects, to the bit: names, colours, styles, ranges, values of every
+// bar, texts and points.
+inline void ExpectSameOutputs(const CFormularCompute& got, const CFormularCompute& want, const std::string& what) {
+  ASSERT_EQ(got.m_nOutCount, want.m_nOutCount) << what;
+  for (int k = 0; k < want.m_nOutCount; ++k) {
+    const ARRAY_BE& a = got.m_lineOut[k];
+    const ARRAY_BE& b = want.m_lineOut[k];
+    const std::string line = what + " line " + want.m_strOutName[k].GetString();
+    EXPECT_EQ(got.m_strOutName[k], want.m_strOutName[k]) << line;
+    EXPECT_EQ(a.m_color, b.m_color) << line;
+    EXPECT_EQ(a.m_nStyle, b.m_nStyle) << line;
+    EXPECT_EQ(a.m_nThick, b.m_nThick) << line;
+    EXPECT_EQ(a.m_nAttr2, b.m_nAttr2) << line;
+    EXPECT_EQ(a.m_nFirst, b.m_nFirst) << line;
+    EXPECT_EQ(a.m_nEnd, b.m_nEnd) << line;
+    EXPECT_EQ(a.m_strText, b.m_strText) << line;
+    ASSERT_EQ(a.m_values.size(), b.m_values.size()) << line;
+    for (size_t i = 0; i < a.m_values.size(); ++i)
+      EXPECT_EQ(std::memcmp(&a.m_values[i], &b.m_values[i], sizeof(float)), 0) << line << " bar " << i;
+    ASSERT_EQ(a.m_loose.size(), b.m_loose.size()) << line;
+    for (size_t i = 0; i < a.m_loose.size(); ++i) {
+      EXPECT_EQ(a.m_loose[i].nIndex, b.m_loose[i].nIndex) << line;
+      EXPECT_EQ(std::memcmp(&a.m_loose[i].fValue, &b.m_loose[i].fValue, sizeof(float)), 0) << line;
+    }
+  }
 }

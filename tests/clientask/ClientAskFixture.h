@@ -74,7 +74,8 @@ class ClientAskTest : public ::testing::Test {
     options.pushInterval = 50ms;
     server = std::make_unique<marketsim::MarketServer>(options);
     ASSERT_TRUE(server->Start());
-    ask = std::make_unique<CClientAsk>(NetTimings().Scaled(20));
+    // Timers scaled down, but not so far that a loaded machine drops the link for silence.
+    ask = std::make_unique<CClientAsk>(NetTimings().Scaled(5));
     ask->Start();
   }
   void TearDown() override {

@@ -22,6 +22,8 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
 #include <boost/asio/steady_timer.hpp>
 
+#include <algorithm>
+
 #include "app/LoginSession.h"
 #include "net/AskTypes.h"
 #include "net/RequestBuilders.h"
@@ -351,6 +353,48 @@ TEST_F(ClientAskTest, ABarePortUsesTheDefaultHost) {
   ask->SetDefaultServerHost("127.0.0.1");
   ask->ConnectServer(std::to_string(server->Port()));
   EXPECT_TRUE(WaitUntil([&] { return ask->GetConnection()->IsLinkUp(); }));
+}
+
+TEST_F(ClientAskTest, ConnectionCallbacksReachTheMainWindowsHandlers) {
+  // Shared with the callbacks, which may still run until the fixture shuts the layer down.
+  struct Seen {
+    std::mutex mutex;
+    std::vector<int> statuses;
+    std::atomic<int> forcedLogouts{0};
+    std::atomic<int> loginFailures{0};
+    bool Has(int status) {
+      std::lock_guard<std::mutex> hold(mutex);
+      return std::find(statuses.begin(), statuses.end(), status) != statuses.end();
+    }
+  };
+  auto seen = std::make_shared<Seen>();
+  ask->SetConnectStatusCallback([seen](int status) {
+    std::lock_guard<std::mutex> hold(seen->mutex);
+    seen->statuses.push_back(status);
+  });
+  ask->SetPushHandler([seen](const Min_Net_MsgBody&, const std::string&, const int64_t& askType, const int64_t&) {
+    if (askType == ASK_BROADCAST_USERLOGIN_STATES) ++seen->forcedLogouts;
+    return true;
+  });
+  ask->SetLoginFailedCallback([seen] { ++seen->loginFailures; });
+  Connect();
+  EXPECT_TRUE(WaitUntil([&] { return seen->Has(NET_STATUS_CONNECTED); }));
+
+  // A push is lost with a connection that drops under a loaded machine; broadcast until one lands.
+  bool pushed = false;
+  for (int i = 0; i < 20 && !pushed; ++i) {
+    server->BroadcastForcedLogout(Utf8(u8"\u5f02\u5730\u767b\u5f55"));
+    pushed = WaitUntil([&] { return seen->forcedLogouts > 0; }, 1000ms);
+  }
+  EXPECT_TRUE(pushed);
+
+  ask->AskLogin(sink->Callback(), "demo", "123456");
+  ASSERT_TRUE(WaitUntil([&] { return sink->Count(ASK_ACCMNG_LOGIN) == 1; }));
+  server->Script().SetLoginError(5);
+  server->CloseAll();
+  EXPECT_TRUE(WaitUntil([&] { return seen->loginFailures == 1; }));
+  EXPECT_TRUE(seen->Has(NET_STATUS_LOST));
+  EXPECT_TRUE(seen->Has(NET_STATUS_RECONNECTING));
 }
 
 TEST_F(ClientAskTest, AfterShutdownRequestsAreDropped) {

@@ -5,8 +5,24 @@
 
 #include "platform/dui/UIAttributes.h"
 #include "platform/dui/UIManager.h"
+#include "platform/dui/UIScrollBar.h"
+#include "platform/gdi/AfxDC.h"
+#include "platform/win/WinMessages.h"
 
-CContainerUI::~CContainerUI() { RemoveAll(); }
+namespace {
+
+// A line of the wheel or the arrow buttons when the skin gives no step.
+constexpr int kDefaultScrollStep = 20;
+// Lines moved by one notch of the wheel.
+constexpr int kWheelLines = 3;
+
+}  // namespace
+
+CContainerUI::~CContainerUI() {
+  RemoveAll();
+  delete m_pVerticalScrollBar;
+  delete m_pHorizontalScrollBar;
+}
 
 LPVOID CContainerUI::GetInterface(LPCTSTR pstrName) {
   if (std::strcmp(pstrName, "Container") == 0) return this;
@@ -23,10 +39,12 @@ int CContainerUI::GetItemIndex(CControlUI* pControl) const {
   return it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin());
 }
 
-bool CContainerUI::Add(CControlUI* pControl) { return AddAt(pControl, GetCount()); }
+bool CContainerUI::Add(CControlUI* pControl) { return CContainerUI::AddAt(pControl, static_cast<int>(m_items.size())); }
 
 bool CContainerUI::AddAt(CControlUI* pControl, int iIndex) {
-  if (!pControl || iIndex < 0 || iIndex > GetCount() || GetItemIndex(pControl) >= 0) return false;
+  if (!pControl || iIndex < 0 || iIndex > static_cast<int>(m_items.size()) ||
+      std::find(m_items.begin(), m_items.end(), pControl) != m_items.end())
+    return false;
   m_items.insert(m_items.begin() + iIndex, pControl);
   pControl->SetManager(m_pManager, this, m_pManager != nullptr);
   if (!IsVisible()) pControl->SetInternVisible(false);
@@ -43,11 +61,14 @@ void CContainerUI::ReleaseChild(CControlUI* pControl) {
   }
 }
 
-bool CContainerUI::Remove(CControlUI* pControl) { return RemoveAt(GetItemIndex(pControl)); }
+bool CContainerUI::Remove(CControlUI* pControl) {
+  auto it = std::find(m_items.begin(), m_items.end(), pControl);
+  return it != m_items.end() && CContainerUI::RemoveAt(static_cast<int>(it - m_items.begin()));
+}
 
 bool CContainerUI::RemoveAt(int iIndex) {
-  CControlUI* child = GetItemAt(iIndex);
-  if (!child) return false;
+  if (iIndex < 0 || iIndex >= static_cast<int>(m_items.size())) return false;
+  CControlUI* child = m_items[iIndex];
   m_items.erase(m_items.begin() + iIndex);
   ReleaseChild(child);
   NeedUpdate();
@@ -89,6 +110,8 @@ void CContainerUI::SetEnabled(bool bEnable) {
 
 void CContainerUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit) {
   for (CControlUI* child : m_items) child->SetManager(pManager, this, bInit);
+  if (m_pVerticalScrollBar) m_pVerticalScrollBar->SetManager(pManager, this, false);
+  if (m_pHorizontalScrollBar) m_pHorizontalScrollBar->SetManager(pManager, this, false);
   CControlUI::SetManager(pManager, pParent, bInit);
 }
 
@@ -127,6 +150,12 @@ void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
 CControlUI* CContainerUI::FindControlAt(POINT pt) {
   if (!IsVisible() || !dui::RectContains(m_rcItem, pt)) return nullptr;
   if (!IsEnabled()) return IsMouseEnabled() ? this : nullptr;
+  for (CScrollBarUI* bar : {m_pVerticalScrollBar, m_pHorizontalScrollBar}) {
+    if (bar && bar->IsVisible() && dui::RectContains(bar->GetPos(), pt)) return bar;
+  }
+  // Children scrolled out of the view cannot be hit through the bars' corner or the inset.
+  if ((m_pVerticalScrollBar || m_pHorizontalScrollBar) && !dui::RectContains(ViewRect(), pt))
+    return IsMouseEnabled() ? this : nullptr;
   // The later child lies on top: floats over the flow, and the last added over the first.
   for (int pass = 0; pass < 2; ++pass) {
     for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
@@ -149,18 +178,64 @@ void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
   CRect visible;
   if (!visible.IntersectRect(&rcPaint, &m_rcItem)) return;
   CControlUI::DoPaint(hDC, rcPaint);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (CControlUI* child : m_items) {
-      if (child->IsVisible() && child->IsFloat() == (pass == 1)) child->DoPaint(hDC, visible);
+  bool scrolling = m_pVerticalScrollBar || m_pHorizontalScrollBar;
+  CDC dc;
+  int saved = 0;
+  if (scrolling) {
+    // Children scrolled partly out of view paint only their part inside it.
+    RECT view = ViewRect();
+    if (!visible.IntersectRect(&visible, &view)) visible.SetRectEmpty();
+    dc.Attach(hDC);
+    saved = dc.SaveDC();
+    dc.IntersectClipRect(&view);
+  }
+  if (!visible.IsRectEmpty()) {
+    for (int pass = 0; pass < 2; ++pass) {
+      for (CControlUI* child : m_items) {
+        if (child->IsVisible() && child->IsFloat() == (pass == 1)) child->DoPaint(hDC, visible);
+      }
+    }
+  }
+  if (scrolling) {
+    dc.RestoreDC(saved);
+    dc.Detach();
+    for (CScrollBarUI* bar : {m_pVerticalScrollBar, m_pHorizontalScrollBar}) {
+      if (bar && bar->IsVisible()) bar->DoPaint(hDC, rcPaint);
     }
   }
 }
+
+namespace {
+
+bool SetVScrollBarAttribute(CContainerUI& c, LPCTSTR v) {
+  bool b = false;
+  if (!dui::ParseBool(v, &b)) return false;
+  c.EnableScrollBar(b, c.GetHorizontalScrollBar() != nullptr);
+  return true;
+}
+
+bool SetHScrollBarAttribute(CContainerUI& c, LPCTSTR v) {
+  bool b = false;
+  if (!dui::ParseBool(v, &b)) return false;
+  c.EnableScrollBar(c.GetVerticalScrollBar() != nullptr, b);
+  return true;
+}
+
+bool SetVScrollBarStyleAttribute(CContainerUI& c, LPCTSTR v) { return c.SetScrollBarStyle(true, v); }
+bool SetHScrollBarStyleAttribute(CContainerUI& c, LPCTSTR v) { return c.SetScrollBarStyle(false, v); }
+
+}  // namespace
 
 bool CContainerUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   using C = CContainerUI;
   static const AttributeTable<C> table = {
       {"inset", &dui::RectSetter<C, &C::SetInset>},
       {"childpadding", &dui::IntSetter<C, &C::SetChildPadding>},
+      {"vscrollbar", &SetVScrollBarAttribute},
+      {"hscrollbar", &SetHScrollBarAttribute},
+      {"vscrollbarstyle", &SetVScrollBarStyleAttribute},
+      {"hscrollbarstyle", &SetHScrollBarStyleAttribute},
+      {"scrollstepsize", &dui::IntSetter<C, &C::SetScrollStepSize>},
   };
   int applied = table.Apply(*this, pstrName, pstrValue);
   if (applied >= 0) return applied == 1;
@@ -219,13 +294,32 @@ std::vector<int> ShareAxis(const std::vector<int>& fixed, const std::vector<int>
 
 }  // namespace
 
-LPVOID CVerticalLayoutUI::GetInterface(LPCTSTR pstrName) {
-  if (std::strcmp(pstrName, "VerticalLayout") == 0) return this;
-  return CContainerUI::GetInterface(pstrName);
-}
+namespace {
 
-void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
-  CControlUI::SetPos(rc, bNeedInvalidate);
+// One flow direction: "main" runs along the layout (down for vertical), "cross" across it.
+struct FlowAxis {
+  bool vertical;
+  int Fixed(const CControlUI* c) const { return vertical ? c->GetFixedHeight() : c->GetFixedWidth(); }
+  int Min(const CControlUI* c) const { return vertical ? c->GetMinHeight() : c->GetMinWidth(); }
+  int Max(const CControlUI* c) const { return vertical ? c->GetMaxHeight() : c->GetMaxWidth(); }
+  int CrossFixed(const CControlUI* c) const { return vertical ? c->GetFixedWidth() : c->GetFixedHeight(); }
+  int CrossMin(const CControlUI* c) const { return vertical ? c->GetMinWidth() : c->GetMinHeight(); }
+  int CrossMax(const CControlUI* c) const { return vertical ? c->GetMaxWidth() : c->GetMaxHeight(); }
+  int Before(const RECT& r) const { return vertical ? r.top : r.left; }
+  int After(const RECT& r) const { return vertical ? r.bottom : r.right; }
+  int CrossBefore(const RECT& r) const { return vertical ? r.left : r.top; }
+  int CrossAfter(const RECT& r) const { return vertical ? r.right : r.bottom; }
+  int Length(const RECT& r) const { return After(r) - Before(r); }
+  int CrossLength(const RECT& r) const { return CrossAfter(r) - CrossBefore(r); }
+  RECT Make(int mainFrom, int mainTo, int crossFrom, int crossTo) const {
+    return vertical ? RECT{crossFrom, mainFrom, crossTo, mainTo} : RECT{mainFrom, crossFrom, mainTo, crossTo};
+  }
+};
+
+}  // namespace
+
+void CContainerUI::LayoutFlow(bool vertical) {
+  const FlowAxis axis{vertical};
   RECT content = ContentRect(m_rcItem);
   std::vector<CControlUI*> flow;
   for (CControlUI* child : m_items) {
@@ -236,29 +330,225 @@ void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
       flow.push_back(child);
     }
   }
-  int available = content.bottom - content.top;
+  // What the children need along the flow (fixed sizes, else their least size) and across it.
   std::vector<int> fixed, minSize, maxSize;
+  int gaps = flow.empty() ? 0 : m_iChildPadding * static_cast<int>(flow.size() - 1);
+  int needMain = gaps;
+  int needCross = m_nMinContentCross;
   for (CControlUI* child : flow) {
     const RECT& pad = child->GetPadding();
-    available -= pad.top + pad.bottom;
-    fixed.push_back(child->GetFixedHeight());
-    minSize.push_back(child->GetMinHeight());
-    maxSize.push_back(child->GetMaxHeight());
+    int padMain = axis.Before(pad) + axis.After(pad);
+    gaps += padMain;
+    fixed.push_back(axis.Fixed(child));
+    minSize.push_back(axis.Min(child));
+    maxSize.push_back(axis.Max(child));
+    needMain += padMain + (fixed.back() > 0 ? fixed.back() : minSize.back());
+    needCross = std::max(needCross, axis.CrossFixed(child) + axis.CrossBefore(pad) + axis.CrossAfter(pad));
   }
-  if (!flow.empty()) available -= m_iChildPadding * static_cast<int>(flow.size() - 1);
-  std::vector<int> heights = ShareAxis(fixed, minSize, maxSize, available);
-  int y = content.top;
+  // Which bars are needed: the one along the flow when the children do not fit it, the one across
+  // when a child is wider than the view; each bar takes room from the other direction.
+  CScrollBarUI* mainBar = vertical ? m_pVerticalScrollBar : m_pHorizontalScrollBar;
+  CScrollBarUI* crossBar = vertical ? m_pHorizontalScrollBar : m_pVerticalScrollBar;
+  int mainRoom = axis.Length(content);
+  int crossRoom = axis.CrossLength(content);
+  bool showMain = mainBar && needMain > mainRoom;
+  bool showCross = crossBar && needCross > crossRoom - (showMain ? mainBar->GetThickness() : 0);
+  if (showCross && mainBar && !showMain) showMain = needMain > mainRoom - crossBar->GetThickness();
+  if (showMain) crossRoom -= mainBar->GetThickness();
+  if (showCross) mainRoom -= crossBar->GetThickness();
+  mainRoom = std::max(mainRoom, 0);
+  crossRoom = std::max(crossRoom, 0);
+  int mainRange = showMain ? needMain - mainRoom : 0;
+  int crossRange = showCross ? needCross - crossRoom : 0;
+  SIZE range = vertical ? SIZE{crossRange, mainRange} : SIZE{mainRange, crossRange};
+  PlaceScrollBars(content, range);
+  SIZE scroll = GetScrollPos();
+  int mainOffset = vertical ? scroll.cy : scroll.cx;
+  int crossOffset = vertical ? scroll.cx : scroll.cy;
+
+  int laidMain = showMain ? needMain : mainRoom;
+  int crossFrom = axis.CrossBefore(content) - crossOffset;
+  int crossTo = crossFrom + (showCross ? needCross : crossRoom);
+  std::vector<int> sizes = ShareAxis(fixed, minSize, maxSize, laidMain - gaps);
+  int at = axis.Before(content) - mainOffset;
   for (size_t i = 0; i < flow.size(); ++i) {
     CControlUI* child = flow[i];
     const RECT& pad = child->GetPadding();
-    int left = content.left + pad.left;
-    int width = child->GetFixedWidth();
-    int right = width > 0 ? left + width : content.right - pad.right;
-    if (width == 0) right = left + std::clamp(right - left, child->GetMinWidth(), std::max(child->GetMinWidth(), child->GetMaxWidth()));
-    y += pad.top;
-    child->SetPos(RECT{left, y, right, y + heights[i]}, false);
-    y += heights[i] + pad.bottom + m_iChildPadding;
+    int from = crossFrom + axis.CrossBefore(pad);
+    int across = axis.CrossFixed(child);
+    int to = across > 0 ? from + across : crossTo - axis.CrossAfter(pad);
+    if (across == 0) {
+      int least = axis.CrossMin(child);
+      to = from + std::clamp(to - from, least, std::max(least, axis.CrossMax(child)));
+    }
+    at += axis.Before(pad);
+    child->SetPos(axis.Make(at, at + sizes[i], from, to), false);
+    at += sizes[i] + axis.After(pad) + m_iChildPadding;
   }
+}
+
+void CContainerUI::EnableScrollBar(bool bEnableVertical, bool bEnableHorizontal) {
+  auto enable = [this](CScrollBarUI*& bar, bool enabled, bool horizontal, const CDuiString& style) {
+    if (enabled && !bar) {
+      bar = new CScrollBarUI();
+      bar->SetHorizontal(horizontal);
+      bar->SetOwner(this);
+      bar->SetManager(m_pManager, this, false);
+      if (!style.IsEmpty()) bar->ApplyAttributeList(style);
+    } else if (!enabled && bar) {
+      if (m_pManager) m_pManager->ReapObjects(bar);
+      delete bar;
+      bar = nullptr;
+    }
+  };
+  enable(m_pVerticalScrollBar, bEnableVertical, false, m_sVerticalScrollStyle);
+  enable(m_pHorizontalScrollBar, bEnableHorizontal, true, m_sHorizontalScrollStyle);
+  NeedUpdate();
+}
+
+bool CContainerUI::SetScrollBarStyle(bool bVertical, LPCTSTR pstrList) {
+  (bVertical ? m_sVerticalScrollStyle : m_sHorizontalScrollStyle) = pstrList;
+  CScrollBarUI* bar = bVertical ? m_pVerticalScrollBar : m_pHorizontalScrollBar;
+  return !bar || bar->ApplyAttributeList(pstrList);
+}
+
+void CContainerUI::PlaceScrollBars(const RECT& content, SIZE range) {
+  CScrollBarUI* vbar = m_pVerticalScrollBar;
+  CScrollBarUI* hbar = m_pHorizontalScrollBar;
+  bool showV = vbar && range.cy > 0;
+  bool showH = hbar && range.cx > 0;
+  if (vbar) {
+    vbar->m_bVisible = showV;
+    vbar->SetScrollRange(range.cy);
+    int bottom = content.bottom - (showH ? hbar->GetThickness() : 0);
+    if (showV) vbar->SetPos(RECT{content.right - vbar->GetThickness(), content.top, content.right, bottom}, false);
+  }
+  if (hbar) {
+    hbar->m_bVisible = showH;
+    hbar->SetScrollRange(range.cx);
+    int right = content.right - (showV ? vbar->GetThickness() : 0);
+    if (showH) hbar->SetPos(RECT{content.left, content.bottom - hbar->GetThickness(), right, content.bottom}, false);
+  }
+  // The content may have shrunk under a position at the end: being there again is news only after
+  // the position has left the end.
+  if (!showV || vbar->GetScrollPos() < range.cy) m_bAtScrollEnd = false;
+}
+
+RECT CContainerUI::ViewRect() const {
+  RECT view = ContentRect(m_rcItem);
+  if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible()) view.right -= m_pVerticalScrollBar->GetThickness();
+  if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible()) view.bottom -= m_pHorizontalScrollBar->GetThickness();
+  if (view.right < view.left) view.right = view.left;
+  if (view.bottom < view.top) view.bottom = view.top;
+  return view;
+}
+
+SIZE CContainerUI::GetScrollPos() const {
+  return SIZE{m_pHorizontalScrollBar ? m_pHorizontalScrollBar->GetScrollPos() : 0,
+              m_pVerticalScrollBar ? m_pVerticalScrollBar->GetScrollPos() : 0};
+}
+
+SIZE CContainerUI::GetScrollRange() const {
+  return SIZE{m_pHorizontalScrollBar ? m_pHorizontalScrollBar->GetScrollRange() : 0,
+              m_pVerticalScrollBar ? m_pVerticalScrollBar->GetScrollRange() : 0};
+}
+
+void CContainerUI::SetScrollPos(SIZE szPos) {
+  SIZE old = GetScrollPos();
+  if (m_pVerticalScrollBar) m_pVerticalScrollBar->SetScrollPos(szPos.cy);
+  if (m_pHorizontalScrollBar) m_pHorizontalScrollBar->SetScrollPos(szPos.cx);
+  SIZE now = GetScrollPos();
+  if (now.cx == old.cx && now.cy == old.cy) return;
+  // Lay the children out again at the new offset (the size is unchanged, so nothing else moves).
+  SetPos(m_rcItem, false);
+  Invalidate();
+  int range = GetScrollRange().cy;
+  bool atEnd = range > 0 && now.cy >= range;
+  if (atEnd && !m_bAtScrollEnd) {
+    m_bAtScrollEnd = true;
+    NotifyScrollEnd();
+  } else if (!atEnd) {
+    m_bAtScrollEnd = false;
+  }
+}
+
+void CContainerUI::NotifyScrollEnd() {
+  if (m_pManager) m_pManager->SendNotify(this, "scrollend");
+}
+
+void CContainerUI::SetScrollStepSize(int nSize) {
+  if (nSize >= 0) m_nScrollStepSize = nSize;
+}
+
+namespace {
+
+int StepOf(int configured) { return configured > 0 ? configured : kDefaultScrollStep; }
+
+}  // namespace
+
+void CContainerUI::LineUp() {
+  SIZE pos = GetScrollPos();
+  SetScrollPos(SIZE{pos.cx, pos.cy - StepOf(m_nScrollStepSize)});
+}
+
+void CContainerUI::LineDown() {
+  SIZE pos = GetScrollPos();
+  SetScrollPos(SIZE{pos.cx, pos.cy + StepOf(m_nScrollStepSize)});
+}
+
+void CContainerUI::PageUp() {
+  SIZE pos = GetScrollPos();
+  RECT view = ViewRect();
+  SetScrollPos(SIZE{pos.cx, pos.cy - std::max(view.bottom - view.top - StepOf(m_nScrollStepSize), 1)});
+}
+
+void CContainerUI::PageDown() {
+  SIZE pos = GetScrollPos();
+  RECT view = ViewRect();
+  SetScrollPos(SIZE{pos.cx, pos.cy + std::max(view.bottom - view.top - StepOf(m_nScrollStepSize), 1)});
+}
+
+void CContainerUI::HomeUp() { SetScrollPos(SIZE{GetScrollPos().cx, 0}); }
+
+void CContainerUI::EndDown() { SetScrollPos(SIZE{GetScrollPos().cx, GetScrollRange().cy}); }
+
+void CContainerUI::LineLeft() {
+  SIZE pos = GetScrollPos();
+  SetScrollPos(SIZE{pos.cx - StepOf(m_nScrollStepSize), pos.cy});
+}
+
+void CContainerUI::LineRight() {
+  SIZE pos = GetScrollPos();
+  SetScrollPos(SIZE{pos.cx + StepOf(m_nScrollStepSize), pos.cy});
+}
+
+void CContainerUI::DoEvent(TEventUI& event) {
+  if (event.Type == UIEVENT_SCROLLWHEEL) {
+    CScrollBarUI* bar = m_pVerticalScrollBar ? m_pVerticalScrollBar : m_pHorizontalScrollBar;
+    if (bar && bar->GetScrollRange() > 0 && IsEnabled()) {
+      int notches = GET_WHEEL_DELTA_WPARAM(event.wParam) / WHEEL_DELTA;
+      if (notches == 0) notches = GET_WHEEL_DELTA_WPARAM(event.wParam) > 0 ? 1 : -1;
+      int lines = -notches * kWheelLines * StepOf(m_nScrollStepSize);
+      SIZE pos = GetScrollPos();
+      if (bar == m_pVerticalScrollBar) {
+        SetScrollPos(SIZE{pos.cx, pos.cy + lines});
+      } else {
+        SetScrollPos(SIZE{pos.cx + lines, pos.cy});
+      }
+      return;
+    }
+  }
+  CControlUI::DoEvent(event);
+}
+
+LPVOID CVerticalLayoutUI::GetInterface(LPCTSTR pstrName) {
+  if (std::strcmp(pstrName, "VerticalLayout") == 0) return this;
+  return CContainerUI::GetInterface(pstrName);
+}
+
+void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
+  CControlUI::SetPos(rc, bNeedInvalidate);
+  LayoutFlow(true);
 }
 
 LPVOID CHorizontalLayoutUI::GetInterface(LPCTSTR pstrName) {
@@ -268,39 +558,7 @@ LPVOID CHorizontalLayoutUI::GetInterface(LPCTSTR pstrName) {
 
 void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
   CControlUI::SetPos(rc, bNeedInvalidate);
-  RECT content = ContentRect(m_rcItem);
-  std::vector<CControlUI*> flow;
-  for (CControlUI* child : m_items) {
-    if (!child->IsVisible()) continue;
-    if (child->IsFloat()) {
-      PlaceFloat(child);
-    } else {
-      flow.push_back(child);
-    }
-  }
-  int available = content.right - content.left;
-  std::vector<int> fixed, minSize, maxSize;
-  for (CControlUI* child : flow) {
-    const RECT& pad = child->GetPadding();
-    available -= pad.left + pad.right;
-    fixed.push_back(child->GetFixedWidth());
-    minSize.push_back(child->GetMinWidth());
-    maxSize.push_back(child->GetMaxWidth());
-  }
-  if (!flow.empty()) available -= m_iChildPadding * static_cast<int>(flow.size() - 1);
-  std::vector<int> widths = ShareAxis(fixed, minSize, maxSize, available);
-  int x = content.left;
-  for (size_t i = 0; i < flow.size(); ++i) {
-    CControlUI* child = flow[i];
-    const RECT& pad = child->GetPadding();
-    int top = content.top + pad.top;
-    int height = child->GetFixedHeight();
-    int bottom = height > 0 ? top + height : content.bottom - pad.bottom;
-    if (height == 0) bottom = top + std::clamp(bottom - top, child->GetMinHeight(), std::max(child->GetMinHeight(), child->GetMaxHeight()));
-    x += pad.left;
-    child->SetPos(RECT{x, top, x + widths[i], bottom}, false);
-    x += widths[i] + pad.right + m_iChildPadding;
-  }
+  LayoutFlow(false);
 }
 
 LPVOID CTabLayoutUI::GetInterface(LPCTSTR pstrName) {

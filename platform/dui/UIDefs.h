@@ -67,6 +67,8 @@ enum UIEventType {
   UIEVENT_SETFOCUS,
   UIEVENT_KILLFOCUS,
   UIEVENT_TIMER,
+  // The wheel over the control; wParam is the message's (GET_WHEEL_DELTA_WPARAM gives the notches).
+  UIEVENT_SCROLLWHEEL,
 };
 
 struct TEventUI {

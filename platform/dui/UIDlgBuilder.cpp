@@ -13,6 +13,8 @@
 #include "platform/dui/UIEdit.h"
 #include "platform/dui/UIGifAnim.h"
 #include "platform/dui/UILabel.h"
+#include "platform/dui/UIList.h"
+#include "platform/dui/UIListElements.h"
 #include "platform/dui/UIManager.h"
 #include "platform/dui/UIMarkup.h"
 #include "platform/dui/UIProgress.h"
@@ -52,6 +54,15 @@ const std::unordered_map<std::string_view, ControlFactory>& TagRegistry() {
       {"BrowserTab", &Make<CBrowserTabUI>},
       {"DateTime", &Make<CDateTimeUI>},
       {"GifAnim", &Make<CGifAnimUI>},
+      {"List", &Make<CListUI>},
+      {"ListEx", &Make<CListExUI>},
+      {"ListHeader", &Make<CListHeaderUI>},
+      {"ListHeaderItem", &Make<CListHeaderItemUI>},
+      {"ListContainerHeaderItem", &Make<CListContainerHeaderItemUI>},
+      {"ListLabelElement", &Make<CListLabelElementUI>},
+      {"ListTextElement", &Make<CListTextElementUI>},
+      {"ListTextExElement", &Make<CListTextExtElementUI>},
+      {"ListContainerElement", &Make<CListContainerElementUI>},
   };
   return registry;
 }

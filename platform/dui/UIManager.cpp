@@ -392,6 +392,14 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       }
       return false;
     }
+    case WM_MOUSEWHEEL: {
+      // The wheel gives the pointer in screen coordinates; the control under it scrolls, or the
+      // nearest container above it that can.
+      POINT pt = PointFromLParam(lParam);
+      if (m_hWndPaint) ::ScreenToClient(m_hWndPaint, &pt);
+      SendEvent(FindControl(pt), UIEVENT_SCROLLWHEEL, pt, wParam, lParam);
+      return false;
+    }
     case WM_KEYDOWN:
       if (m_pFocus) SendEvent(m_pFocus, UIEVENT_KEYDOWN, POINT{0, 0}, wParam, lParam);
       return false;

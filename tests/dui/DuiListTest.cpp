@@ -1,0 +1,255 @@
+// Lists: header columns and hidden columns, rows in the body, sorting with the stock lists'
+// comparator, selection by mouse and keys, right clicks, check boxes, header clicks and the end of
+// the list coming into view.
+#include <gtest/gtest.h>
+
+#include "common/Format.h"
+#include "platform/dui/UIListElements.h"
+#include "platform/win/WinMessages.h"
+#include "tests/dui/DuiTestSupport.h"
+
+namespace {
+
+// Three columns: code (60, sortable text), a hidden full code, and the price taking the rest.
+const char kList[] = R"(<VerticalLayout><ListEx name="list" itemselectedbkcolor="#FF203040" itemaltbkcolor="#FFF0F0F0">
+  <ListHeader name="head" height="20">
+    <ListContainerHeaderItem name="h0" text="Code" width="60" sortable="true" sorttype="2"/>
+    <ListContainerHeaderItem name="h1" text="Full" width="50" visible="false"/>
+    <ListContainerHeaderItem name="h2" text="Price" sortable="true" sorttype="1" valuechangeeffect="true"/>
+  </ListHeader></ListEx></VerticalLayout>)";
+
+struct ListPage {
+  explicit ListPage(int rows, int height = 120) : page(kList, 200, height) {
+    list = static_cast<CListExUI*>(page.Find("list")->GetInterface("ListEx"));
+    for (int i = 0; i < rows; ++i) {
+      auto* row = new CListTextExtElementUI();
+      row->SetFixedHeight(20);
+      list->Add(row);
+      row->SetText(0, ("C" + std::to_string(i)).c_str());
+      row->SetText(1, ("US" + std::to_string(i)).c_str());
+      row->SetText(2, std::to_string(i * 10).c_str(), 0);
+    }
+    list->InitListCtrl();
+    Layout();
+    page.recorder.log.clear();
+  }
+  void Layout() { page.manager.SetLayoutRect(RECT{0, 0, 200, 120}); }
+  CListTextExtElementUI* Row(int i) const { return static_cast<CListTextExtElementUI*>(list->GetItemAt(i)); }
+  void Key(UINT vk) {
+    LRESULT result = 0;
+    page.manager.MessageHandler(WM_KEYDOWN, vk, 0, result);
+    Layout();
+  }
+  void Mouse(UINT message, POINT pt) {
+    LRESULT result = 0;
+    page.manager.MessageHandler(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(pt.x, pt.y), result);
+  }
+  std::vector<std::string> Column(int column) const {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->GetCount(); ++i) out.push_back(Row(i)->GetText(column));
+    return out;
+  }
+  SkinPage page;
+  CListExUI* list = nullptr;
+};
+
+TEST(ListLayoutTest, HeaderGivesTheColumnsAndRowsFollowBelow) {
+  ListPage p(3);
+  EXPECT_TRUE(p.page.builder.GetErrors().empty()) << p.page.builder.GetErrors().front();
+  EXPECT_EQ(p.list->GetCount(), 3);
+  EXPECT_EQ(p.list->GetHeader()->GetCount(), 3);
+  EXPECT_EQ(RectText(p.page.Pos("head")), "0,0,200,20");
+  EXPECT_EQ(RectText(p.page.Pos("h0")), "0,0,60,20");
+  EXPECT_EQ(RectText(p.page.Pos("h2")), "60,0,200,20") << "the hidden column takes no room";
+  TListInfoUI* info = p.list->GetListInfo();
+  ASSERT_EQ(info->rcColumn.size(), 3u);
+  EXPECT_EQ(info->rcColumn[1].left, info->rcColumn[1].right) << "a hidden column keeps its index";
+  EXPECT_EQ(info->rcColumn[2].left, 60);
+  EXPECT_TRUE(info->bValueChangeEffect[2]);
+  EXPECT_FALSE(info->bValueChangeEffect[0]);
+  EXPECT_EQ(RectText(p.Row(0)->GetPos()), "0,20,200,40");
+  EXPECT_EQ(RectText(p.Row(2)->GetPos()), "0,60,200,80");
+  EXPECT_STREQ(p.Row(1)->GetText(1), "US1");
+  EXPECT_STREQ(p.Row(1)->GetText(7), "") << "a column past the row's texts is empty";
+
+  p.list->SetHeaderVisible(false);
+  p.Layout();
+  EXPECT_EQ(RectText(p.Row(0)->GetPos()), "0,0,200,20") << "rows move up under a hidden header";
+  EXPECT_EQ(p.list->GetListInfo()->rcColumn[2].left, 60) << "a hidden header still gives the columns";
+}
+
+TEST(ListLayoutTest, ManyRowsScrollAndColumnsWiderThanTheViewScrollAcross) {
+  SkinPage page(R"(<List name="list" hscrollbar="true"><ListHeader><ListHeaderItem name="a" width="150"/>
+      <ListHeaderItem name="b" width="150"/></ListHeader></List>)",
+                200, 100);
+  auto* list = static_cast<CListUI*>(page.Find("list"));
+  for (int i = 0; i < 10; ++i) list->Add(new CListTextElementUI());
+  page.manager.SetLayoutRect(RECT{0, 0, 200, 101});
+  CListBodyUI* body = list->GetBody();
+  EXPECT_EQ(body->GetScrollRange().cy, 240 - 65) << "ten rows of 24 under a 24-pixel header, less the bottom bar";
+  EXPECT_EQ(body->GetScrollRange().cx, 300 - 188);
+  body->SetScrollPos(SIZE{40, 0});
+  page.manager.SetLayoutRect(RECT{0, 0, 200, 100});
+  EXPECT_EQ(page.Pos("a").left, -40) << "the header moves across with the rows";
+  EXPECT_EQ(list->GetItemAt(0)->GetPos().left, -40);
+}
+
+struct SortCase {
+  const char* title;
+  std::vector<const char*> cells;
+  int sortType;
+  bool ascending;
+  std::vector<const char*> expected;
+};
+
+class ListSortTest : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(ListSortTest, SortsRowsWithTheStockListComparator) {
+  const SortCase& c = GetParam();
+  ListPage p(0);
+  for (const char* cell : c.cells) {
+    auto* row = new CListTextExtElementUI();
+    p.list->Add(row);
+    row->SetText(2, cell, 0);
+    row->SetText(0, cell);
+  }
+  p.list->SelectItem(0);
+  CControlUI* selected = p.list->GetItemAt(0);
+  ASSERT_TRUE(p.list->SortItems(&CompareListItems<CListTextElementUI>, 2, c.sortType, c.ascending));
+  std::vector<std::string> expected(c.expected.begin(), c.expected.end());
+  EXPECT_EQ(p.Column(2), expected) << c.title;
+  EXPECT_EQ(p.list->GetItemAt(p.list->GetCurSel()), selected) << "the selected row stays selected";
+  for (int i = 0; i < p.list->GetCount(); ++i) EXPECT_EQ(p.Row(i)->GetIndex(), i) << "rows know their new places";
+  EXPECT_EQ(p.page.recorder.Summary().back(), "sortcomplete:list");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, ListSortTest,
+    ::testing::Values(
+        SortCase{"integers ascending, missing values last", {"5", "--", "3", "", "12"}, 0, true, {"3", "5", "12", "--", ""}},
+        SortCase{"integers descending, missing values still last", {"5", "--", "3", ""}, 0, false, {"5", "3", "--", ""}},
+        SortCase{"amounts with units", {"1.5亿", "900万", "12000", "-3"}, 1, true, {"-3", "12000", "900万", "1.5亿"}},
+        SortCase{"amounts descending", {"2.00万", "1.9万", "20001"}, 1, false, {"20001", "2.00万", "1.9万"}},
+        SortCase{"text ignores case and keeps equal rows in order", {"b", "A", "a", "C"}, 2, true, {"A", "a", "b", "C"}},
+        SortCase{"text descending", {"b", "A", "--", "C"}, 2, false, {"C", "b", "A", "--"}}));
+
+TEST(ListSelectTest, ClicksSelectAndKeysMoveTheSelectionIntoView) {
+  ListPage p(12);  // twelve rows of 20 under a 20-pixel header in 120: five rows in view
+  p.Mouse(WM_LBUTTONDOWN, POINT{30, 50});
+  p.Mouse(WM_LBUTTONUP, POINT{30, 50});
+  EXPECT_EQ(p.list->GetCurSel(), 1);
+  EXPECT_TRUE(p.Row(1)->IsSelected());
+  EXPECT_EQ(p.page.recorder.Summary(), (std::vector<std::string>{"itemselect:list", "itemlbclick:"}));
+  for (const NotifyRecord& r : p.page.recorder.log) {
+    if (r.type == "itemselect") EXPECT_EQ(r.wParam, 1u);
+  }
+
+  struct Step {
+    UINT key;
+    int selected;
+    int scroll;
+  } steps[] = {{VK_DOWN, 2, 0},  {VK_NEXT, 7, 60}, {VK_END, 11, 140}, {VK_DOWN, 11, 140},
+               {VK_PRIOR, 6, 120}, {VK_HOME, 0, 0}, {VK_UP, 0, 0}};
+  for (const Step& step : steps) {
+    p.Key(step.key);
+    EXPECT_EQ(p.list->GetCurSel(), step.selected) << "key " << step.key;
+    EXPECT_EQ(p.list->GetBody()->GetScrollPos().cy, step.scroll) << "key " << step.key;
+  }
+  EXPECT_FALSE(p.Row(1)->IsSelected());
+  EXPECT_TRUE(p.Row(0)->IsSelected());
+
+  p.page.recorder.log.clear();
+  p.Mouse(WM_LBUTTONDBLCLK, POINT{30, 30});
+  EXPECT_EQ(p.page.recorder.Summary(), (std::vector<std::string>{"itemdbclick:"}));
+}
+
+TEST(ListSelectTest, RightClickSelectsAndAsksForAMenuOnlyWhenTurnedOn) {
+  ListPage p(3);
+  LRESULT result = 0;
+  p.page.manager.MessageHandler(WM_RBUTTONDOWN, 0, MAKELPARAM(30, 50), result);
+  EXPECT_EQ(p.list->GetCurSel(), -1);
+  EXPECT_TRUE(p.page.recorder.Summary().empty());
+
+  ASSERT_TRUE(p.list->SetAttribute("itemrselected", "true"));
+  ASSERT_TRUE(p.list->SetAttribute("menu", "true"));
+  p.page.manager.MessageHandler(WM_RBUTTONDOWN, 0, MAKELPARAM(30, 50), result);
+  EXPECT_EQ(p.list->GetCurSel(), 1);
+  EXPECT_EQ(p.page.recorder.Summary(), (std::vector<std::string>{"itemselect:list", "itemrselected:", "menu:list"}));
+}
+
+TEST(ListSelectTest, RemovingRowsKeepsIndicesAndTheSelectionRight) {
+  ListPage p(5);
+  p.list->SelectItem(3);
+  p.list->RemoveAt(1);
+  EXPECT_EQ(p.list->GetCurSel(), 2);
+  EXPECT_STREQ(p.Row(2)->GetText(0), "C3");
+  EXPECT_EQ(p.Row(3)->GetIndex(), 3);
+  p.list->Remove(p.Row(2));
+  EXPECT_EQ(p.list->GetCurSel(), -1) << "removing the selected row clears the selection";
+  EXPECT_FALSE(p.list->SelectItem(3)) << "out of range";
+  p.list->RemoveAll();
+  EXPECT_EQ(p.list->GetCount(), 0);
+  p.Key(VK_DOWN);
+  EXPECT_EQ(p.list->GetCurSel(), -1);
+}
+
+TEST(ListRowTest, CheckBoxTogglesWithoutSelectingTheRow) {
+  ListPage p(2);
+  ASSERT_TRUE(p.Row(1)->ApplyAttributeList(R"(checkable="true" checkboxsize="10")"));
+  p.Row(1)->SetCheck(true);
+  p.Layout();
+  RECT box = p.Row(1)->GetCheckBoxRect();
+  EXPECT_EQ(RectText(box), "25,45,35,55") << "centred in column 0";
+  p.Mouse(WM_LBUTTONDOWN, POINT{30, 50});
+  p.Mouse(WM_LBUTTONUP, POINT{30, 50});
+  EXPECT_FALSE(p.Row(1)->GetCheck());
+  EXPECT_EQ(p.list->GetCurSel(), -1);
+  ASSERT_EQ(p.page.recorder.Summary(), (std::vector<std::string>{"listitemchecked:"}));
+  EXPECT_EQ(p.page.recorder.log.back().wParam, 0u);
+  p.Mouse(WM_LBUTTONDOWN, POINT{100, 50});  // outside the box: an ordinary click
+  EXPECT_EQ(p.list->GetCurSel(), 1);
+  EXPECT_FALSE(p.Row(1)->GetCheck());
+}
+
+TEST(ListRowTest, ChangeDirectionsAreKeptPerCell) {
+  ListPage p(1);
+  p.Row(0)->SetText(2, "11", 5);
+  p.Row(0)->SetText(3, "9", -2);
+  EXPECT_EQ(p.Row(0)->GetChange(2), 1);
+  EXPECT_EQ(p.Row(0)->GetChange(3), -1);
+  EXPECT_EQ(p.Row(0)->GetChange(0), 0);
+  EXPECT_EQ(p.Row(0)->GetChange(99), 0);
+  p.Row(0)->SetText(-1, "x");
+  EXPECT_EQ(p.Row(0)->GetColumnCount(), 4);
+}
+
+TEST(ListHeaderTest, ClickingAHeaderItemTellsThePageWhichColumn) {
+  ListPage p(2);
+  p.page.Click("h2");
+  ASSERT_EQ(p.page.recorder.Summary(), (std::vector<std::string>{"listheaderclick:h2"}));
+  CControlUI* sender = p.page.Find("h2");
+  EXPECT_STREQ(sender->GetClass(), "ListContainerHeaderItem");
+  EXPECT_EQ(p.list->GetHeader()->GetItemIndex(sender), 2);
+  auto* item = p.list->GetHeader()->GetHeaderItem(2);
+  EXPECT_TRUE(item->IsSortable());
+  EXPECT_EQ(item->GetSortType(), 1);
+  item->SetSortMode(1);
+  EXPECT_EQ(item->GetSortMode(), 1);
+  item->SetSortMode(7);
+  EXPECT_EQ(item->GetSortMode(), 0) << "only 0, 1 and 2 are modes";
+}
+
+TEST(ListScrollTest, ScrollingToTheEndTellsThePageOnceByTheListsName) {
+  ListPage p(12);
+  CListBodyUI* body = p.list->GetBody();
+  LRESULT result = 0;
+  for (int i = 0; i < 6; ++i) {
+    p.page.manager.MessageHandler(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(-WHEEL_DELTA))),
+                                  MAKELPARAM(30, 60), result);
+    p.Layout();
+  }
+  EXPECT_EQ(body->GetScrollPos().cy, body->GetScrollRange().cy);
+  EXPECT_EQ(p.page.recorder.Summary(), (std::vector<std::string>{"scrollend:list"}));
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "common/Log.h"
 #include "platform/dui/UIBrowserTab.h"
 #include "platform/dui/UIButton.h"
+#include "platform/dui/UICombo.h"
 #include "platform/dui/UIContainer.h"
 #include "platform/dui/UIDateTime.h"
 #include "platform/dui/UIEdit.h"
@@ -17,6 +18,7 @@
 #include "platform/dui/UIListElements.h"
 #include "platform/dui/UIManager.h"
 #include "platform/dui/UIMarkup.h"
+#include "platform/dui/UIMenu.h"
 #include "platform/dui/UIProgress.h"
 #include "platform/dui/UIResource.h"
 #include "platform/dui/UIRichEdit.h"
@@ -63,6 +65,9 @@ const std::unordered_map<std::string_view, ControlFactory>& TagRegistry() {
       {"ListTextElement", &Make<CListTextElementUI>},
       {"ListTextExElement", &Make<CListTextExtElementUI>},
       {"ListContainerElement", &Make<CListContainerElementUI>},
+      {"Combo", &Make<CComboUI>},
+      {"Menu", &Make<CMenuUI>},
+      {"MenuElement", &Make<CMenuElementUI>},
   };
   return registry;
 }

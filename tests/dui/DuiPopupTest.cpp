@@ -10,6 +10,7 @@
 #include "platform/dui/UICombo.h"
 #include "platform/dui/UIListElements.h"
 #include "platform/dui/UIMenu.h"
+#include "platform/dui/UIResource.h"
 #include "platform/win/UiThread.h"
 #include "tests/dui/DuiTestSupport.h"
 #include "tests/support/TempAppDir.h"
@@ -251,9 +252,9 @@ struct MenuFixture {
 
 TEST(MenuTest, BuiltFromTheSkinFileAtThePointAndSizedToItsItems) {
   TempAppDir dir;
-  dir.write("menu.xml", kMenuSkin);
+  dir.write("test_menu.xml", kMenuSkin);
   MenuFixture f;
-  ASSERT_TRUE(f.menu.Init("menu.xml", POINT{300, 200}, &f.host.manager));
+  ASSERT_TRUE(f.menu.Init("test_menu.xml", POINT{300, 200}, &f.host.manager));
   f.AddItem("US_Stock_Listex", "Delete", "SH600519");
   f.menu.ResizeMenu();
   RECT rc;
@@ -270,6 +271,20 @@ TEST(MenuTest, BuiltFromTheSkinFileAtThePointAndSizedToItsItems) {
   CMenuWnd broken;
   EXPECT_FALSE(broken.Init("<Window><VerticalLayout/></Window>", POINT{0, 0}, &f.host.manager));
   EXPECT_EQ(broken.GetHWND(), nullptr);
+}
+
+TEST(MenuTest, TheProgramsMenuSkinBuildsAnEmptyMenu) {
+  ASSERT_TRUE(SetSkinZipFromResource());
+  MenuFixture f;
+  bool built = f.menu.Init("menu.xml", POINT{10, 10}, &f.host.manager);
+  ClearSkinZip();
+  ASSERT_TRUE(built);
+  EXPECT_EQ(f.menu.GetMenuUI()->GetCount(), 0);
+  f.AddItem("quit_brisel", "Quit", "");
+  f.menu.ResizeMenu();
+  RECT rc;
+  GetWindowRect(f.menu.GetHWND(), &rc);
+  EXPECT_EQ(RectText(rc), "10,10,92,37");
 }
 
 TEST(MenuTest, ClickingAnItemPostsItsRecordToTheOwnerWhichFreesIt) {

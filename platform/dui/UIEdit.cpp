@@ -66,7 +66,7 @@ struct EditHostAccess {
         ::SetTextColor(reinterpret_cast<HDC>(wParam), owner->m_bHasTextColor ? owner->m_dwTextColor
                                                       : owner->m_pManager ? owner->m_pManager->GetDefaultTextColor()
                                                                           : RGB(0, 0, 0));
-        ::SetBkColor(reinterpret_cast<HDC>(wParam), owner->m_dwEditBkColor);
+        ::SetBkColor(reinterpret_cast<HDC>(wParam), owner->GetNativeEditBkColor());
         return reinterpret_cast<LRESULT>(owner->NativeBkBrush());
       case WM_SIZE:
         if (HWND edit = ::GetDlgItem(hwnd, kEditId)) ::MoveWindow(edit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
@@ -169,8 +169,14 @@ void CEditUI::SetTipValueColor(COLORREF color) {
   Invalidate();
 }
 
+COLORREF CEditUI::GetNativeEditBkColor() const {
+  if (m_bHasEditBkColor) return m_dwEditBkColor;
+  return m_bHasBackColor ? m_dwBackColor : RGB(0xFF, 0xFF, 0xFF);
+}
+
 void CEditUI::SetNativeEditBkColor(COLORREF color) {
   m_dwEditBkColor = color;
+  m_bHasEditBkColor = true;
   if (m_hWndEdit) ::InvalidateRect(m_hWndEdit, nullptr, TRUE);
 }
 
@@ -327,10 +333,11 @@ void CEditUI::DestroyNativeEdit() {
 }
 
 HBRUSH CEditUI::NativeBkBrush() {
-  if (!m_hEditBrush || m_brushColor != m_dwEditBkColor) {
+  COLORREF color = GetNativeEditBkColor();
+  if (!m_hEditBrush || m_brushColor != color) {
     if (m_hEditBrush) ::DeleteObject(m_hEditBrush);
-    m_hEditBrush = ::CreateSolidBrush(m_dwEditBkColor);
-    m_brushColor = m_dwEditBkColor;
+    m_hEditBrush = ::CreateSolidBrush(color);
+    m_brushColor = color;
   }
   return m_hEditBrush;
 }

@@ -42,8 +42,9 @@ class CEditUI : public CLabelUI {
   void SetTipValue(LPCTSTR pstrTip);
   COLORREF GetTipValueColor() const { return m_dwTipValueColor; }
   void SetTipValueColor(COLORREF color);
-  // Background of the native field while editing.
-  COLORREF GetNativeEditBkColor() const { return m_dwEditBkColor; }
+  // Background of the native field while editing: set, or else the control's background colour, or
+  // else white.
+  COLORREF GetNativeEditBkColor() const;
   void SetNativeEditBkColor(COLORREF color);
   // Selects characters [nStartChar, nEndChar) of the field being edited; -1 as the end: to the end.
   void SetSel(long nStartChar, long nEndChar);
@@ -97,6 +98,7 @@ class CEditUI : public CLabelUI {
   CDuiString m_sTipValue;
   COLORREF m_dwTipValueColor = RGB(0xBA, 0xBA, 0xBA);
   COLORREF m_dwEditBkColor = RGB(0xFF, 0xFF, 0xFF);
+  bool m_bHasEditBkColor = false;
   UINT m_uButtonState = 0;
   CDuiString m_sNormalImage, m_sHotImage, m_sFocusedImage, m_sDisabledImage;
   CDuiString m_sIconImage;

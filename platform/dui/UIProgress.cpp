@@ -65,11 +65,19 @@ RECT CProgressUI::FillRect() const {
 void CProgressUI::PaintStatusImage(HDC hDC) {
   RECT fill = FillRect();
   if (fill.right <= fill.left || fill.bottom <= fill.top) return;
-  if (!m_sForeImage.IsEmpty() && DrawImage(hDC, m_sForeImage, fill)) return;
-  // Without an image that can be drawn the bar is filled with the fore colour.
   CDC dc;
   dc.Attach(hDC);
-  dc.FillSolidRect(&fill, m_dwForeColor);
+  bool drawn = false;
+  if (!m_sForeImage.IsEmpty()) {
+    // The image covers the whole bar and shows through the filled part only, so that it is revealed
+    // rather than squeezed as the value grows.
+    int saved = dc.SaveDC();
+    dc.IntersectClipRect(&fill);
+    drawn = DrawImage(hDC, m_sForeImage, m_rcItem);
+    dc.RestoreDC(saved);
+  }
+  // Without an image that can be drawn the bar is filled with the fore colour.
+  if (!drawn) dc.FillSolidRect(&fill, m_dwForeColor);
   dc.Detach();
 }
 

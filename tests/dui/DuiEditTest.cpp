@@ -147,6 +147,8 @@ TEST_F(EditWindowTest, PasswordIsMaskedWhileEditingAndPainted) {
   Type(native, "abc");
   EXPECT_EQ(native->displayText().toStdString(), "***");
   EXPECT_EQ(std::string(Edit("pass")->GetText()), "abc");
+  std::string png = TestArtifactDir() + "dui_edit_editing.png";
+  EXPECT_TRUE(CaptureWindowToPng(window.hwnd(), png.c_str()));
 }
 
 TEST_F(EditWindowTest, ChineseTextIsGbkInTheControl) {
@@ -191,6 +193,21 @@ TEST(EditIconTest, ClickOnTheIconIsToldApartAndTheFieldKeepsClearOfIt) {
   POINT corner = {field.right, field.top};
   ScreenToClient(window.hwnd(), &corner);
   EXPECT_EQ(corner.x, icon.left);
+}
+
+TEST(EditNativeFieldTest, TakesTheControlsBackgroundColour) {
+  SkinTestWindow window(R"(<Window size="200,40"><VerticalLayout>
+      <Edit name="dark" height="24" bkcolor="#FF2A3040" textcolor="#FFEBEBEB"/><Control/>
+    </VerticalLayout></Window>)",
+                        200, 40);
+  window.Click("dark");
+  auto* edit = static_cast<CEditUI*>(window.Find("dark")->GetInterface("Edit"));
+  ASSERT_TRUE(edit->IsEditing());
+  std::string png = TestArtifactDir() + "dui_edit_dark.png";
+  ASSERT_TRUE(CaptureWindowToPng(window.hwnd(), png.c_str()));
+  QImage image(QString::fromStdString(png));
+  RECT rc = edit->GetPos();
+  EXPECT_EQ(image.pixel(rc.right - 8, (rc.top + rc.bottom) / 2) & 0xFFFFFF, 0x2A3040u);
 }
 
 // Counts the pixels inside rc whose colour is close to the given one.

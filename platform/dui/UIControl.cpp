@@ -297,6 +297,12 @@ bool SetMouseAttribute(CControlUI& c, LPCTSTR v) {
   return true;
 }
 
+// A named <Style> of the window applied in code, as pages style the rows they make.
+bool SetStyleAttribute(CControlUI& c, LPCTSTR v) {
+  LPCTSTR list = c.GetManager() ? c.GetManager()->GetStyle(v) : nullptr;
+  return list && c.ApplyAttributeList(list);
+}
+
 bool SetFloatAttribute(CControlUI& c, LPCTSTR v) {
   bool b = false;
   if (!dui::ParseBool(v, &b)) return false;
@@ -317,6 +323,7 @@ bool CControlUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
       {"enabled", &SetEnabledAttribute},
       {"mouse", &SetMouseAttribute},
       {"float", &SetFloatAttribute},
+      {"style", &SetStyleAttribute},
       {"pos", &SetPosAttribute},
       {"width", &dui::IntSetter<C, &C::SetFixedWidth>},
       {"height", &dui::IntSetter<C, &C::SetFixedHeight>},

@@ -351,9 +351,10 @@ bool CListUI::RemoveAt(int iIndex) {
 }
 
 void CListUI::RemoveAll() {
+  // The scroll position stays: a page that refills its rows keeps the user where they were (the
+  // next layout pulls it in when fewer rows come back).
   m_iCurSel = -1;
   m_pBody->RemoveAll();
-  m_pBody->SetScrollPos(SIZE{0, 0});
 }
 
 void CListUI::Reindex(int iFrom) {

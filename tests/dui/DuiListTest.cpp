@@ -195,7 +195,11 @@ TEST(ListSelectTest, RemovingRowsKeepsIndicesAndTheSelectionRight) {
 
 TEST(ListRowTest, CheckBoxTogglesWithoutSelectingTheRow) {
   ListPage p(2);
-  ASSERT_TRUE(p.Row(1)->ApplyAttributeList(R"(checkable="true" checkboxsize="10")"));
+  // Pages style their rows in code with a style of the skin.
+  p.page.manager.AddStyle("listex_item_check", R"(checkable="true" checkboxsize="10")");
+  EXPECT_FALSE(p.Row(1)->SetAttribute("style", "no_such_style"));
+  ASSERT_TRUE(p.Row(1)->SetAttribute("style", "listex_item_check"));
+  EXPECT_TRUE(p.Row(1)->IsCheckable());
   p.Row(1)->SetCheck(true);
   p.Layout();
   RECT box = p.Row(1)->GetCheckBoxRect();
@@ -250,6 +254,20 @@ TEST(ListScrollTest, ScrollingToTheEndTellsThePageOnceByTheListsName) {
   }
   EXPECT_EQ(body->GetScrollPos().cy, body->GetScrollRange().cy);
   EXPECT_EQ(p.page.recorder.Summary(), (std::vector<std::string>{"scrollend:list"}));
+
+  // A page that loads older rows at the end refills the list: the view stays where it was, and the
+  // new end is news again once it is reached.
+  int before = body->GetScrollPos().cy;
+  p.list->RemoveAll();
+  for (int i = 0; i < 24; ++i) {
+    auto* row = new CListTextExtElementUI();
+    row->SetFixedHeight(20);
+    p.list->Add(row);
+  }
+  p.Layout();
+  EXPECT_EQ(body->GetScrollPos().cy, before);
+  p.list->GetBody()->EndDown();
+  EXPECT_EQ(p.page.recorder.Summary(), (std::vector<std::string>{"scrollend:list", "scrollend:list"}));
 }
 
 }  // namespace

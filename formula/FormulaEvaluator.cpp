@@ -57,6 +57,13 @@ void CFormularCompute::RunStatement(size_t begin, size_t end) {
       m_listCodes.push_back(code);
       continue;
     }
+    if (code == fcode::kFnEma && i + 3 < end && m_codes[i + 1] >= fcode::kZero && m_codes[i + 2] >= fcode::kZero &&
+        m_codes[i + 3] == fcode::kFnEma) {
+      // ema(..) and then ema(X, N) of two plain operands: both in one pass.
+      if (!FormulaOps::EmaPair(*this, m_codes[i + 2], m_codes[i + 1])) break;
+      i += 3;
+      continue;
+    }
     if (!RunOperation(code)) break;
   }
   m_listCodes.clear();

@@ -15,65 +15,104 @@ void SetRange(ARRAY_BE& r, int first, int end) {
   r.m_nEnd = end;
 }
 
+// One step of ema: y += (X - y) * 2 / m with m = the integer part of N + 1, in double; below 1 the
+// line restarts at X. Written as a division by m / 2, one operation less on the bar-to-bar chain:
+// doubling and halving are exact, so the quotient rounds to the very same double.
+inline double EmaStep(double y, float x, float period) {
+  const int m = FormulaOps::ToInt(period) + 1;
+  return m >= 1 ? y + (x - y) / (m * 0.5) : x;
+}
+
 }  // namespace
 
-// y += (X - y) * 2 / (N + 1), kept in double; the first value is X on the first bar.
-bool FormulaOps::Ema(CFormularCompute& fc) {
-  if (!PopArgs(fc, 2)) return false;
-  const ARRAY_BE &x = Arg(fc, 0), &period = Arg(fc, 1);
+// The recursive smoothings share their frame: range [X.first, X.end), X itself on the first bar, then
+// y = step(y, X(i), i) on every later bar, in double, stored as float. X is argument 0.
+template <typename Step>
+bool FormulaOps::Smooth(CFormularCompute& fc, Step step) {
+  const ARRAY_BE& x = Arg(fc, 0);
   ARRAY_BE& r = NewResult(fc);
   SetRange(r, x.m_nFirst, x.m_nEnd);
   const int first = x.ClampedFirst(), end = x.ClampedEnd(Bars(fc));
   if (first >= end) return Done(fc);
   const float* v = x.m_values.data();
-  const float* p = period.m_values.data();
   float* out = r.m_values.data();
   double y = v[first];
   out[first] = static_cast<float>(y);
+  for (int i = first + 1; i < end; ++i) out[i] = static_cast<float>(y = step(y, v[i], i));
+  return Done(fc);
+}
+
+bool FormulaOps::Ema(CFormularCompute& fc) {
+  if (!PopArgs(fc, 2)) return false;
+  const float* n = Arg(fc, 1).m_values.data();
+  return Smooth(fc, [n](double y, float x, int i) { return EmaStep(y, x, n[i]); });
+}
+
+// ema(A, N) directly followed by an ema of plain operands, as in ema(c,12)-ema(c,26): the same two
+// results, in one pass over the bars when both cover the same range, so that the two bar-to-bar
+// chains of divisions overlap instead of running one after the other.
+bool FormulaOps::EmaPair(CFormularCompute& fc, int secondX, int secondPeriod) {
+  if (!PopArgs(fc, 2)) return false;
+  // The second call's operands are compiled codes (no temporaries), which the first call's result
+  // cannot change: fetching them now reads what the second call would read.
+  fc.m_argLine[2] = &fc.Operand(secondX, fc.m_args[2]);
+  fc.m_argLine[3] = &fc.Operand(secondPeriod, fc.m_args[3]);
+  const ARRAY_BE &x1 = Arg(fc, 0), &x2 = Arg(fc, 2);
+  const size_t firstTemp = static_cast<size_t>(fc.m_nTempCount);
+  if (fc.m_lineTemp.size() < firstTemp + 2) fc.m_lineTemp.resize(firstTemp + 2);  // no move between the two
+  ARRAY_BE& r1 = NewResult(fc);
+  fc.PushResult();
+  ARRAY_BE& r2 = NewResult(fc);
+  SetRange(r1, x1.m_nFirst, x1.m_nEnd);
+  SetRange(r2, x2.m_nFirst, x2.m_nEnd);
+  const int first = x1.ClampedFirst(), end = x1.ClampedEnd(Bars(fc));
+  if (x2.m_nFirst != x1.m_nFirst || x2.m_nEnd != x1.m_nEnd) {
+    // Different ranges: one after the other.
+    EmaLine(x1, Arg(fc, 1), r1, Bars(fc));
+    EmaLine(x2, Arg(fc, 3), r2, Bars(fc));
+    return Done(fc);
+  }
+  if (first >= end) return Done(fc);
+  const float *v1 = x1.m_values.data(), *n1 = Arg(fc, 1).m_values.data();
+  const float *v2 = x2.m_values.data(), *n2 = Arg(fc, 3).m_values.data();
+  float *out1 = r1.m_values.data(), *out2 = r2.m_values.data();
+  double y1 = v1[first], y2 = v2[first];
+  out1[first] = static_cast<float>(y1);
+  out2[first] = static_cast<float>(y2);
   for (int i = first + 1; i < end; ++i) {
-    const int m = ToInt(p[i]) + 1;
-    // (X - y) * 2 / m with one operation less on the bar-to-bar chain: doubling and halving are
-    // exact, so dividing by m / 2 rounds to the very same double.
-    y = m >= 1 ? y + (v[i] - y) / (m * 0.5) : v[i];
-    out[i] = static_cast<float>(y);
+    out1[i] = static_cast<float>(y1 = EmaStep(y1, v1[i], n1[i]));
+    out2[i] = static_cast<float>(y2 = EmaStep(y2, v2[i], n2[i]));
   }
   return Done(fc);
 }
 
-// y = (y' * (N - M) + X * M) / N.
+void FormulaOps::EmaLine(const ARRAY_BE& x, const ARRAY_BE& period, ARRAY_BE& r, int nBars) {
+  const int first = x.ClampedFirst(), end = x.ClampedEnd(nBars);
+  if (first >= end) return;
+  const float *v = x.m_values.data(), *n = period.m_values.data();
+  double y = v[first];
+  r.m_values[first] = static_cast<float>(y);
+  for (int i = first + 1; i < end; ++i) r.m_values[i] = static_cast<float>(y = EmaStep(y, v[i], n[i]));
+}
+
+// y = (y' * (N - M) + X * M) / N, the difference N - M in double.
 bool FormulaOps::Sma(CFormularCompute& fc) {
   if (!PopArgs(fc, 3)) return false;
-  const ARRAY_BE &x = Arg(fc, 0), &n = Arg(fc, 1), &m = Arg(fc, 2);
-  ARRAY_BE& r = NewResult(fc);
-  SetRange(r, x.m_nFirst, x.m_nEnd);
-  const int first = x.ClampedFirst(), end = x.ClampedEnd(Bars(fc));
-  if (first >= end) return Done(fc);
-  double y = x.m_values[first];
-  r.m_values[first] = static_cast<float>(y);
-  for (int i = first + 1; i < end; ++i) {
-    double ni = n.m_values[i], mi = m.m_values[i];
-    y = ni != 0.0 ? (y * (ni - mi) + x.m_values[i] * mi) / ni : x.m_values[i];
-    r.m_values[i] = static_cast<float>(y);
-  }
-  return Done(fc);
+  const float *n = Arg(fc, 1).m_values.data(), *m = Arg(fc, 2).m_values.data();
+  return Smooth(fc, [n, m](double y, float x, int i) {
+    const double ni = n[i], mi = m[i];
+    return ni != 0.0 ? (y * (ni - mi) + x * mi) / ni : x;
+  });
 }
 
 // y = (y' * (N - 1) + X) / N.
 bool FormulaOps::Mema(CFormularCompute& fc) {
   if (!PopArgs(fc, 2)) return false;
-  const ARRAY_BE &x = Arg(fc, 0), &n = Arg(fc, 1);
-  ARRAY_BE& r = NewResult(fc);
-  SetRange(r, x.m_nFirst, x.m_nEnd);
-  const int first = x.ClampedFirst(), end = x.ClampedEnd(Bars(fc));
-  if (first >= end) return Done(fc);
-  double y = x.m_values[first];
-  r.m_values[first] = static_cast<float>(y);
-  for (int i = first + 1; i < end; ++i) {
-    double ni = n.m_values[i];
-    y = ni != 0.0 ? (y * (ni - 1.0) + x.m_values[i]) / ni : x.m_values[i];
-    r.m_values[i] = static_cast<float>(y);
-  }
-  return Done(fc);
+  const float* n = Arg(fc, 1).m_values.data();
+  return Smooth(fc, [n](double y, float x, int i) {
+    const double ni = n[i];
+    return ni != 0.0 ? (y * (ni - 1.0) + x) / ni : x;
+  });
 }
 
 // An EMA of X scaled by the share of the N-bar window that lies on the series, so the first bars of a

@@ -9,6 +9,8 @@
 class FormulaOps {
  public:
   static bool Run(CFormularCompute& fc, int code);
+  // Two ema calls in a row, the second on the compiled operands secondX and secondPeriod.
+  static bool EmaPair(CFormularCompute& fc, int secondX, int secondPeriod);
 
  private:
   // Element-wise (FormulaFunctions.cpp).
@@ -31,6 +33,9 @@ class FormulaOps {
   static bool ExtremeBars(CFormularCompute& fc, int code);
   // Smoothing, bar counting and the rest (FormulaFunctionsSeries.cpp).
   static bool Ema(CFormularCompute& fc);
+  static void EmaLine(const ARRAY_BE& x, const ARRAY_BE& period, ARRAY_BE& r, int nBars);
+  template <typename Step>
+  static bool Smooth(CFormularCompute& fc, Step step);
   static bool Sma(CFormularCompute& fc);
   static bool Mema(CFormularCompute& fc);
   static bool Expmema(CFormularCompute& fc);

@@ -251,7 +251,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nindicator / plain loop (goal: at most 1.5)\n");
   for (int type = 0; type < 7; ++type) {
-    const std::string arg = "/" + std::to_string(type);
+    std::string arg = "/";
+    arg += std::to_string(type);
     auto a = reporter.times.find("BM_Indicator" + arg);
     auto b = reporter.times.find("BM_PlainLoop" + arg);
     if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;

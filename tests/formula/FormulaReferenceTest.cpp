@@ -196,4 +196,30 @@ TEST(FormulaReference, EmaAndSmaEqualTheirRecurrences) {
   }
 }
 
+// Two ema calls in a row are computed in one pass; the lines must be those of separate statements,
+// each with one ema.
+TEST(FormulaReference, EmaPairsEqualSeparateEmas) {
+  struct PairCase {
+    const char* paired;
+    const char* separate;
+  };
+  const PairCase kPairs[] = {
+      {"a:ema(c,12)-ema(c,26);", "e1:ema(c,12);e2:ema(c,26);a:e1-e2;"},
+      {"a:ema(c,v)+ema(o,-3);", "e1:ema(c,v);e2:ema(o,-3);a:e1+e2;"},
+      // The ranges differ: the second starts at bar 0, the first where ma has values.
+      {"a:ema(c,9)-ema(ma(c,3),5);", "e1:ema(c,9);e2:ema(ma(c,3),5);a:e1-e2;"},
+      // Three in a row: the last two pair up, the first runs alone; the stack order must hold.
+      {"a:ema(c,3)-ema(c,5)/ema(c,7);", "e1:ema(c,3);e2:ema(c,5);e3:ema(c,7);a:e1-e2/e3;"},
+      {"a:ema(c,2)*ema(ema(c,3),4);", "e1:ema(c,2);e2:ema(ema(c,3),4);a:e1*e2;"},
+  };
+  for (const Series& s : AllSeries()) {
+    for (const PairCase& c : kPairs) {
+      Evaluated paired = Evaluate(c.paired, BarsOf(s));
+      Evaluated separate = Evaluate(c.separate, BarsOf(s));
+      ASSERT_EQ(paired.fc->m_nErrorPos, -1) << c.paired;
+      ExpectSameLine(LineOf(paired, "a"), LineOf(separate, "a"), std::string(s.name) + ": " + c.paired);
+    }
+  }
+}
+
 }  // namespace

@@ -13,8 +13,10 @@ void CBandedDecisionSpectrumIndex::Calculate() {
       if (i > 0 && close > MA(i + 1, 2)) state = 0;
     } else if (m2 == 0) {
       if (close > m1) state = 0;
-    } else if ((close > m1 && close > m2) || (m1 <= close && close <= m2)) {
-      state = 0;
+    } else {
+      // Above both averages, or between a lower short and a higher long one: 0. In arithmetic, as the
+      // close crosses its averages too often for a branch to be predicted.
+      state = 1 - (((close > m1) & (close > m2)) | ((m1 <= close) & (close <= m2)));
     }
     m_vecMaShort[static_cast<size_t>(i)] = m1;
     m_vecMaLong[static_cast<size_t>(i)] = m2;

@@ -20,6 +20,10 @@ void CChipLayout::Calculate() {
     }
     ema1[i] = e1;
     ema2[i] = e2;
-    state[i] = (close > e1 && close > e2) ? 0 : (close < e1 && close < e2) ? 1 : 2;
+    // Above both 0, below both 1, else 2; in arithmetic, as the close crosses its averages too often
+    // for a branch to be predicted.
+    const int above = (close > e1) & (close > e2);
+    const int below = (close < e1) & (close < e2);
+    state[i] = 2 - 2 * above - below;
   }
 }

@@ -21,14 +21,12 @@ void CMainEnergyColumnIndex::Calculate() {
     }
     const double dif = e1 - e2;
     dea = EmaStep(dea, dif, k3);
-    int s = 2;
-    if (dif < dea) {
-      s = 1;
-    } else if (dif > dea && (i == 0 || dif > difLine[i - 1])) {
-      s = 0;
-    }
+    // 1 below the signal line; 0 above it and rising (the first bar counts as rising); else 2. In
+    // arithmetic: the lines cross too often for a branch to be predicted.
+    const int below = dif < dea;
+    const int risingAbove = (dif > dea) & (i == 0 || dif > difLine[i - 1]);
     difLine[i] = dif;
     deaLine[i] = dea;
-    state[i] = s;
+    state[i] = 2 - below - 2 * risingAbove;
   }
 }

@@ -6,6 +6,7 @@ void CMultiSpaceBoundaryIndex::Calculate() {
   for (int i = 0; i < n; ++i) {
     const double v = RSV(i, m_nPeriod);
     m_vecRsv[static_cast<size_t>(i)] = v;
-    m_vecState[static_cast<size_t>(i)] = v > 50 ? 0 : v < 50 ? 1 : 2;
+    // Above 50 gives 0, below 1, exactly 50 (or NaN) 2.
+    m_vecState[static_cast<size_t>(i)] = 2 - 2 * (v > 50) - (v < 50);
   }
 }

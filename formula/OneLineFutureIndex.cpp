@@ -23,14 +23,12 @@ void COneLineFutureIndex::Calculate() {
       y = EmaStep(y, xLine[i - 1], k);
     }
     const double x = x4;
-    int s = 1;
-    if (x == y) {
-      s = 2;
-    } else if (x > y && (i == 0 || x > xLine[i - 1])) {
-      s = 0;
-    }
+    // 2 on a tie; 0 above and rising (the first bar counts as rising); else 1. In arithmetic: the
+    // lines cross too often for a branch to be predicted.
+    const int tie = x == y;
+    const int risingAbove = (x > y) & (i == 0 || x > xLine[i - 1]);
     xLine[i] = x;
     yLine[i] = y;
-    state[i] = s;
+    state[i] = 1 + tie - risingAbove;
   }
 }

@@ -193,8 +193,7 @@ const PlainFn kPlain[] = {PlainTamsel, PlainVorrick, PlainDravelle, PlainSilvane
 
 // ---- benchmarks ------------------------------------------------------------------------------
 
-void BM_Indicator(benchmark::State& state) {
-  const int type = static_cast<int>(state.range(0));
+void BM_Indicator(benchmark::State& state, int type) {
   const auto& market = Market();
   for (auto _ : state) {
     int passing = 0;
@@ -211,8 +210,7 @@ void BM_Indicator(benchmark::State& state) {
   state.SetLabel(kNames[type]);
 }
 
-void BM_PlainLoop(benchmark::State& state) {
-  const int type = static_cast<int>(state.range(0));
+void BM_PlainLoop(benchmark::State& state, int type) {
   const auto& market = Market();
   Buffers buffers;
   buffers.Reset();
@@ -225,8 +223,15 @@ void BM_PlainLoop(benchmark::State& state) {
   state.SetLabel(kNames[type]);
 }
 
-BENCHMARK(BM_Indicator)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainLoop)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+// Each indicator right beside its plain loop, so that both see the same load on a shared machine.
+void RegisterPairs() {
+  for (int type = 0; type < 7; ++type) {
+    std::string arg = "/";
+    arg += std::to_string(type);
+    benchmark::RegisterBenchmark(("BM_Indicator" + arg).c_str(), BM_Indicator, type)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_PlainLoop" + arg).c_str(), BM_PlainLoop, type)->Unit(benchmark::kMillisecond);
+  }
+}
 
 // Keeps each run's time so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -247,6 +252,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Market();  // built before timing
+  RegisterPairs();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nindicator / plain loop (goal: at most 1.5)\n");

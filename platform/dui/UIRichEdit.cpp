@@ -80,6 +80,13 @@ void CRichEditUI::DoEvent(TEventUI& event) {
     m_bFocused = event.Type == UIEVENT_SETFOCUS;
     return;
   }
+  if (event.Type == UIEVENT_SCROLLWHEEL && GetScrollRange() > 0) {
+    // Three lines a notch, as the containers scroll.
+    int notches = GET_WHEEL_DELTA_WPARAM(event.wParam) / WHEEL_DELTA;
+    if (notches == 0) notches = GET_WHEEL_DELTA_WPARAM(event.wParam) > 0 ? 1 : -1;
+    SetScrollPos(m_nScrollPos - notches * 3 * LineHeight());
+    return;
+  }
   if (event.Type == UIEVENT_KEYDOWN) {
     switch (event.wParam) {
       case VK_UP: LineUp(); return;

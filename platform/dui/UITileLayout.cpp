@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dui/UIAttributes.h"
+#include "platform/dui/UIScrollBar.h"
 
 LPVOID CTileLayoutUI::GetInterface(LPCTSTR pstrName) {
   if (std::strcmp(pstrName, "TileLayout") == 0) return this;
@@ -27,14 +28,36 @@ int CTileLayoutUI::ColumnsFor(int width) const {
   return std::max(1, (width + m_iChildPadding) / (static_cast<int>(m_szItem.cx) + m_iChildPadding));
 }
 
+int CTileLayoutUI::CellWidth(int width, int columns) const {
+  if (m_szItem.cx > 0) return static_cast<int>(m_szItem.cx);
+  return std::max(0, (width - m_iChildPadding * (columns - 1)) / columns);
+}
+
+int CTileLayoutUI::RowHeight(const std::vector<CControlUI*>& flow, size_t rowStart, size_t rowEnd, int cellWidth) const {
+  if (m_szItem.cy > 0) return static_cast<int>(m_szItem.cy);
+  int height = 0;
+  for (size_t i = rowStart; i < rowEnd; ++i) {
+    const RECT& pad = flow[i]->GetPadding();
+    height = std::max(height, flow[i]->GetFixedHeight() + static_cast<int>(pad.top + pad.bottom));
+  }
+  return height > 0 ? height : cellWidth;
+}
+
+int CTileLayoutUI::GridHeight(const std::vector<CControlUI*>& flow, int width) const {
+  int columns = ColumnsFor(width);
+  int cellWidth = CellWidth(width, columns);
+  int height = 0;
+  for (size_t rowStart = 0; rowStart < flow.size(); rowStart += static_cast<size_t>(columns)) {
+    size_t rowEnd = std::min(flow.size(), rowStart + static_cast<size_t>(columns));
+    if (rowStart > 0) height += m_iChildPadding;
+    height += RowHeight(flow, rowStart, rowEnd, cellWidth);
+  }
+  return height;
+}
+
 void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
   CControlUI::SetPos(rc, bNeedInvalidate);
   RECT content = ContentRect(m_rcItem);
-  int width = content.right - content.left;
-  int columns = ColumnsFor(width);
-  int cellWidth = m_szItem.cx > 0 ? static_cast<int>(m_szItem.cx)
-                                  : std::max(0, (width - m_iChildPadding * (columns - 1)) / columns);
-
   std::vector<CControlUI*> flow;
   for (CControlUI* child : m_items) {
     if (!child->IsVisible()) continue;
@@ -44,17 +67,25 @@ void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
       flow.push_back(child);
     }
   }
-  int top = content.top;
+  // With the vertical bar enabled, rows that do not fit scroll; the bar then takes its room from the
+  // width the cells share.
+  int width = content.right - content.left;
+  int room = content.bottom - content.top;
+  int height = GridHeight(flow, width);
+  int range = 0;
+  if (m_pVerticalScrollBar && height > room) {
+    width = std::max(0, width - m_pVerticalScrollBar->GetThickness());
+    height = GridHeight(flow, width);
+    range = std::max(0, height - room);
+  }
+  PlaceScrollBars(content, SIZE{0, range});
+
+  int columns = ColumnsFor(width);
+  int cellWidth = CellWidth(width, columns);
+  int top = content.top - GetScrollPos().cy;
   for (size_t rowStart = 0; rowStart < flow.size(); rowStart += static_cast<size_t>(columns)) {
     size_t rowEnd = std::min(flow.size(), rowStart + static_cast<size_t>(columns));
-    int rowHeight = static_cast<int>(m_szItem.cy);
-    if (rowHeight <= 0) {
-      for (size_t i = rowStart; i < rowEnd; ++i) {
-        const RECT& pad = flow[i]->GetPadding();
-        rowHeight = std::max(rowHeight, flow[i]->GetFixedHeight() + static_cast<int>(pad.top + pad.bottom));
-      }
-      if (rowHeight <= 0) rowHeight = cellWidth;
-    }
+    int rowHeight = RowHeight(flow, rowStart, rowEnd, cellWidth);
     int left = content.left;
     for (size_t i = rowStart; i < rowEnd; ++i) {
       const RECT& pad = flow[i]->GetPadding();

@@ -2,7 +2,10 @@
 // CTileLayoutUI: children in a grid, left to right and then row by row. With an item size the cells
 // have that size and as many columns fit as the width allows; without one the width is shared by
 // the given number of columns and each row is as high as its tallest fixed-height child (square
-// cells when none has a height). childpadding separates columns and rows alike.
+// cells when none has a height). childpadding separates columns and rows alike. With the vertical
+// scroll bar enabled, rows that do not fit scroll.
+#include <vector>
+
 #include "platform/dui/UIContainer.h"
 
 class CTileLayoutUI : public CContainerUI {
@@ -20,6 +23,9 @@ class CTileLayoutUI : public CContainerUI {
 
  private:
   int ColumnsFor(int width) const;
+  int CellWidth(int width, int columns) const;
+  int RowHeight(const std::vector<CControlUI*>& flow, size_t rowStart, size_t rowEnd, int cellWidth) const;
+  int GridHeight(const std::vector<CControlUI*>& flow, int width) const;
 
   int m_nColumns = 1;
   SIZE m_szItem = {0, 0};

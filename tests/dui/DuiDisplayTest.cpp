@@ -51,6 +51,20 @@ TEST(TileLayoutTest, PlacesChildrenInCells) {
   }
 }
 
+TEST(TileLayoutTest, RowsThatDoNotFitScrollWithTheWheel) {
+  SkinPage page(R"(<TileLayout name="grid" itemsize="40,20" vscrollbar="true"><Control name="a"/><Control/><Control/>
+      <Control/><Control/><Control name="f"/></TileLayout>)",
+                100, 50);
+  auto* grid = static_cast<CTileLayoutUI*>(page.Find("grid")->GetInterface("TileLayout"));
+  EXPECT_EQ(grid->GetScrollRange().cy, 10);
+  EXPECT_EQ(RectText(page.Pos("f")), "40,40,80,60");
+  LRESULT result = 0;
+  page.manager.MessageHandler(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(20, 20), result);
+  EXPECT_EQ(grid->GetScrollPos().cy, 10);
+  EXPECT_EQ(RectText(page.Pos("a")), "0,-10,40,10");
+  EXPECT_EQ(RectText(page.Pos("f")), "40,30,80,50");
+}
+
 TEST(TileLayoutTest, BadColumnsAndItemSizeAreReported) {
   SkinPage page(R"(<TileLayout columns="0" itemsize="20"/>)", 100, 100);
   EXPECT_EQ(page.builder.GetErrors().size(), 2u);
@@ -126,6 +140,11 @@ TEST(RichEditTest, LongTextScrollsInsideItsBoxAndNewTextStartsAtTheTop) {
   EXPECT_EQ(box->GetScrollPos(), box->GetScrollRange());
   box->SetScrollPos(1 << 20);
   EXPECT_EQ(box->GetScrollPos(), box->GetScrollRange());
+  TEventUI wheel;
+  wheel.Type = UIEVENT_SCROLLWHEEL;
+  wheel.wParam = MAKEWPARAM(0, WHEEL_DELTA);
+  box->DoEvent(wheel);
+  EXPECT_LT(box->GetScrollPos(), box->GetScrollRange());
 
   // The text stays inside the box.
   QImage image = Capture(window.hwnd(), "dui_richedit.png");

@@ -1,10 +1,15 @@
 #include "platform/dui/UIManager.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "common/Log.h"
 #include "platform/dui/UIButton.h"
+#include "platform/dui/UIRender.h"
+#include "platform/dui/UIResource.h"
+#include "platform/gdi/GdiPlus.h"
 #include "platform/gdi/AfxDC.h"
 #include "platform/win/WinMessages.h"
 #include "platform/win/WinUser.h"
@@ -262,9 +267,64 @@ std::vector<COptionUI*> CPaintManagerUI::GetOptionGroup(const CDuiString& group)
   return it == m_optionGroups.end() ? std::vector<COptionUI*>() : it->second;
 }
 
-bool CPaintManagerUI::DrawImage(HDC, const CDuiString&, const RECT&) {
-  // Skin images come with the skin zip; until it is loaded there is nothing to draw.
-  return false;
+bool CPaintManagerUI::DrawImage(HDC hDC, const CDuiString& image, const RECT& rc) {
+  if (image.IsEmpty()) return false;
+  TImageDescription description;
+  std::string error;
+  if (!dui::ParseImageDescription(image.GetString(), &description, &error)) {
+    if (m_reportedImages.insert(image.GetString()).second) WriteLog(LOG_WARN, "skin image: %s\n", error.c_str());
+    return false;
+  }
+  Gdiplus::Bitmap* bitmap = GetImage(description.file, description.mask, description.hasMask, description.fade);
+  return bitmap && dui::DrawSkinImage(hDC, bitmap, description, rc);
+}
+
+namespace {
+
+// A copy of the image with the mask colour left out and every pixel's alpha scaled by fade.
+std::unique_ptr<Gdiplus::Bitmap> MaskAndFade(Gdiplus::Bitmap& source, DWORD mask, bool hasMask, BYTE fade) {
+  const INT width = static_cast<INT>(source.GetWidth()), height = static_cast<INT>(source.GetHeight());
+  auto copy = std::make_unique<Gdiplus::Bitmap>(width, height);
+  if (copy->GetLastStatus() != Gdiplus::Ok) return nullptr;
+  for (INT y = 0; y < height; ++y) {
+    for (INT x = 0; x < width; ++x) {
+      Gdiplus::Color pixel;
+      source.GetPixel(x, y, &pixel);
+      if (hasMask && (pixel.GetValue() | 0xFF000000u) == mask) continue;  // stays transparent
+      BYTE alpha = static_cast<BYTE>((pixel.GetA() * fade + 127) / 255);
+      copy->SetPixel(x, y, Gdiplus::Color(alpha, pixel.GetR(), pixel.GetG(), pixel.GetB()));
+    }
+  }
+  return copy;
+}
+
+}  // namespace
+
+Gdiplus::Bitmap* CPaintManagerUI::GetImage(const std::string& file, DWORD mask, bool hasMask, BYTE fade) {
+  std::string name = file;
+  for (char& c : name) c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  char key[64];
+  std::snprintf(key, sizeof key, "|%08X|%d|%u", static_cast<unsigned>(mask), hasMask ? 1 : 0, static_cast<unsigned>(fade));
+  std::string cacheKey = name + key;
+  auto found = m_images.find(cacheKey);
+  if (found != m_images.end()) return found->second.get();
+
+  std::unique_ptr<Gdiplus::Bitmap> bitmap;
+  std::string bytes;
+  if (!LoadSkinFile(file, bytes)) {
+    WriteLog(LOG_WARN, "skin image %s not found\n", file.c_str());
+  } else {
+    bitmap = std::make_unique<Gdiplus::Bitmap>(bytes.data(), bytes.size());
+    if (bitmap->GetLastStatus() != Gdiplus::Ok) {
+      WriteLog(LOG_WARN, "skin image %s cannot be decoded\n", file.c_str());
+      bitmap.reset();
+    } else if (hasMask || fade != 255) {
+      bitmap = MaskAndFade(*bitmap, mask, hasMask, fade);
+    }
+  }
+  Gdiplus::Bitmap* result = bitmap.get();
+  m_images.emplace(std::move(cacheKey), std::move(bitmap));  // a failure is remembered too
+  return result;
 }
 
 void CPaintManagerUI::Paint(HDC hDC, const RECT& rcPaint) {

@@ -5,6 +5,7 @@
 // window's fonts, option groups and named controls.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "platform/gdi/AfxGdi.h"
 
 class COptionUI;
+namespace Gdiplus {
+class Bitmap;
+}
 
 class CPaintManagerUI {
  public:
@@ -89,8 +93,13 @@ class CPaintManagerUI {
   void RemoveOptionGroup(const CDuiString& group, COptionUI* pOption);
   std::vector<COptionUI*> GetOptionGroup(const CDuiString& group) const;
 
-  // Draws a skin image into rc; false when the image cannot be drawn.
+  // Draws a skin image description (platform/dui/UIRender.h: a file name, or file='' source='' dest=''
+  // corner='' mask='' fade='') into rc, the control's rectangle; false when it cannot be drawn. A
+  // description or file that cannot be used is logged once.
   bool DrawImage(HDC hDC, const CDuiString& image, const RECT& rc);
+  // The decoded image of a skin file with the mask colour (0xAARRGGBB) left out and the fade applied,
+  // decoded once and kept for the manager's life; NULL when it cannot be read or decoded.
+  Gdiplus::Bitmap* GetImage(const std::string& file, DWORD mask = 0, bool hasMask = false, BYTE fade = 255);
 
   // Paints the tree's part inside rcPaint into hDC.
   void Paint(HDC hDC, const RECT& rcPaint);
@@ -143,4 +152,6 @@ class CPaintManagerUI {
   RECT m_rcSizeBox = {0, 0, 0, 0};
   SIZE m_szRoundCorner = {0, 0};
   BYTE m_nOpacity = 255;
+  std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> m_images;  // NULL: the file failed
+  std::set<std::string> m_reportedImages;
 };

@@ -5,6 +5,7 @@
 
 #include "formula/FormulaKeywords.h"
 #include "formula/FormulaOps.h"
+#include "formula/WindowExtreme.h"
 
 using namespace fcode;
 
@@ -335,47 +336,12 @@ bool FormulaOps::Extreme(CFormularCompute& fc, int code) {
   return Done(fc);
 }
 
-namespace {
-
-// The extreme of a window is its first value, replaced by every later value that is strictly higher
-// (lower): ties keep the oldest bar, and a NaN counts only as the window's first value. Combine() is
-// that rule for two values, the older one first.
-template <bool kHigh>
-struct ExtremeRule {
-  static bool Better(float a, float b) { return kHigh ? a > b : a < b; }
-  static float Combine(float older, float newer) { return Better(newer, older) ? newer : older; }
-};
-
-// Windows of one length m over a range without NaN, where Combine() is associative: the window of m
-// bars ending at i is the combination of two overlapping spans of L bars (L the largest power of two
-// not above m), and the spans double in length in a few passes that compile to vector max (min).
-// Bars before first + m take everything since first. span and spare hold one value per bar.
-template <bool kHigh>
-void FixedWindowExtreme(const float* v, int first, int end, int m, float* out, float* span, float* spare) {
-  using Rule = ExtremeRule<kHigh>;
-  const int growEnd = std::min(end, first + m);
-  float running = v[first];
-  for (int i = first; i < growEnd; ++i) out[i] = running = Rule::Combine(running, v[i]);
-  if (growEnd == end) return;
-  const float* s = v;  // s[i]: the span of L bars ending at i, from bar first + L - 1 on
-  int length = 1;
-  while (2 * length <= m) {
-    for (int i = first + 2 * length - 1; i < end; ++i) span[i] = Rule::Combine(s[i - length], s[i]);
-    s = span;
-    std::swap(span, spare);
-    length *= 2;
-  }
-  for (int i = growEnd; i < end; ++i) out[i] = Rule::Combine(s[i - m + length], s[i]);
-}
-
-}  // namespace
-
 // The window of bar i runs from the range's first bar while the range is shorter than the period N(i)
-// (at least 1), else over the last N(i) bars. One period over a range without NaN takes the doubling
-// spans above; anything else a queue of candidate bars, which gives the same in one pass.
+// (at least 1), else over the last N(i) bars. One period over a range without NaN takes
+// FixedWindowExtreme; anything else a queue of candidate bars, which gives the same in one pass.
 template <bool kHigh>
 void FormulaOps::WindowExtreme(CFormularCompute& fc, const ARRAY_BE& x, const ARRAY_BE& period, int n, ARRAY_BE& r) {
-  using Rule = ExtremeRule<kHigh>;
+  using Rule = ExtremeRule<float, kHigh>;
   const float* v = x.m_values.data();
   const float* p = period.m_values.data();
   float* out = r.m_values.data();
@@ -396,7 +362,7 @@ void FormulaOps::WindowExtreme(CFormularCompute& fc, const ARRAY_BE& x, const AR
   if (irregular == 0) {
     const int m = window(first);
     if (fc.m_scratchValues.size() < 2 * bars) fc.m_scratchValues.resize(2 * bars);
-    FixedWindowExtreme<kHigh>(v, first, end, m, out, fc.m_scratchValues.data(), fc.m_scratchValues.data() + bars);
+    FixedWindowExtreme<float, kHigh>(v, first, end, m, out, fc.m_scratchValues.data(), fc.m_scratchValues.data() + bars);
     return;
   }
   // Candidates, oldest first: each is strictly better than every later one (a later tie stays behind

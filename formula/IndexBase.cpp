@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "formula/WindowExtreme.h"
+
 double CIndexBase::GetValue(int) { return 0.0; }
 double CIndexBase::GetBandValue(int) { return 0.0; }
 double CIndexBase::GetSignalValue(int) { return 0.0; }
@@ -20,4 +22,38 @@ double CIndexBase::LineAt(const std::vector<double>& line, int i) {
 void CIndexBase::ResetOutputs(int bars, std::initializer_list<std::vector<double>*> lines) {
   m_vecState.assign(static_cast<size_t>(bars), 0);
   for (std::vector<double>* line : lines) line->assign(static_cast<size_t>(bars), 0.0);
+}
+
+void CIndexBase::WindowHighLow(int N, std::vector<double>& highs, std::vector<double>& lows) const {
+  const int n = UsableBarCount();
+  highs.resize(static_cast<size_t>(n));
+  lows.resize(static_cast<size_t>(n));
+  if (n == 0) return;
+  N = std::max(N, 1);
+  const KLineBar* bars = BarData();
+  std::vector<double> work(4 * static_cast<size_t>(n));
+  double* high = work.data();
+  double* low = high + n;
+  bool hasNaN = false;
+  for (int i = 0; i < n; ++i) {
+    high[i] = bars[i].high;
+    low[i] = bars[i].low;
+    hasNaN |= high[i] != high[i] || low[i] != low[i];
+  }
+  if (!hasNaN) {
+    FixedWindowExtreme<double, true>(high, 0, n, N, highs.data(), low + n, low + 2 * n);
+    FixedWindowExtreme<double, false>(low, 0, n, N, lows.data(), low + n, low + 2 * n);
+    return;
+  }
+  // A NaN price: each window rescanned.
+  for (int i = 0; i < n; ++i) {
+    const int first = i < N ? 0 : i - N + 1;
+    double h = high[first], l = low[first];
+    for (int k = first + 1; k <= i; ++k) {
+      h = ExtremeRule<double, true>::Combine(h, high[k]);
+      l = ExtremeRule<double, false>::Combine(l, low[k]);
+    }
+    highs[static_cast<size_t>(i)] = h;
+    lows[static_cast<size_t>(i)] = l;
+  }
 }

@@ -59,8 +59,14 @@ class CIndexBase {
   double MA(int n, int a) const;
   // The same mean over elements n - a .. n - 1 of a line; 0.0 when the line is shorter than n or n < a.
   static double MAOfLine(int n, int a, const std::vector<double>& line);
-  // Raw stochastic value of bar i over the last N bars (bars 0 .. i while i < N), 0 .. 100.
-  double RSV(int i, int N) const;
+  // The high and the low of every usable bar's window of N bars (bars 0 .. i while i < N), as a rescan
+  // of each window finds them, in O(bars log N); a period below 1 counts as 1.
+  void WindowHighLow(int N, std::vector<double>& highs, std::vector<double>& lows) const;
+  // Raw stochastic value, 0 .. 100, of a close within its window's high and low.
+  static double RsvOf(double high, double low, double close) {
+    if (high != low) return 100.0 - (high - close) * 100.0 / (high - low);
+    return high == close ? 100.0 : 0.0;
+  }
 };
 
 // The helpers run once or twice per bar and window element; inline so that every indicator's loop
@@ -84,24 +90,6 @@ inline double CIndexBase::MAOfLine(int n, int a, const std::vector<double>& line
   double sum = 0.0;
   for (int k = n - a; k < n; ++k) sum += x[k];
   return sum / a;
-}
-
-inline double CIndexBase::RSV(int i, int N) const {
-  if (i < 0 || i >= UsableBarCount()) return 0.0;
-  const KLineBar* bars = BarData();
-  const int first = i < N ? 0 : i - N + 1;
-  double high = bars[first].high;
-  double low = bars[first].low;
-  for (int k = first + 1; k <= i; ++k) {
-    // By value: the packed bar's fields may not be bound to references.
-    const double h = bars[k].high;
-    const double l = bars[k].low;
-    high = std::max(high, h);
-    low = std::min(low, l);
-  }
-  const double close = bars[i].close;
-  if (high != low) return 100.0 - (high - close) * 100.0 / (high - low);
-  return high == close ? 100.0 : 0.0;
 }
 
 // The indicator of that IndexType (0 .. 6), or null for any other number. The caller owns it.

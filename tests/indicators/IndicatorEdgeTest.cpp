@@ -2,8 +2,12 @@
 // the factory, getters out of range and a bar count that does not match the bars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <string>
 
 #include "formula/BandedDecisionSpectrumIndex.h"
 #include "formula/ChipLayout.h"
@@ -179,6 +183,70 @@ TEST(IndicatorEdges, BarsCanComeFromAnotherArray) {
   index->Calculate();
   EXPECT_EQ(index->m_vecState.size(), 20u);
   EXPECT_TRUE(index->m_vecBars.empty());
+}
+
+// The raw stochastic value as a rescan of each window finds it: the window's first high (low),
+// replaced by every later one that is strictly higher (lower), as std::max and std::min do.
+double NaiveRsv(const std::vector<KLineBar>& bars, int i, int n) {
+  const int first = i < n ? 0 : i - n + 1;
+  double high = bars[first].high, low = bars[first].low;
+  for (int k = first + 1; k <= i; ++k) {
+    const double h = bars[k].high, l = bars[k].low;
+    high = std::max(high, h);
+    low = std::min(low, l);
+  }
+  const double close = bars[i].close;
+  if (high != low) return 100.0 - (high - close) * 100.0 / (high - low);
+  return high == close ? 100.0 : 0.0;
+}
+
+std::vector<KLineBar> Walk(int n, uint32_t seed) {
+  std::vector<KLineBar> bars;
+  double price = 20;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double open = price;
+    price = std::max(1.0, price + ((seed >> 24) % 9 - 4) * 0.25);  // quarter steps: equal highs recur
+    bars.push_back(MakeBar(open, std::max(open, price) + 0.25, std::min(open, price) - 0.25, price));
+  }
+  return bars;
+}
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+TEST(IndicatorEdges, RsvWindowsEqualARescanOfEachWindow) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<KLineBar> nanHigh = Walk(80, 3), nanLow = Walk(80, 4), zeros;
+  nanHigh[30].high = nan;
+  nanLow[0].low = nan;
+  for (double v : {0.0, -0.0, 0.0, -0.0, -0.0, 0.0, 1.0, -0.0}) zeros.push_back(MakeBar(v, v, v, v));
+  const struct {
+    const char* name;
+    std::vector<KLineBar> bars;
+  } series[] = {{"walk", Walk(300, 1)}, {"short", Walk(5, 2)}, {"NaN high", nanHigh}, {"NaN low", nanLow},
+                {"signed zeros", zeros}};
+  for (const auto& s : series) {
+    for (int period : {1, 2, 7, 40, 300}) {
+      CMultiSpaceBoundaryIndex dravelle;
+      dravelle.m_nPeriod = period;
+      dravelle.m_vecBars = s.bars;
+      dravelle.m_nBarCount = static_cast<int>(s.bars.size());
+      dravelle.Calculate();
+      for (int i = 0; i < dravelle.m_nBarCount; ++i)
+        ASSERT_TRUE(SameBits(dravelle.GetValue(i), NaiveRsv(s.bars, i, period)))
+            << s.name << " period " << period << " bar " << i << ": " << dravelle.GetValue(i);
+    }
+    COffenAndDefenTable pellaro;
+    pellaro.m_vecBars = s.bars;
+    pellaro.m_nBarCount = static_cast<int>(s.bars.size());
+    pellaro.Calculate();
+    for (int i = 0; i < pellaro.m_nBarCount; ++i) {
+      const double a = NaiveRsv(s.bars, i, 21), b = NaiveRsv(s.bars, i, 42);
+      const bool up = a > 50 || b > 50;
+      ASSERT_TRUE(SameBits(pellaro.GetValue(i), up ? (a > b ? a : b) : (a < b ? a : b))) << s.name << " bar " << i;
+      ASSERT_EQ(pellaro.GetState(i), up ? 0 : 1) << s.name << " bar " << i;
+    }
+  }
 }
 
 }  // namespace

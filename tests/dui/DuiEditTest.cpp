@@ -176,6 +176,26 @@ TEST_F(EditWindowTest, DisabledEditIsNotEditedButReportsClicks) {
   EXPECT_TRUE(Log("setfocus").empty());
 }
 
+TEST(EditAttributeTest, ValuesThatCannotBeReadAreReported) {
+  const char* bad[] = {R"(maxchar="-1")", R"(numberonly="maybe")", R"(passwordchar="")", R"(iconsize="5")",
+                       R"(tipvaluecolor="red")", R"(readonly="2x")"};
+  for (const char* attribute : bad) {
+    SkinPage page(std::string("<Edit name=\"e\" ") + attribute + "/>", 100, 30);
+    EXPECT_EQ(page.builder.GetErrors().size(), 1u) << attribute;
+    ASSERT_NE(page.Find("e"), nullptr) << attribute;
+    EXPECT_EQ(static_cast<CEditUI*>(page.Find("e"))->GetMaxChar(), 255u) << attribute;
+  }
+  SkinPage good(R"(<Edit name="e" maxchar="3" numberonly="true" password="true" passwordchar="#" prompttext="tip"
+                    prompttextcolor="#FF112233" readonly="true" text="123456"/>)",
+                100, 30);
+  EXPECT_TRUE(good.builder.GetErrors().empty());
+  auto* edit = static_cast<CEditUI*>(good.Find("e"));
+  EXPECT_EQ(std::string(edit->GetText()), "123");
+  EXPECT_EQ(edit->GetPasswordChar(), '#');
+  EXPECT_EQ(std::string(edit->GetTipValue()), "tip");
+  EXPECT_TRUE(edit->IsReadOnly() && edit->IsNumberOnly() && edit->IsPasswordMode());
+}
+
 TEST(EditIconTest, ClickOnTheIconIsToldApartAndTheFieldKeepsClearOfIt) {
   SkinTestWindow window(R"(<Window size="200,40"><VerticalLayout>
       <Edit name="channel" height="24" iconimage="arrow.png" iconsize="16,16"/><Control/>

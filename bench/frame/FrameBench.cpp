@@ -9,6 +9,7 @@
 #include <string>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_KLINE_DAYLINE.pb.h"
+#include "bench/support/RatioReporter.h"
 #include "net/FrameCodec.h"
 
 namespace {
@@ -92,37 +93,16 @@ void BM_FrameDecode(benchmark::State& state) {
 BENCHMARK(BM_BareParse)->Arg(1)->Arg(1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDecode)->Args({1, 0})->Args({1, 1})->Args({1024, 0})->Args({1024, 1})->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration, to print the framing ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    for (const char* size : {"1", "1024"}) {
-      auto bare = m_times.find(std::string("BM_BareParse/") + size);
-      if (bare == m_times.end()) continue;
-      for (const char* flag : {"0", "1"}) {
-        auto framed = m_times.find(std::string("BM_FrameDecode/") + size + "/" + flag);
-        if (framed == m_times.end()) continue;
-        std::printf("framing ratio, %s KiB reply, flag %s: %.2f (goal <= 1.30)\n", size, flag,
-                    framed->second / bare->second);
-      }
-    }
-  }
-
- private:
-  std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return krvbench::RunWithRatios(argc, argv, [](const krvbench::RatioReporter& times) {
+    for (const char* size : {"1", "1024"}) {
+      for (const char* flag : {"0", "1"}) {
+        const auto ratio =
+            times.Ratio(std::string("BM_FrameDecode/") + size + "/" + flag, std::string("BM_BareParse/") + size);
+        if (ratio) std::printf("framing ratio, %s KiB reply, flag %s: %.2f (goal <= 1.30)\n", size, flag, *ratio);
+      }
+    }
+  });
 }

@@ -9,10 +9,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "platform/gdi/AfxDC.h"
 #include "platform/qt/QtGdiBridge.h"
 
@@ -121,28 +120,13 @@ void BM_CandlesThroughQPainter(benchmark::State& state) {
 BENCHMARK(BM_CandlesThroughCDC)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CandlesThroughQPainter)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so that the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   KrvEnsureQtApplication();
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double gdi = reporter.times["BM_CandlesThroughCDC"];
-  const double qt = reporter.times["BM_CandlesThroughQPainter"];
-  if (gdi > 0 && qt > 0) std::printf("CDC / QPainter time ratio: %.3f (goal: at most 1.3)\n", gdi / qt);
-  benchmark::Shutdown();
-  return 0;
+  return krvbench::RunWithRatios(argc, argv, [](const krvbench::RatioReporter& times) {
+    if (const auto ratio = times.Ratio("BM_CandlesThroughCDC", "BM_CandlesThroughQPainter")) {
+      std::printf("CDC / QPainter time ratio: %.3f (goal: at most 1.3)\n", *ratio);
+    }
+  });
 }

@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCKEX_STOCKNAME.pb.h"
+#include "bench/support/RatioReporter.h"
 #include "net/AskTypes.h"
 #include "net/FrameCodec.h"
 #include "net/MarketCache.h"
@@ -115,32 +115,12 @@ BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameToCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetStockInfo)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    auto bare = m_times.find("BM_BareParse");
-    if (bare == m_times.end()) return;
-    for (const char* name : {"BM_FrameToCache", "BM_GetStockInfo"}) {
-      auto other = m_times.find(name);
-      if (other != m_times.end()) std::printf("%s / bare parse: %.2f\n", name, other->second / bare->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return krvbench::RunWithRatios(argc, argv, [](const krvbench::RatioReporter& times) {
+    for (const char* name : {"BM_FrameToCache", "BM_GetStockInfo"}) {
+      if (const auto ratio = times.Ratio(name, "BM_BareParse")) std::printf("%s / bare parse: %.2f\n", name, *ratio);
+    }
+  });
 }

@@ -5,11 +5,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "common/RomSpell.h"
 
 namespace {
@@ -74,32 +74,12 @@ void BM_SubstringScan(benchmark::State& state) {
 }
 BENCHMARK(BM_SubstringScan);
 
-// Keeps each benchmark's time per iteration so that the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    auto match = m_times.find("BM_RomSpellMatch");
-    auto scan = m_times.find("BM_SubstringScan");
-    if (match == m_times.end() || scan == m_times.end() || scan->second <= 0) return;
-    std::printf("CRomSpell::Match / substring scan over %zu stocks: %.2f\n", Stocks().size(),
-                match->second / scan->second);
-  }
-
- private:
-  std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
-  benchmark::Shutdown();
-  return 0;
+  return krvbench::RunWithRatios(argc, argv, [](const krvbench::RatioReporter& times) {
+    if (const auto ratio = times.Ratio("BM_RomSpellMatch", "BM_SubstringScan")) {
+      std::printf("CRomSpell::Match / substring scan over %zu stocks: %.2f\n", Stocks().size(), *ratio);
+    }
+  });
 }

@@ -5,11 +5,10 @@
 
 #include <array>
 #include <cstdio>
-#include <map>
 #include <mutex>
 #include <shared_mutex>
-#include <string>
 
+#include "bench/support/RatioReporter.h"
 #include "common/RWSpinLock.h"
 
 namespace {
@@ -68,42 +67,14 @@ void BM_SharedMutex(benchmark::State& state) {
 BENCHMARK(BM_RWSpinLock)->Threads(kThreads)->UseRealTime();
 BENCHMARK(BM_SharedMutex)->Threads(kThreads)->UseRealTime();
 
-// Console output as usual, keeping each benchmark's time per operation for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double TimeOf(const std::string& prefix) const {
-    for (const auto& [name, time] : m_times) {
-      if (name.rfind(prefix, 0) == 0) return time;
-    }
-    return 0;
-  }
-
- private:
-  std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  double spin = reporter.TimeOf("BM_RWSpinLock");
-  double mutex = reporter.TimeOf("BM_SharedMutex");
-  if (spin > 0 && mutex > 0) {
-    std::printf("1 writer + 7 readers: std::shared_mutex / CRWSpinLock time per operation = %.2f "
-                "(above 1: the spin lock is faster)\n",
-                mutex / spin);
-  }
-  return 0;
+  return krvbench::RunWithRatios(argc, argv, [](const krvbench::RatioReporter& times) {
+    if (const auto ratio = times.Ratio("BM_SharedMutex", "BM_RWSpinLock")) {
+      std::printf("1 writer + 7 readers: std::shared_mutex / CRWSpinLock time per operation = %.2f "
+                  "(above 1: the spin lock is faster)\n",
+                  *ratio);
+    }
+  });
 }

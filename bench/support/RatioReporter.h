@@ -1,0 +1,34 @@
+// Console output of a benchmark program that also keeps each benchmark's time per iteration, so
+// that a program can print how two of them compare after the table.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace krvbench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override;
+
+  // Time per iteration of the benchmark run called `name`, or of the first one of the family
+  // `name` ("BM_Lock" for "BM_Lock/real_time/threads:8"); nullopt when it did not run.
+  std::optional<double> TimeOf(const std::string& name) const;
+
+  // numerator's time / denominator's time; nullopt when either did not run (a filter left it out).
+  std::optional<double> Ratio(const std::string& numerator, const std::string& denominator) const;
+
+ private:
+  std::map<std::string, double> m_times;
+};
+
+// Initializes the library, runs the benchmarks the command line selects through a RatioReporter,
+// then hands it to printRatios. The program's exit code.
+int RunWithRatios(int argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios);
+
+}  // namespace krvbench

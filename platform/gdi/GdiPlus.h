@@ -330,6 +330,11 @@ class Graphics {
  private:
   struct State;
   Status Begin() const;
+  // The bodies shared by the overloads for whole and for fractional points.
+  template <typename P> Status DrawLinesOf(const Pen* pen, const P* points, INT count);
+  template <typename P> Status DrawCurveOf(const Pen* pen, const P* points, INT count, REAL tension);
+  template <typename P> Status DrawPolygonOf(const Pen* pen, const P* points, INT count);
+  template <typename P> Status FillPolygonOf(const Brush* brush, const P* points, INT count, FillMode mode);
   Status SetStatus(Status status) { m_status = status; return status; }
   std::unique_ptr<State> m_state;
   SmoothingMode m_smoothing = SmoothingModeDefault;

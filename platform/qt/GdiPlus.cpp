@@ -208,6 +208,22 @@ struct BrushAccess {
   }
 };
 
+namespace {
+
+// The painter set up to outline a shape with the pen, or to fill one with the brush and no outline.
+QPainter* Outlining(QPainter* p, const Pen& pen) {
+  p->setPen(ToQPen(pen));
+  p->setBrush(Qt::NoBrush);
+  return p;
+}
+
+QPainter* Filling(QPainter* p, const Brush& brush) {
+  p->setPen(Qt::NoPen);
+  p->setBrush(BrushAccess::ToQBrush(brush));
+  return p;
+}
+
+}  // namespace
 
 Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
   if (!pen) return SetStatus(InvalidParameter);
@@ -217,7 +233,8 @@ Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
   return SetStatus(Ok);
 }
 
-Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count) {
+template <typename P>
+Status Graphics::DrawLinesOf(const Pen* pen, const P* points, INT count) {
   if (!pen || !points || count < 2) return SetStatus(InvalidParameter);
   if (Begin() != Ok) return SetStatus(WrongState);
   const std::vector<QPointF> pts = ShapePoints(points, count);
@@ -226,72 +243,49 @@ Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count) {
   return SetStatus(Ok);
 }
 
-Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count) {
-  if (!pen || !points || count < 2) return SetStatus(InvalidParameter);
+Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count) { return DrawLinesOf(pen, points, count); }
+Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count) { return DrawLinesOf(pen, points, count); }
+
+template <typename P>
+Status Graphics::DrawCurveOf(const Pen* pen, const P* points, INT count, REAL tension) {
+  if (!pen || !points || count < 2 || tension < 0) return SetStatus(InvalidParameter);
   if (Begin() != Ok) return SetStatus(WrongState);
-  const std::vector<QPointF> pts = ShapePoints(points, count);
-  m_state->painter->setPen(ToQPen(*pen));
-  m_state->painter->drawPolyline(pts.data(), count);
+  Outlining(m_state->painter, *pen)->drawPath(CardinalPath(ShapePoints(points, count), tension));
   return SetStatus(Ok);
 }
 
 Status Graphics::DrawCurve(const Pen* pen, const PointF* points, INT count, REAL tension) {
-  if (!pen || !points || count < 2 || tension < 0) return SetStatus(InvalidParameter);
-  if (Begin() != Ok) return SetStatus(WrongState);
-  QPainter* p = m_state->painter;
-  p->setPen(ToQPen(*pen));
-  p->setBrush(Qt::NoBrush);
-  p->drawPath(CardinalPath(ShapePoints(points, count), tension));
-  return SetStatus(Ok);
+  return DrawCurveOf(pen, points, count, tension);
 }
-
 Status Graphics::DrawCurve(const Pen* pen, const Point* points, INT count, REAL tension) {
-  if (!pen || !points || count < 2 || tension < 0) return SetStatus(InvalidParameter);
-  if (Begin() != Ok) return SetStatus(WrongState);
-  QPainter* p = m_state->painter;
-  p->setPen(ToQPen(*pen));
-  p->setBrush(Qt::NoBrush);
-  p->drawPath(CardinalPath(ShapePoints(points, count), tension));
-  return SetStatus(Ok);
+  return DrawCurveOf(pen, points, count, tension);
 }
 
 Status Graphics::DrawRectangle(const Pen* pen, REAL x, REAL y, REAL width, REAL height) {
   if (!pen) return SetStatus(InvalidParameter);
   if (Begin() != Ok) return SetStatus(WrongState);
-  m_state->painter->setPen(ToQPen(*pen));
-  m_state->painter->setBrush(Qt::NoBrush);
-  m_state->painter->drawRect(ShapeRect(x, y, width, height));
+  Outlining(m_state->painter, *pen)->drawRect(ShapeRect(x, y, width, height));
   return SetStatus(Ok);
 }
 
 Status Graphics::DrawEllipse(const Pen* pen, REAL x, REAL y, REAL width, REAL height) {
   if (!pen) return SetStatus(InvalidParameter);
   if (Begin() != Ok) return SetStatus(WrongState);
-  m_state->painter->setPen(ToQPen(*pen));
-  m_state->painter->setBrush(Qt::NoBrush);
-  m_state->painter->drawEllipse(ShapeRect(x, y, width, height));
+  Outlining(m_state->painter, *pen)->drawEllipse(ShapeRect(x, y, width, height));
   return SetStatus(Ok);
 }
 
-Status Graphics::DrawPolygon(const Pen* pen, const PointF* points, INT count) {
+template <typename P>
+Status Graphics::DrawPolygonOf(const Pen* pen, const P* points, INT count) {
   if (!pen || !points || count < 2) return SetStatus(InvalidParameter);
   if (Begin() != Ok) return SetStatus(WrongState);
   const std::vector<QPointF> pts = ShapePoints(points, count);
-  m_state->painter->setPen(ToQPen(*pen));
-  m_state->painter->setBrush(Qt::NoBrush);
-  m_state->painter->drawPolygon(pts.data(), count);
+  Outlining(m_state->painter, *pen)->drawPolygon(pts.data(), count);
   return SetStatus(Ok);
 }
 
-Status Graphics::DrawPolygon(const Pen* pen, const Point* points, INT count) {
-  if (!pen || !points || count < 2) return SetStatus(InvalidParameter);
-  if (Begin() != Ok) return SetStatus(WrongState);
-  const std::vector<QPointF> pts = ShapePoints(points, count);
-  m_state->painter->setPen(ToQPen(*pen));
-  m_state->painter->setBrush(Qt::NoBrush);
-  m_state->painter->drawPolygon(pts.data(), count);
-  return SetStatus(Ok);
-}
+Status Graphics::DrawPolygon(const Pen* pen, const PointF* points, INT count) { return DrawPolygonOf(pen, points, count); }
+Status Graphics::DrawPolygon(const Pen* pen, const Point* points, INT count) { return DrawPolygonOf(pen, points, count); }
 
 // GDI+ angles run clockwise in degrees; Qt's run counter-clockwise in sixteenths of a degree.
 namespace {
@@ -309,9 +303,7 @@ Status Graphics::DrawArc(const Pen* pen, REAL x, REAL y, REAL width, REAL height
 Status Graphics::DrawPie(const Pen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle) {
   if (!pen || width <= 0 || height <= 0) return SetStatus(InvalidParameter);
   if (Begin() != Ok) return SetStatus(WrongState);
-  m_state->painter->setPen(ToQPen(*pen));
-  m_state->painter->setBrush(Qt::NoBrush);
-  m_state->painter->drawPie(ShapeRect(x, y, width, height), QtAngle(startAngle), QtAngle(sweepAngle));
+  Outlining(m_state->painter, *pen)->drawPie(ShapeRect(x, y, width, height), QtAngle(startAngle), QtAngle(sweepAngle));
   return SetStatus(Ok);
 }
 
@@ -322,45 +314,34 @@ Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, R
   return SetStatus(Ok);
 }
 
-Status Graphics::FillPolygon(const Brush* brush, const PointF* points, INT count, FillMode mode) {
+template <typename P>
+Status Graphics::FillPolygonOf(const Brush* brush, const P* points, INT count, FillMode mode) {
   if (!brush || !points || count < 3) return SetStatus(InvalidParameter);
   if (Begin() != Ok) return SetStatus(WrongState);
   const std::vector<QPointF> pts = ShapePoints(points, count);
-  QPainter* p = m_state->painter;
-  p->setPen(Qt::NoPen);
-  p->setBrush(BrushAccess::ToQBrush(*brush));
-  p->drawPolygon(pts.data(), count, mode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
+  Filling(m_state->painter, *brush)
+      ->drawPolygon(pts.data(), count, mode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
   return SetStatus(Ok);
 }
 
+Status Graphics::FillPolygon(const Brush* brush, const PointF* points, INT count, FillMode mode) {
+  return FillPolygonOf(brush, points, count, mode);
+}
 Status Graphics::FillPolygon(const Brush* brush, const Point* points, INT count, FillMode mode) {
-  if (!brush || !points || count < 3) return SetStatus(InvalidParameter);
-  if (Begin() != Ok) return SetStatus(WrongState);
-  const std::vector<QPointF> pts = ShapePoints(points, count);
-  QPainter* p = m_state->painter;
-  p->setPen(Qt::NoPen);
-  p->setBrush(BrushAccess::ToQBrush(*brush));
-  p->drawPolygon(pts.data(), count, mode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
-  return SetStatus(Ok);
+  return FillPolygonOf(brush, points, count, mode);
 }
 
 Status Graphics::FillEllipse(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
   if (!brush) return SetStatus(InvalidParameter);
   if (Begin() != Ok) return SetStatus(WrongState);
-  QPainter* p = m_state->painter;
-  p->setPen(Qt::NoPen);
-  p->setBrush(BrushAccess::ToQBrush(*brush));
-  p->drawEllipse(ShapeRect(x, y, width, height));
+  Filling(m_state->painter, *brush)->drawEllipse(ShapeRect(x, y, width, height));
   return SetStatus(Ok);
 }
 
 Status Graphics::FillPie(const Brush* brush, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle) {
   if (!brush || width <= 0 || height <= 0) return SetStatus(InvalidParameter);
   if (Begin() != Ok) return SetStatus(WrongState);
-  QPainter* p = m_state->painter;
-  p->setPen(Qt::NoPen);
-  p->setBrush(BrushAccess::ToQBrush(*brush));
-  p->drawPie(ShapeRect(x, y, width, height), QtAngle(startAngle), QtAngle(sweepAngle));
+  Filling(m_state->painter, *brush)->drawPie(ShapeRect(x, y, width, height), QtAngle(startAngle), QtAngle(sweepAngle));
   return SetStatus(Ok);
 }
 

@@ -3,36 +3,14 @@
 // that a page's key handling sees them; a date the user picks is told to the parent as WM_NOTIFY
 // DTN_DATETIMECHANGE.
 #include <QDateEdit>
-#include <QKeyEvent>
 #include <QSignalBlocker>
 
+#include "platform/qt/QtFieldFilter.h"
 #include "platform/qt/QtWindowTable.h"
 #include "platform/qt/QtWindowWidget.h"
 #include "platform/win/CommCtrl.h"
 
 namespace {
-
-class DatePickerInputFilter : public QObject {
- public:
-  DatePickerInputFilter(HWND hwnd, QObject* parent) : QObject(parent), m_hwnd(hwnd) {}
-
-  bool eventFilter(QObject*, QEvent* e) override {
-    WindowPtr rec = FindWindowRecord(m_hwnd);
-    if (!rec || !rec->widget) return false;
-    switch (e->type()) {
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-        return !rec->widget->TranslateKey(static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyPress);
-      case QEvent::FocusIn:
-        if (GetFocus() != m_hwnd) SetFocusWindow(m_hwnd);
-        return false;
-      default: return false;
-    }
-  }
-
- private:
-  HWND m_hwnd;
-};
 
 QDateEdit* DateEditOf(const WindowPtr& rec) { return rec && rec->widget ? rec->widget->findChild<QDateEdit*>() : nullptr; }
 
@@ -51,7 +29,7 @@ void CreateDatePickerControl(const WindowPtr& rec) {
   edit->setCalendarPopup(!(rec->style & DTS_UPDOWN));
   edit->setDisplayFormat("yyyy-MM-dd");
   edit->setGeometry(0, 0, rec->widget->width(), rec->widget->height());
-  edit->installEventFilter(new DatePickerInputFilter(rec->hwnd, edit));
+  edit->installEventFilter(new QtFieldFilter(rec->hwnd, edit));
   // Focus given to the window goes on to the date field.
   rec->widget->setFocusProxy(edit);
   HWND hwnd = rec->hwnd;

@@ -2,12 +2,12 @@
 // selection and the caret behave natively. Its input passes the message filter and the window
 // procedure first; only what reaches this class's own procedure goes on to the line edit.
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/qt/QtFieldFilter.h"
 #include "platform/qt/QtGdiObjects.h"
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtWindowTable.h"
@@ -51,26 +51,19 @@ void ApplyControlColours(const WindowPtr& rec) {
   ReleaseDC(rec->hwnd, hdc);
 }
 
-class EditInputFilter : public QObject {
+class EditInputFilter : public QtFieldFilter {
  public:
-  EditInputFilter(HWND hwnd, QObject* parent) : QObject(parent), m_hwnd(hwnd) {}
+  using QtFieldFilter::QtFieldFilter;
 
-  bool eventFilter(QObject*, QEvent* e) override {
-    WindowPtr rec = FindWindowRecord(m_hwnd);
-    if (!rec || !rec->widget) return false;
+ protected:
+  bool OnOtherEvent(const WindowPtr& rec, QEvent* e) override {
     switch (e->type()) {
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-        return !rec->widget->TranslateKey(static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyPress);
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseButtonRelease:
         return OnMouse(rec, static_cast<QMouseEvent*>(e));
       case QEvent::Paint:
         ApplyControlColours(rec);
-        return false;
-      case QEvent::FocusIn:
-        if (GetFocus() != m_hwnd) SetFocusWindow(m_hwnd);
         return false;
       default: return false;
     }
@@ -100,8 +93,6 @@ class EditInputFilter : public QObject {
     QCoreApplication::sendEvent(below, &copy);
     return true;
   }
-
-  HWND m_hwnd;
 };
 
 QString ToQt(const std::string& gbk) { return QString::fromUtf8(GbkToUtf8(gbk).c_str()); }

@@ -181,7 +181,8 @@ void CDialogBuilder::ApplyWindowAttributes(const CMarkupNode& window) {
       COLORREF color;
       bool has;
       if ((ok = dui::ParseColor(value, &color, &has))) m_pManager->SetDefaultDisabledColor(color);
-    } else if (name == "showdirty" || name == "bktrans" || name == "layered") {
+    } else if (name == "showdirty" || name == "bktrans" || name == "layered" || name == "showshadow" ||
+               name == "shadowimage" || name == "shadowsize" || name == "shadowcorner" || name == "shadowcolor") {
       // Looks of the Windows frame that have no meaning here.
     } else {
       Report(window, "Window has no attribute '" + name + "'");

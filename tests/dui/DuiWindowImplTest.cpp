@@ -170,6 +170,30 @@ TEST_F(WindowImplTest, TheOwnerIsDisabledWhileAModalWindowRunsAndEnabledAfter) {
   EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
+// A window run modally from inside another's modal loop (a message box over a pop-up): the inner
+// loop answers first, then the outer one with its own code.
+int g_innerResult = -1;
+TestWnd* g_outer = nullptr;
+
+TEST_F(WindowImplTest, ModalLoopsNestAndEachAnswersItsOwnCode) {
+  TestWnd* outer = MakePopup();
+  ASSERT_NE(outer, nullptr);
+  g_innerResult = -1;
+  SetTimer(*outer, 1, 1, [](HWND hwnd, UINT, UINT_PTR, DWORD) {
+    KillTimer(hwnd, 1);
+    auto* inner = new TestWnd(std::make_shared<Trace>(), "win.xml", true);
+    inner->Create(hwnd, "inner", WS_POPUP, WS_EX_TOOLWINDOW);
+    PostMessageA(*inner, WM_KEYDOWN, VK_ESCAPE, 0);
+    g_innerResult = static_cast<int>(inner->ShowModal());
+    // The outer window's loop is still running: close it with a code of its own.
+    g_outer->Close(9);
+  });
+  g_outer = outer;
+  EXPECT_EQ(static_cast<int>(outer->ShowModal()), 9);
+  EXPECT_EQ(g_innerResult, IDCANCEL);
+  EXPECT_EQ(trace->finalCount, 1);
+}
+
 TEST_F(WindowImplTest, TheCaptionDragsExceptOnItsButtonsAndTheSizeBoxSizes) {
   TestWnd* wnd = MakePopup();
   ASSERT_NE(wnd, nullptr);

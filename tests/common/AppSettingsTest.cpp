@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -71,26 +72,26 @@ TEST(AppSettingsTest, SettersUpdateMemberAndFile) {
   settings.SetAutoStart(1);
   settings.MarkSelectStockCacheDeleted();
   settings.MarkWatchStockCacheDeleted();
-  EXPECT_EQ(settings.Exit, 0);
-  EXPECT_EQ(settings.Color, 0);
-  EXPECT_EQ(settings.AutoShow, 0);
-  EXPECT_EQ(settings.Auto, 1);
-  EXPECT_EQ(settings.DeleteSelectStockCache, 2);
-  EXPECT_EQ(settings.DeleteWatchStockCache, 1);
-  EXPECT_EQ(IniInt(dir, "Exit", "Exit"), 0);
-  EXPECT_EQ(IniInt(dir, "Color", "Color"), 0);
-  EXPECT_EQ(IniInt(dir, "JPJL", "AutoShow"), 0);
-  EXPECT_EQ(IniInt(dir, "Login", "Auto"), 1);
-  EXPECT_EQ(IniInt(dir, "DeleteSelectStockCache", "DeleteSelectStockCache"), 2);
-  EXPECT_EQ(IniInt(dir, "DeleteWatchStockCache", "DeleteWatchStockCache"), 1);
-
   CAppSettings reread;  // a later start of the program sees what was set
-  EXPECT_EQ(reread.Exit, 0);
-  EXPECT_EQ(reread.Color, 0);
-  EXPECT_EQ(reread.AutoShow, 0);
-  EXPECT_EQ(reread.Auto, 1);
-  EXPECT_EQ(reread.DeleteSelectStockCache, 2);
-  EXPECT_EQ(reread.DeleteWatchStockCache, 1);
+
+  const struct {
+    std::atomic<int> CAppSettings::*member;
+    const char* section;
+    const char* key;
+    int value;
+  } fields[] = {
+      {&CAppSettings::Exit, "Exit", "Exit", 0},
+      {&CAppSettings::Color, "Color", "Color", 0},
+      {&CAppSettings::AutoShow, "JPJL", "AutoShow", 0},
+      {&CAppSettings::Auto, "Login", "Auto", 1},
+      {&CAppSettings::DeleteSelectStockCache, "DeleteSelectStockCache", "DeleteSelectStockCache", 2},
+      {&CAppSettings::DeleteWatchStockCache, "DeleteWatchStockCache", "DeleteWatchStockCache", 1},
+  };
+  for (const auto& f : fields) {
+    EXPECT_EQ((settings.*f.member).load(), f.value) << f.key;
+    EXPECT_EQ(IniInt(dir, f.section, f.key), f.value) << f.key;
+    EXPECT_EQ((reread.*f.member).load(), f.value) << f.key;
+  }
 }
 
 TEST(AppSettingsTest, HotKeysAreReadAtEveryUse) {

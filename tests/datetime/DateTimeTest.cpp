@@ -29,7 +29,7 @@ class ScopedTimeZone {
   std::string m_old;
 };
 
-__time64_t Local(int y, int mo, int d, int h, int mi, int s) {
+struct tm Fields(int y, int mo, int d, int h, int mi, int s) {
   struct tm f = {};
   f.tm_year = y - 1900;
   f.tm_mon = mo - 1;
@@ -37,18 +37,17 @@ __time64_t Local(int y, int mo, int d, int h, int mi, int s) {
   f.tm_hour = h;
   f.tm_min = mi;
   f.tm_sec = s;
+  return f;
+}
+
+__time64_t Local(int y, int mo, int d, int h, int mi, int s) {
+  struct tm f = Fields(y, mo, d, h, mi, s);
   f.tm_isdst = -1;
   return mktime(&f);
 }
 
 __time64_t Utc(int y, int mo, int d, int h, int mi, int s) {
-  struct tm f = {};
-  f.tm_year = y - 1900;
-  f.tm_mon = mo - 1;
-  f.tm_mday = d;
-  f.tm_hour = h;
-  f.tm_min = mi;
-  f.tm_sec = s;
+  struct tm f = Fields(y, mo, d, h, mi, s);
   return timegm(&f);
 }
 

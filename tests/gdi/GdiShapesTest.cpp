@@ -28,11 +28,7 @@ TEST(GdiLines, OnePixelLineCoversItsStartButNotItsEndPoint) {
   canvas.dc.LineTo(20, 35);
   canvas.dc.SelectObject(old);
   EXPECT_EQ(Row(canvas, 10, 3, 32, kRed), "..#########################..");
-  EXPECT_PIXEL(canvas, 5, 9, kBlack);
-  EXPECT_PIXEL(canvas, 5, 11, kBlack);
-  EXPECT_PIXEL(canvas, 20, 15, kRed);
-  EXPECT_PIXEL(canvas, 20, 34, kRed);
-  EXPECT_PIXEL(canvas, 20, 35, kBlack);
+  ExpectPixels(canvas, {{5, 9, kBlack}, {5, 11, kBlack}, {20, 15, kRed}, {20, 34, kRed}, {20, 35, kBlack}});
   EXPECT_EQ(canvas.dc.GetCurrentPosition(), CPoint(20, 35));
 }
 
@@ -92,11 +88,7 @@ TEST(GdiLines, PolylineJoinsItsPoints) {
   EXPECT_TRUE(canvas.dc.Polyline(points, 3));
   EXPECT_FALSE(canvas.dc.Polyline(points, 1));
   canvas.dc.SelectStockObject(BLACK_PEN);
-  EXPECT_PIXEL(canvas, 5, 5, kWhite);
-  EXPECT_PIXEL(canvas, 29, 5, kWhite);
-  EXPECT_PIXEL(canvas, 30, 15, kWhite);
-  EXPECT_PIXEL(canvas, 30, 30, kBlack);
-  EXPECT_PIXEL(canvas, 15, 15, kBlack);
+  ExpectPixels(canvas, {{5, 5, kWhite}, {29, 5, kWhite}, {30, 15, kWhite}, {30, 30, kBlack}, {15, 15, kBlack}});
 }
 
 TEST(GdiShapes, RectangleOutlineAndInterior) {
@@ -137,23 +129,17 @@ TEST(GdiShapes, FillsCoverExactlyTheirRectangle) {
   canvas.dc.SetBkColor(kRed);
   const CRect opaque(30, 30, 33, 33);
   canvas.dc.ExtTextOut(0, 0, ETO_OPAQUE, &opaque, "", 0, nullptr);
-  EXPECT_PIXEL(canvas, 30, 30, kRed);
-  EXPECT_PIXEL(canvas, 32, 32, kRed);
-  EXPECT_PIXEL(canvas, 33, 33, kBlack);
+  ExpectPixels(canvas, {{30, 30, kRed}, {32, 32, kRed}, {33, 33, kBlack}});
 }
 
 TEST(GdiShapes, Draw3dRectPaintsTopLeftAndBottomRightEdges) {
   MemoryCanvas canvas(40, 40);
   const CRect frame(5, 5, 25, 20);
   canvas.dc.Draw3dRect(&frame, kWhite, kRed);
-  EXPECT_PIXEL(canvas, 5, 5, kWhite);
-  EXPECT_PIXEL(canvas, 15, 5, kWhite);
-  EXPECT_PIXEL(canvas, 5, 12, kWhite);
-  EXPECT_PIXEL(canvas, 24, 12, kRed);
-  EXPECT_PIXEL(canvas, 15, 19, kRed);
-  EXPECT_PIXEL(canvas, 24, 19, kRed);
-  EXPECT_PIXEL(canvas, 15, 12, kBlack);
-  EXPECT_PIXEL(canvas, 25, 12, kBlack);
+  ExpectPixels(canvas, {
+      {5, 5, kWhite}, {15, 5, kWhite}, {5, 12, kWhite}, {24, 12, kRed}, {15, 19, kRed}, {24, 19, kRed},
+      {15, 12, kBlack}, {25, 12, kBlack},
+  });
 }
 
 TEST(GdiShapes, PolygonAndEllipseFillTheirInside) {
@@ -165,10 +151,10 @@ TEST(GdiShapes, PolygonAndEllipseFillTheirInside) {
   canvas.dc.Polygon(triangle, 3);
   canvas.dc.Ellipse(30, 0, 50, 20);
   canvas.dc.SelectStockObject(WHITE_BRUSH);
-  EXPECT_PIXEL(canvas, 3, 3, kGreen);
-  EXPECT_PIXEL(canvas, 18, 18, kBlack);
-  EXPECT_PIXEL(canvas, 40, 10, kGreen);
-  EXPECT_PIXEL(canvas, 31, 1, kBlack);  // outside the ellipse, inside its box
+  ExpectPixels(canvas, {
+      {3, 3, kGreen}, {18, 18, kBlack}, {40, 10, kGreen},
+      {31, 1, kBlack},  // outside the ellipse, inside its box
+  });
 }
 
 // The chart's candles: a wick, a hollow body outlined in the candle colour, and a line in the
@@ -187,13 +173,15 @@ TEST(GdiShapes, HollowCandleShowsItsOutlineAndHidesTheWickInside) {
   canvas.dc.MoveTo(x - 1, 21);
   canvas.dc.LineTo(x - 1, 39);
   canvas.dc.SelectStockObject(BLACK_PEN);
-  EXPECT_PIXEL(canvas, x - 1, 10, kRed);  // wick above the body
-  EXPECT_PIXEL(canvas, x - 1, 50, kRed);  // wick below
-  EXPECT_PIXEL(canvas, x - 3, 30, kRed);  // left edge
-  EXPECT_PIXEL(canvas, x + 2, 30, kRed);  // right edge
-  EXPECT_PIXEL(canvas, x - 1, 20, kRed);  // top edge
-  EXPECT_PIXEL(canvas, x - 1, 30, kBlack);  // the wick is hidden inside
-  EXPECT_PIXEL(canvas, x + 1, 30, kBlack);  // hollow
+  ExpectPixels(canvas, {
+      {x - 1, 10, kRed},  // wick above the body
+      {x - 1, 50, kRed},  // wick below
+      {x - 3, 30, kRed},  // left edge
+      {x + 2, 30, kRed},  // right edge
+      {x - 1, 20, kRed},  // top edge
+      {x - 1, 30, kBlack},  // the wick is hidden inside
+      {x + 1, 30, kBlack},  // hollow
+  });
 }
 
 TEST(GdiClip, IntersectClipRectLimitsDrawingUntilRestored) {
@@ -204,10 +192,7 @@ TEST(GdiClip, IntersectClipRectLimitsDrawingUntilRestored) {
   EXPECT_EQ(canvas.dc.GetClipBox(&box), SIMPLEREGION);
   EXPECT_EQ(box, CRect(10, 10, 20, 20));
   canvas.dc.FillSolidRect(0, 0, 40, 40, kGreen);
-  EXPECT_PIXEL(canvas, 5, 5, kBlack);
-  EXPECT_PIXEL(canvas, 10, 10, kGreen);
-  EXPECT_PIXEL(canvas, 19, 19, kGreen);
-  EXPECT_PIXEL(canvas, 20, 20, kBlack);
+  ExpectPixels(canvas, {{5, 5, kBlack}, {10, 10, kGreen}, {19, 19, kGreen}, {20, 20, kBlack}});
   EXPECT_TRUE(canvas.dc.RestoreDC(saved));
   canvas.dc.FillSolidRect(0, 0, 5, 5, kRed);
   EXPECT_PIXEL(canvas, 2, 2, kRed);
@@ -223,9 +208,11 @@ TEST(GdiClip, SelectClipRgnTakesARoundedRegion) {
   canvas.dc.SelectClipRgn(&region);
   canvas.dc.FillSolidRect(0, 0, 40, 40, kWhite);
   canvas.dc.SelectClipRgn(nullptr);
-  EXPECT_PIXEL(canvas, 20, 20, kWhite);
-  EXPECT_PIXEL(canvas, 0, 0, kBlack);  // the corner is cut off
-  EXPECT_PIXEL(canvas, 20, 0, kWhite);
+  ExpectPixels(canvas, {
+      {20, 20, kWhite},
+      {0, 0, kBlack},  // the corner is cut off
+      {20, 0, kWhite},
+  });
 }
 
 TEST(GdiState, SaveDCKeepsPenColoursAndViewport) {
@@ -316,18 +303,10 @@ TEST(GdiBlit, BitBltCopiesAndStretchBltScales) {
   source.dc.FillSolidRect(10, 0, 10, 10, kGreen);
   MemoryCanvas dest(60, 60, kWhite);
   EXPECT_TRUE(dest.dc.BitBlt(5, 5, 20, 10, &source.dc, 0, 0, SRCCOPY));
-  EXPECT_PIXEL(dest, 5, 5, kRed);
-  EXPECT_PIXEL(dest, 14, 14, kRed);
-  EXPECT_PIXEL(dest, 15, 5, kGreen);
-  EXPECT_PIXEL(dest, 25, 5, kWhite);
-  EXPECT_PIXEL(dest, 5, 15, kWhite);
+  ExpectPixels(dest, {{5, 5, kRed}, {14, 14, kRed}, {15, 5, kGreen}, {25, 5, kWhite}, {5, 15, kWhite}});
 
   EXPECT_TRUE(dest.dc.StretchBlt(0, 30, 40, 20, &source.dc, 0, 0, 20, 10, SRCCOPY));
-  EXPECT_PIXEL(dest, 0, 30, kRed);
-  EXPECT_PIXEL(dest, 19, 49, kRed);
-  EXPECT_PIXEL(dest, 20, 30, kGreen);
-  EXPECT_PIXEL(dest, 39, 49, kGreen);
-  EXPECT_PIXEL(dest, 40, 30, kWhite);
+  ExpectPixels(dest, {{0, 30, kRed}, {19, 49, kRed}, {20, 30, kGreen}, {39, 49, kGreen}, {40, 30, kWhite}});
 
   // Mirrored: a negative destination width swaps left and right.
   EXPECT_TRUE(dest.dc.StretchBlt(60, 0, -20, 10, &source.dc, 0, 0, 20, 10, SRCCOPY));
@@ -344,10 +323,7 @@ TEST(GdiBlit, CopyWithinOneBitmapUsesThePixelsBeforeTheCopy) {
   canvas.dc.FillSolidRect(0, 0, 10, 10, kRed);
   canvas.dc.FillSolidRect(10, 0, 10, 10, kGreen);
   EXPECT_TRUE(canvas.dc.BitBlt(5, 0, 20, 10, &canvas.dc, 0, 0, SRCCOPY));
-  EXPECT_PIXEL(canvas, 5, 5, kRed);
-  EXPECT_PIXEL(canvas, 14, 5, kRed);
-  EXPECT_PIXEL(canvas, 15, 5, kGreen);
-  EXPECT_PIXEL(canvas, 24, 5, kGreen);
+  ExpectPixels(canvas, {{5, 5, kRed}, {14, 5, kRed}, {15, 5, kGreen}, {24, 5, kGreen}});
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // A memory DC with its own bitmap, and pixel checks for the drawing tests.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+
 #include "platform/gdi/AfxDC.h"
 
 class MemoryCanvas {
@@ -29,3 +32,13 @@ inline std::string Hex(COLORREF c) {
 
 #define EXPECT_PIXEL(canvas, x, y, color) \
   EXPECT_EQ(Hex((canvas).At(x, y)), Hex(color)) << "at (" << (x) << ", " << (y) << ")"
+
+struct ExpectedPixel {
+  int x, y;
+  COLORREF color;
+};
+
+// Checks a table of pixels; a failure names the pixel's place.
+inline void ExpectPixels(MemoryCanvas& canvas, std::initializer_list<ExpectedPixel> pixels) {
+  for (const ExpectedPixel& p : pixels) EXPECT_PIXEL(canvas, p.x, p.y, p.color);
+}

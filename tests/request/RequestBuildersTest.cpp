@@ -62,6 +62,16 @@ std::vector<BuilderRow> Rows() {
   ask.exType = 1;
   ask.startDate = 20200101;
   ask.endDate = 20240315;
+  // Day lines and minute lines ask with the same fields.
+  const auto klineFields = [](auto& m) {
+    m.set_m_stockid(kMoutai32);
+    m.set_m_klinetype(4);
+    m.set_m_singlesize(250);
+    m.set_m_page(-2);
+    m.set_m_extype(1);
+    m.set_m_startdate(20200101);
+    m.set_m_enddate(20240315);
+  };
   return {
       {"StockName", BuildStockNameRequest({"CNS"}, true), 30001, true,
        Expect<QZ::QZ_VXN_ASK_STOCKEX_STOCKNAME_REQ>([](auto& m) { m.add_m_marktypeary("CNS"); })},
@@ -117,25 +127,9 @@ std::vector<BuilderRow> Rows() {
          m.set_m_markettype("HKS");
        })},
       {"KlineDayline", BuildKlineDaylineRequest(ask, false, kMoutai), 30006, false,
-       Expect<QZ::QZ_VXN_ASK_KLINE_DAYLINE_REQ>([](auto& m) {
-         m.set_m_stockid(kMoutai32);
-         m.set_m_klinetype(4);
-         m.set_m_singlesize(250);
-         m.set_m_page(-2);
-         m.set_m_extype(1);
-         m.set_m_startdate(20200101);
-         m.set_m_enddate(20240315);
-       })},
+       Expect<QZ::QZ_VXN_ASK_KLINE_DAYLINE_REQ>(klineFields)},
       {"KlineMin", BuildKlineMinRequest(ask, true, kMoutai), 30007, true,
-       Expect<QZ::QZ_VXN_ASK_KLINE_MIN_REQ>([](auto& m) {
-         m.set_m_stockid(kMoutai32);
-         m.set_m_klinetype(4);
-         m.set_m_singlesize(250);
-         m.set_m_page(-2);
-         m.set_m_extype(1);
-         m.set_m_startdate(20200101);
-         m.set_m_enddate(20240315);
-       })},
+       Expect<QZ::QZ_VXN_ASK_KLINE_MIN_REQ>(klineFields)},
       {"Tick", BuildTickRequest(1, 0, false, kMoutai), 30008, false,
        Expect<QZ::QZ_VXN_ASK_TICK_REQ>([](auto& m) {
          m.set_m_stockid(kMoutai32);

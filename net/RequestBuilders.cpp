@@ -40,14 +40,15 @@ AskRequest Serialised(int askType, bool discardable, const Message& message) {
 uint64_t UserIdField(int userId) { return static_cast<uint64_t>(static_cast<int64_t>(userId)); }
 
 // Rank paging: the sign of the sort code chooses the falling end, whose page is -n.
-void RankPaging(int sort, int n, int32_t* sortType, int32_t* page) {
+template <typename Request>
+void SetRankPaging(Request& request, int sort, int n) {
   if (sort < 0) {
     // -INT_MIN has no int form; the most negative code is taken as the largest one.
-    *sortType = sort == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -sort;
-    *page = n == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -n;
+    request.set_m_sorttype(sort == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -sort);
+    request.set_m_page(n == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -n);
   } else {
-    *sortType = sort;
-    *page = 0;
+    request.set_m_sorttype(sort);
+    request.set_m_page(0);
   }
 }
 
@@ -189,10 +190,7 @@ AskRequest BuildStockCjmxtjQjRequest(int singleSize, int page, int sort, bool di
 AskRequest BuildStockRankRequest(int sort, int n, int singleSize, bool discard, const std::string& marketType,
                                  const std::string& marketId, const std::string& subMarketId) {
   QZ::QZ_VXN_ASK_STOCK_RANK_REQ request;
-  int32_t sortType = 0, page = 0;
-  RankPaging(sort, n, &sortType, &page);
-  request.set_m_sorttype(sortType);
-  request.set_m_page(page);
+  SetRankPaging(request, sort, n);
   request.set_m_singlesize(singleSize);
   request.set_m_strmarkettype(marketType);
   request.set_m_strmarketid(marketId);
@@ -203,10 +201,7 @@ AskRequest BuildStockRankRequest(int sort, int n, int singleSize, bool discard, 
 AskRequest BuildIndustryRankRequest(int sort, int classMode, int n, int singleSize, bool discard,
                                     const std::string& marketType, const std::string& marketId) {
   QZ::QZ_VXN_ASK_STOCK_INDUSTRYRANK_REQ request;
-  int32_t sortType = 0, page = 0;
-  RankPaging(sort, n, &sortType, &page);
-  request.set_m_sorttype(sortType);
-  request.set_m_page(page);
+  SetRankPaging(request, sort, n);
   request.set_m_iclassmode(classMode);
   request.set_m_singlesize(singleSize);
   request.set_m_strmarkettype(marketType);

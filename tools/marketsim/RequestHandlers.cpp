@@ -84,46 +84,29 @@ Reply RequestHandlers::Register(const std::string& payload) {
   QZ::QZ_VXN_ASK_ACCMNG_REGISTER_REQ req;
   QZ::QZ_VXN_ASK_ACCMNG_REGISTER_RES res;
   if (!req.ParseFromString(payload) || req.m_password().size() != 32 || req.m_ctrlid() == 0) {
-    res.set_m_errcode(2);
-    res.set_m_info("注册信息不完整");
-  } else if (m_accounts.Register(req.m_username(), req.m_password()) != 0) {
-    res.set_m_errcode(1);
-    res.set_m_info("该用户名已注册");
-  } else {
-    res.set_m_info("注册成功");
+    return Refuse(res, "注册信息不完整", 2);
   }
-  Reply r;
-  r.payload = res.SerializeAsString();
-  return r;
+  if (m_accounts.Register(req.m_username(), req.m_password()) != 0) return Refuse(res, "该用户名已注册");
+  res.set_m_info("注册成功");
+  return Send(res);
 }
 
 Reply RequestHandlers::ModifyPassword(ServerSession& session, const std::string& payload) {
   QZ::QZ_VXN_ASK_ACCMNG_MODIFY_PASSWORD_REQ req;
   QZ::QZ_VXN_ASK_ACCMNG_MODIFY_PASSWORD_RES res;
-  if (session.UserId() == 0) {
-    res.set_m_errcode(3);
-    res.set_m_info("请先登录");
-  } else if (!req.ParseFromString(payload) ||
-             !m_accounts.ChangePassword(session.UserId(), req.m_oldpassword(), req.m_newpassword())) {
-    res.set_m_errcode(1);
-    res.set_m_info("原密码错误");
+  if (session.UserId() == 0) return Refuse(res, "请先登录", 3);
+  if (!req.ParseFromString(payload) ||
+      !m_accounts.ChangePassword(session.UserId(), req.m_oldpassword(), req.m_newpassword())) {
+    return Refuse(res, "原密码错误");
   }
-  Reply r;
-  r.payload = res.SerializeAsString();
-  return r;
+  return Send(res);
 }
 
 Reply RequestHandlers::SelfStocks(ServerSession& session) {
   QZ::QZ_VXN_ASK_ACCMNG_SELF_STOCKID_RES res;
-  if (session.UserId() == 0) {
-    res.set_m_errcode(3);
-    res.set_m_info("请先登录");
-  } else {
-    for (const auto& code : m_accounts.SelfStocks(session.UserId())) res.add_m_pack()->set_m_stockid(code);
-  }
-  Reply r;
-  r.payload = res.SerializeAsString();
-  return r;
+  if (session.UserId() == 0) return Refuse(res, "请先登录", 3);
+  for (const auto& code : m_accounts.SelfStocks(session.UserId())) res.add_m_pack()->set_m_stockid(code);
+  return Send(res);
 }
 
 Reply RequestHandlers::UpdateSelfStocks(ServerSession& session, const std::string& payload) {
@@ -132,37 +115,26 @@ Reply RequestHandlers::UpdateSelfStocks(ServerSession& session, const std::strin
   std::vector<std::string> codes;
   const bool parsed = req.ParseFromString(payload);
   for (const auto& item : req.m_pack()) codes.push_back(CodeText(item.m_stockid()));
-  if (session.UserId() == 0) {
-    res.set_m_errcode(3);
-    res.set_m_info("请先登录");
-  } else if (!parsed || !m_accounts.UpdateSelfStocks(session.UserId(), req.m_operattype(), codes)) {
-    res.set_m_errcode(1);
-    res.set_m_info("操作类型错误");
+  if (session.UserId() == 0) return Refuse(res, "请先登录", 3);
+  if (!parsed || !m_accounts.UpdateSelfStocks(session.UserId(), req.m_operattype(), codes)) {
+    return Refuse(res, "操作类型错误");
   }
-  Reply r;
-  r.payload = res.SerializeAsString();
-  return r;
+  return Send(res);
 }
 
 Reply RequestHandlers::Subscribe(ServerSession& session, const std::string& payload) {
   QZ::QZ_VXN_ASK_SUBSCRIBENEW_STOCK_REQ req;
   QZ::QZ_VXN_ASK_SUBSCRIBENEW_STOCK_RES res;
-  if (!req.ParseFromString(payload)) {
-    res.set_m_errcode(1);
-    res.set_m_info("请求无法解析");
-  } else {
-    for (const auto& field : req.m_stockid()) {
-      const std::string code = UpperCode(CodeText(field));
-      if (req.m_isubcribeflag() == 1) {
-        session.Subscribed().erase(code);
-      } else if (m_data.Find(code)) {
-        session.Subscribed().insert(code);
-      }
+  if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
+  for (const auto& field : req.m_stockid()) {
+    const std::string code = UpperCode(CodeText(field));
+    if (req.m_isubcribeflag() == 1) {
+      session.Subscribed().erase(code);
+    } else if (m_data.Find(code)) {
+      session.Subscribed().insert(code);
     }
   }
-  Reply r;
-  r.payload = res.SerializeAsString();
-  return r;
+  return Send(res);
 }
 
 std::string RequestHandlers::OrderBookPush(const SimStock& stock, int64_t now) const {

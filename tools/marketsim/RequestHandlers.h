@@ -26,6 +26,22 @@ struct Reply {
   std::string payload;
 };
 
+// A reply carrying the message.
+template <class Message>
+Reply Send(const Message& message) {
+  Reply r;
+  r.payload = message.SerializeAsString();
+  return r;
+}
+
+// A reply carrying the message with its error code and text set.
+template <class Message>
+Reply Refuse(Message& message, const char* text, int code = 1) {
+  message.set_m_errcode(code);
+  message.set_m_info(text);
+  return Send(message);
+}
+
 class RequestHandlers {
  public:
   RequestHandlers(const MarketData& data, MarketAccounts& accounts, MarketScript& script)

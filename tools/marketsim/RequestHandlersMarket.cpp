@@ -23,20 +23,6 @@ namespace {
 
 constexpr int kMaxPage = 2000;
 
-template <class Message>
-Reply Send(const Message& message) {
-  Reply r;
-  r.payload = message.SerializeAsString();
-  return r;
-}
-
-template <class Message>
-Reply Refuse(Message& message, const char* text, int code = 1) {
-  message.set_m_errcode(code);
-  message.set_m_info(text);
-  return Send(message);
-}
-
 // Paging counts back from the newest data: page -1 (or 0) is the newest page.
 std::pair<int, int> PageRange(int total, int page, int size) {
   size = std::clamp(size, 1, kMaxPage);

@@ -42,6 +42,13 @@ void CFormularCompute::RunCodes() {
   for (size_t s = 0; s < count; ++s) {
     size_t begin = static_cast<size_t>(m_statementStart[s]);
     size_t end = s + 1 < count ? static_cast<size_t>(m_statementStart[s + 1]) : m_codes.size();
+    if (s + 1 < count) {
+      size_t next = s + 2 < count ? static_cast<size_t>(m_statementStart[s + 2]) : m_codes.size();
+      if (RunSmaPair(begin, end, next)) {
+        ++s;
+        continue;
+      }
+    }
     RunStatement(begin, end);
   }
 }
@@ -51,6 +58,13 @@ void CFormularCompute::RunCodes() {
 void CFormularCompute::RunStatement(size_t begin, size_t end) {
   m_listCodes.clear();
   m_nTempCount = 0;
+  RunCodes(begin, end);
+  m_listCodes.clear();
+  m_nTempCount = 0;
+}
+
+// Runs codes [begin, end) of a statement; false when the statement stops.
+bool CFormularCompute::RunCodes(size_t begin, size_t end) {
   for (size_t i = begin; i < end; ++i) {
     int code = m_codes[i];
     if (code >= fcode::kZero) {
@@ -60,14 +74,40 @@ void CFormularCompute::RunStatement(size_t begin, size_t end) {
     if (code == fcode::kFnEma && i + 3 < end && m_codes[i + 1] >= fcode::kZero && m_codes[i + 2] >= fcode::kZero &&
         m_codes[i + 3] == fcode::kFnEma) {
       // ema(..) and then ema(X, N) of two plain operands: both in one pass.
-      if (!FormulaOps::EmaPair(*this, m_codes[i + 2], m_codes[i + 1])) break;
+      if (!FormulaOps::EmaPair(*this, m_codes[i + 2], m_codes[i + 1])) return false;
       i += 3;
       continue;
     }
-    if (!RunOperation(code)) break;
+    if (!RunOperation(code)) return false;
   }
+  return true;
+}
+
+// "K:sma(..); D:sma(K, N, M);": a statement whose last operation smooths into an output line, and a
+// next statement that only smooths that line again into another, with plain operands. Both lines come
+// from one pass over the bars, so that their two chains of divisions overlap; they are the lines the
+// two statements give one after the other. False, with nothing run, for statements of another shape.
+bool CFormularCompute::RunSmaPair(size_t begin, size_t mid, size_t end) {
+  auto isOut = [this](int code) { return code >= fcode::kOutBase && code < fcode::kOutBase + m_nOutCount; };
+  if (mid - begin < 4 || end - mid != 6) return false;
+  const int* first = &m_codes[mid - 3];
+  const int* second = &m_codes[mid];
+  const int outK = first[1], outD = second[4];
+  if (first[0] != fcode::kFnSma || !isOut(outK) || first[2] != fcode::kOutAssign) return false;
+  if (second[2] != outK || second[3] != fcode::kFnSma || !isOut(outD) || outD == outK ||
+      second[5] != fcode::kOutAssign)
+    return false;
+  const int m = second[0], n = second[1];  // operands in reverse: the last argument first
+  if (m < fcode::kZero || n < fcode::kZero || m == outK || n == outK || m == outD || n == outD) return false;
+
   m_listCodes.clear();
   m_nTempCount = 0;
+  const bool fused = RunCodes(begin, mid - 3) && FormulaOps::SmaPair(*this, outK, outD, n, m);
+  m_listCodes.clear();
+  m_nTempCount = 0;
+  // The first statement stopped before its smoothing: the second runs on its own, as it would.
+  if (!fused) RunStatement(mid, end);
+  return true;
 }
 
 bool CFormularCompute::RunOperation(int code) {
@@ -103,7 +143,8 @@ bool CFormularCompute::PopArgs(int count) {
 }
 
 // What FetchOperand would fill a line with, without the copy where the line already exists: a
-// variable or output line as it stands, a bar series converted once per run. Results go to the
+// variable or output line as it stands, a bar series converted once per run, a constant filled once
+// per bar count. Results go to the
 // temporaries only, so a line read here never changes while an operation reads it.
 const ARRAY_BE& CFormularCompute::Operand(int code, ARRAY_BE& spare) {
   if (code >= fcode::kVarBase && code < fcode::kVarBase + m_nVarCount)
@@ -118,6 +159,22 @@ const ARRAY_BE& CFormularCompute::Operand(int code, ARRAY_BE& spare) {
       m_seriesFetched |= bit;
     }
     return series;
+  }
+  const bool isFloat = code >= fcode::kFloatBase && code < fcode::kFloatBase + static_cast<int>(m_fConst.size());
+  const bool isInt = code >= fcode::kIntBase && code < fcode::kIntBase + static_cast<int>(m_nConst.size());
+  if (isFloat || isInt) {
+    if (m_nConstBars != m_nBars) {
+      m_constLine.resize(m_fConst.size() + m_nConst.size());
+      m_constFetched.assign(m_constLine.size(), 0);
+      m_nConstBars = m_nBars;
+    }
+    const size_t k = isFloat ? static_cast<size_t>(code - fcode::kFloatBase)
+                             : m_fConst.size() + static_cast<size_t>(code - fcode::kIntBase);
+    if (!m_constFetched[k]) {
+      FetchOperand(code, m_constLine[k]);
+      m_constFetched[k] = 1;
+    }
+    return m_constLine[k];
   }
   FetchOperand(code, spare);
   return spare;
@@ -220,6 +277,11 @@ bool CFormularCompute::AssignOutput() {
   if (target < fcode::kOutBase || target >= fcode::kOutBase + m_nOutCount) return false;
   ARRAY_BE& src = m_args[0];
   FetchOperand(value, src);
+  AssignResult(src, target);
+  return true;
+}
+
+void CFormularCompute::AssignResult(ARRAY_BE& src, int target) {
   ARRAY_BE& out = m_lineOut[static_cast<size_t>(target - fcode::kOutBase)];
   out.m_nFirst = src.m_nFirst;
   out.m_nEnd = src.m_nEnd;
@@ -227,7 +289,6 @@ bool CFormularCompute::AssignOutput() {
   out.m_strText = src.m_strText;
   out.m_nAttr2 = src.m_nAttr2;
   out.m_loose.swap(src.m_loose);
-  return true;
 }
 
 // ":=": the variable takes everything from a value with a valid range, only the range otherwise.

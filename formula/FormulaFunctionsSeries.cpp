@@ -95,14 +95,55 @@ void FormulaOps::EmaLine(const ARRAY_BE& x, const ARRAY_BE& period, ARRAY_BE& r,
   for (int i = first + 1; i < end; ++i) r.m_values[i] = static_cast<float>(y = EmaStep(y, v[i], n[i]));
 }
 
-// y = (y' * (N - M) + X * M) / N, the difference N - M in double.
+namespace {
+
+// One step of sma: y = (y' * (N - M) + X * M) / N, the difference N - M in double; X when N is 0.
+inline double SmaStep(double y, float x, float n, float m) {
+  const double ni = n, mi = m;
+  return ni != 0.0 ? (y * (ni - mi) + x * mi) / ni : x;
+}
+
+}  // namespace
+
 bool FormulaOps::Sma(CFormularCompute& fc) {
   if (!PopArgs(fc, 3)) return false;
   const float *n = Arg(fc, 1).m_values.data(), *m = Arg(fc, 2).m_values.data();
-  return Smooth(fc, [n, m](double y, float x, int i) {
-    const double ni = n[i], mi = m[i];
-    return ni != 0.0 ? (y * (ni - mi) + x * mi) / ni : x;
-  });
+  return Smooth(fc, [n, m](double y, float x, int i) { return SmaStep(y, x, n[i], m[i]); });
+}
+
+bool FormulaOps::SmaPair(CFormularCompute& fc, int outK, int outD, int secondN, int secondM) {
+  if (!PopArgs(fc, 3)) return false;
+  fc.m_argLine[3] = &fc.Operand(secondN, fc.m_args[3]);
+  fc.m_argLine[4] = &fc.Operand(secondM, fc.m_args[4]);
+  // Both results in temporaries first, as the statements make them: the arguments may be the very
+  // output lines that the results go to.
+  const size_t firstTemp = static_cast<size_t>(fc.m_nTempCount);
+  if (fc.m_lineTemp.size() < firstTemp + 2) fc.m_lineTemp.resize(firstTemp + 2);
+  ARRAY_BE& rk = fc.m_lineTemp[firstTemp];
+  ARRAY_BE& rd = fc.m_lineTemp[firstTemp + 1];
+  rk.Reset(Bars(fc));
+  rd.Reset(Bars(fc));
+  const ARRAY_BE& x = Arg(fc, 0);
+  // The second sma covers the first one's range, which is that of X.
+  SetRange(rk, x.m_nFirst, x.m_nEnd);
+  SetRange(rd, x.m_nFirst, x.m_nEnd);
+  const int first = x.ClampedFirst(), end = x.ClampedEnd(Bars(fc));
+  if (first < end) {
+    const float *v = x.m_values.data(), *n1 = Arg(fc, 1).m_values.data(), *m1 = Arg(fc, 2).m_values.data();
+    const float *n2 = Arg(fc, 3).m_values.data(), *m2 = Arg(fc, 4).m_values.data();
+    float *kv = rk.m_values.data(), *dv = rd.m_values.data();
+    double yk = v[first];
+    kv[first] = static_cast<float>(yk);
+    double yd = kv[first];
+    dv[first] = static_cast<float>(yd);
+    for (int i = first + 1; i < end; ++i) {
+      kv[i] = static_cast<float>(yk = SmaStep(yk, v[i], n1[i], m1[i]));
+      dv[i] = static_cast<float>(yd = SmaStep(yd, kv[i], n2[i], m2[i]));
+    }
+  }
+  fc.AssignResult(rk, outK);
+  fc.AssignResult(rd, outD);
+  return true;
 }
 
 // y = (y' * (N - 1) + X) / N.

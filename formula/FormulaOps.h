@@ -11,6 +11,9 @@ class FormulaOps {
   static bool Run(CFormularCompute& fc, int code);
   // Two ema calls in a row, the second on the compiled operands secondX and secondPeriod.
   static bool EmaPair(CFormularCompute& fc, int secondX, int secondPeriod);
+  // sma(X, N, M) into output line outK, and sma(K, secondN, secondM) of that line into output line
+  // outD, as the two assignments would leave them. False when the operand stack runs short.
+  static bool SmaPair(CFormularCompute& fc, int outK, int outD, int secondN, int secondM);
 
  private:
   // Element-wise (FormulaFunctions.cpp).

@@ -101,8 +101,10 @@ class CFormularCompute {
 
   // Evaluation.
   void RunCodes();
+  bool RunCodes(size_t begin, size_t end);
   void ResetLines();
   void RunStatement(size_t begin, size_t end);
+  bool RunSmaPair(size_t begin, size_t mid, size_t end);
   bool RunOperation(int code);
   bool Pop(int& code);
   // Pops count operands into m_argLine, the first argument first.
@@ -111,6 +113,9 @@ class CFormularCompute {
   ARRAY_BE& NewTemp();
   void PushResult();
   bool AssignOutput();
+  // What ":" does with a value already fetched: the output line takes its range, values, text, second
+  // attribute and points (the value's buffers are taken over).
+  void AssignResult(ARRAY_BE& src, int target);
   bool AssignVariable();
   bool BinaryOperator(int code);
   void FetchSeries(int code, ARRAY_BE& line);
@@ -135,6 +140,11 @@ class CFormularCompute {
   // once series k holds this run's bars.
   std::vector<ARRAY_BE> m_seriesLine;
   unsigned m_seriesFetched = 0;
+  // Lines of the floating and integer constants (floating first), by code offset; they depend only on
+  // the bar count, so they stay from one run to the next while m_nConstBars matches.
+  std::vector<ARRAY_BE> m_constLine;
+  std::vector<char> m_constFetched;
+  int m_nConstBars = -1;
   std::vector<int> m_scratch;        // work space of the functions that need an index buffer
   std::vector<float> m_scratchValues;  // and of those that need value buffers
 };

@@ -25,7 +25,10 @@ struct Line {
 
 Line LineOf(const Evaluated& e, const char* name) {
   const ARRAY_BE* line = e.Line(name);
-  if (line == nullptr) return {};
+  if (line == nullptr) {
+    ADD_FAILURE() << "no output line " << name;
+    return {};
+  }
   return {line->m_nFirst, line->m_nEnd, line->m_values};
 }
 
@@ -218,6 +221,43 @@ TEST(FormulaReference, EmaPairsEqualSeparateEmas) {
       Evaluated separate = Evaluate(c.separate, BarsOf(s));
       ASSERT_EQ(paired.fc->m_nErrorPos, -1) << c.paired;
       ExpectSameLine(LineOf(paired, "a"), LineOf(separate, "a"), std::string(s.name) + ": " + c.paired);
+    }
+  }
+}
+
+// A smoothing of the line the statement before smoothed into (K:sma(..); D:sma(K,..)) is computed
+// together with it; both lines must be those of the two statements run one after the other, which a
+// statement in between ensures.
+TEST(FormulaReference, SmaChainsEqualStatementsRunOneAfterTheOther) {
+  struct ChainCase {
+    const char* before;  // statements ahead of the pair
+    const char* k;
+    const char* d;
+  };
+  const ChainCase kChains[] = {
+      {"", "K:SMA(c,3,1);", "D:SMA(K,3,1);"},
+      {"p:v;", "K:SMA(ma(c,3),p,1);", "D:SMA(K,5,2);"},
+      {"p:v;", "K:SMA(c,3,1);", "D:SMA(K,p,1);"},
+      {"", "K:SMA(c,0,1);", "D:SMA(K,0,1);"},
+      // The pair's own output lines as arguments of the first smoothing.
+      {"D:c;", "K:SMA(D,3,1);", "D:SMA(K,3,1);"},
+      {"K:o;", "K:SMA(K,3,1);", "D:SMA(K,2,1);"},
+      // The second smoothing's period is the first one's line: no pair.
+      {"", "K:SMA(c,3,1);", "D:SMA(K,K,1);"},
+      // The first statement runs short before its smoothing: the second runs on the old line.
+      {"K:c;", "K:SMA(abs(),3,1);", "D:SMA(K,3,1);"},
+      {"", "K:SMA(c,3,1);", "D:SMA(K,3,1);E:SMA(D,4,1);"},
+  };
+  for (const Series& s : AllSeries()) {
+    for (const ChainCase& c : kChains) {
+      const std::string together = std::string(c.before) + c.k + c.d;
+      const std::string apart = std::string(c.before) + c.k + "Z:1;" + c.d;
+      Evaluated a = Evaluate(together, BarsOf(s));
+      Evaluated b = Evaluate(apart, BarsOf(s));
+      ASSERT_EQ(a.fc->m_nErrorPos, -1) << together;
+      for (const char* line : {"k", "d"})  // names are lower case after compiling
+        ExpectSameLine(LineOf(a, line), LineOf(b, line), std::string(s.name) + ": " + together + " line " + line);
+      if (a.Line("e") != nullptr) ExpectSameLine(LineOf(a, "e"), LineOf(b, "e"), std::string(s.name) + ": " + together);
     }
   }
 }

@@ -1,0 +1,72 @@
+#include "app/HalvexApp.h"
+
+#include "app/Autopilot.h"
+#include "app/LogPurge.h"
+#include "app/LoginDlg.h"
+#include "app/MainWindow.h"
+#include "common/Log.h"
+#include "net/ClientAsk.h"
+#include "platform/dui/UIResource.h"
+#include "platform/gdi/GdiPlus.h"
+#include "platform/win/WinMessages.h"
+
+namespace {
+CHalvexApp* g_halvexApp = nullptr;
+
+// A click on the pop-up itself, or on a window inside it, keeps it open.
+bool IsInsideWindow(HWND target, HWND window) {
+  for (HWND hwnd = target; hwnd; hwnd = ::GetParent(hwnd)) {
+    if (hwnd == window) return true;
+  }
+  return false;
+}
+}  // namespace
+
+CHalvexApp::CHalvexApp() : CWinApp(nullptr) { g_halvexApp = this; }
+
+CHalvexApp* GetHalvexApp() { return g_halvexApp; }
+
+// The Windows start-up also initialises the common controls, OLE and the control container, names a
+// registry key and hands the skin library its instance handle. None of that exists here: controls,
+// clipboard and drag and drop come with the toolkit, settings live in INI files, and skin files are
+// found through the resource manager, so those steps have nothing to do.
+BOOL CHalvexApp::InitInstance() {
+  CWinApp::InitInstance();
+  InitLog();
+  StartAutopilot();
+  LoadSkinResources();
+  PurgeOldLogs();
+  Gdiplus::GdiplusStartupInput gdiplusInput;
+  Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr);
+
+  CLoginDlg login;
+  if (login.DoModal() == IDOK) RunMainWindow(*this);
+  return FALSE;
+}
+
+int CHalvexApp::ExitInstance() {
+  FinishAutopilot();
+  Gdiplus::GdiplusShutdown(m_gdiplusToken);
+  m_gdiplusToken = 0;
+  // What ending the skin library amounts to here: the skin zip is let go.
+  ClearSkinZip();
+  return CWinApp::ExitInstance();
+}
+
+BOOL CHalvexApp::PreTranslateMessage(MSG* msg) {
+  if (ProcessMessageFilter(MSGF_DIALOGBOX, msg)) return TRUE;
+  return CWinApp::PreTranslateMessage(msg);
+}
+
+BOOL CHalvexApp::ProcessMessageFilter(int code, LPMSG msg) {
+  if (!msg || !m_pMainWnd || !m_pMainWnd->GetSafeHwnd()) return FALSE;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+    theClientAsk.PopActiveDialog();
+    return TRUE;
+  }
+  if (msg->message == WM_LBUTTONDOWN && m_hStockFilterWnd && ::IsWindow(m_hStockFilterWnd) &&
+      ::IsWindowVisible(m_hStockFilterWnd) && !IsInsideWindow(msg->hwnd, m_hStockFilterWnd)) {
+    ::ShowWindow(m_hStockFilterWnd, SW_HIDE);
+  }
+  return FALSE;
+}

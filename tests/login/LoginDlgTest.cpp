@@ -1,0 +1,267 @@
+// The login window against the local market server on loopback, under offscreen Qt.
+#include "app/LoginDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/LoginSession.h"
+#include "app/UserFile.h"
+#include "net/AskTypes.h"
+#include "net/ClientAsk.h"
+#include "platform/dui/UIButton.h"
+#include "platform/dui/UIEdit.h"
+#include "platform/dui/UIManager.h"
+#include "platform/dui/UIProgress.h"
+#include "platform/win/UiThread.h"
+#include "platform/win/WinMessages.h"
+#include "tests/login/LoginTestSupport.h"
+#include "tests/support/TempAppDir.h"
+#include "tests/support/TempConfigHome.h"
+#include "tools/marketsim/MarketServer.h"
+
+namespace {
+
+using marketsim::ReceivedEntry;
+
+class LoginDlgTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitLoginTestUi();
+    s_server = new marketsim::MarketServer();
+    std::string error;
+    ASSERT_TRUE(s_server->Start(&error)) << error;
+  }
+  static void TearDownTestSuite() {
+    theClientAsk.Shutdown();
+    delete s_server;
+    s_server = nullptr;
+  }
+  void SetUp() override {
+    WriteServerList(dir, s_server->Port());
+    s_server->ClearReceived();
+    s_server->Script().SetLoginError(0);
+    s_server->Script().SetReplyDelay(0, std::chrono::milliseconds(0));
+    std::memset(&g_LoginSession, 0, sizeof(g_LoginSession));
+  }
+
+  static size_t Count(int64_t askType) {
+    return s_server->ReceivedCount([askType](const ReceivedEntry& e) { return e.askType == askType; });
+  }
+
+  static marketsim::MarketServer* s_server;
+  TempConfigHome configHome;
+  TempAppDir dir;
+};
+
+marketsim::MarketServer* LoginDlgTest::s_server = nullptr;
+
+TEST_F(LoginDlgTest, SignInFillsTheCachesWritesUserFileAndEndsWithOk) {
+  CLoginDlg dlg;
+  LoginDriver drive(dlg);
+  drive.Then([&] { return drive.Ready(); })
+      .Then([&] {
+        drive.Type("useredit", "demo");
+        drive.Type("paswordedit", "123456");
+        drive.Tick("save_pass");
+        drive.Capture("login_window.png");
+        drive.Click("Loginbtn");
+        return true;
+      });
+  ASSERT_EQ(IDOK, drive.Run());
+  EXPECT_TRUE(drive.Ok()) << drive.Failure();
+
+  CStockInfo info;
+  EXPECT_TRUE(theClientAsk.GetStockInfo(StockCode("SH600519"), &info));
+  std::vector<StockCode> shanghai;
+  theClientAsk.GetMarketGroupList(1, shanghai);
+  EXPECT_FALSE(shanghai.empty());
+  EXPECT_STREQ("demo", g_LoginSession.m_szUserName);
+  EXPECT_NE(0, g_LoginSession.m_nUserID);
+  EXPECT_EQ(1u, Count(ASK_STOCKEX_STOCKNAME));
+  EXPECT_EQ(1u, Count(ASK_STOCKEX_USCQ));
+  EXPECT_EQ(1u, Count(ASK_ACCMNG_LOGIN));
+
+  // user.dat: the record with a zero password field, then the protected password.
+  std::string bytes = dir.read("user.dat");
+  ASSERT_GT(bytes.size(), 136u);
+  EXPECT_EQ("demo", std::string(bytes.c_str()));
+  EXPECT_EQ(std::string(64, '\0'), bytes.substr(64, 64));
+  EXPECT_EQ(std::string::npos, bytes.find("123456"));
+  UserRecord record;
+  ASSERT_TRUE(ReadUserFile(GetUserFilePath(), record));
+  EXPECT_STREQ("123456", record.szPassword);
+  EXPECT_EQ(1, record.nSavePassword);
+}
+
+// What the window shows for the user file it finds, and the state it leaves behind.
+TEST_F(LoginDlgTest, ShowsTheRememberedUser) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempAppDir&)> file;
+    const char* user;
+    const char* password;
+    bool ticked;
+  };
+  auto record = [](const char* user, const char* clearPassword, int32_t flag) {
+    std::string bytes(132, '\0');
+    std::memcpy(bytes.data(), user, std::strlen(user));
+    std::memcpy(bytes.data() + 64, clearPassword, std::strlen(clearPassword));
+    std::memcpy(bytes.data() + 128, &flag, 4);
+    return bytes;
+  };
+  const Case cases[] = {
+      {"no file", [](const TempAppDir&) {}, "", "", false},
+      {"remembered password",
+       [](const TempAppDir&) {
+         UserRecord r = {};
+         std::strcpy(r.szUser, "13800001111");
+         std::strcpy(r.szPassword, "pw123456");
+         r.nSavePassword = 1;
+         WriteUserFile(GetUserFilePath(), r);
+       },
+       "13800001111", "pw123456", true},
+      {"name only", [&](const TempAppDir& d) { d.write("user.dat", record("13800001111", "", 0)); }, "13800001111", "",
+       false},
+      {"legacy clear password", [&](const TempAppDir& d) { d.write("user.dat", record("13800001111", "old", 1)); },
+       "13800001111", "old", true},
+      {"tampered protected password",
+       [&](const TempAppDir& d) {
+         uint32_t n = 29;
+         d.write("user.dat", record("13800001111", "", 1) + std::string(reinterpret_cast<char*>(&n), 4) +
+                                 std::string(29, 'x'));
+       },
+       "13800001111", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempAppDir fresh;
+    WriteServerList(fresh, s_server->Port());
+    c.file(fresh);
+    CLoginDlg dlg;
+    LoginDriver drive(dlg);
+    std::string user, password;
+    bool ticked = false;
+    drive.Then([&] { return drive.Ready(); }).Then([&] {
+      user = drive.Text("useredit");
+      password = drive.Text("paswordedit");
+      ticked = drive.IsTicked("save_pass");
+      drive.End(IDCANCEL);
+      return true;
+    });
+    EXPECT_EQ(IDCANCEL, drive.Run());
+    EXPECT_EQ(c.user, user);
+    EXPECT_EQ(c.password, password);
+    EXPECT_EQ(c.ticked, ticked);
+    if (std::string(c.what) == "legacy clear password") {
+      EXPECT_EQ(std::string(64, '\0'), fresh.read("user.dat").substr(64, 64)) << "rewritten protected at once";
+    }
+  }
+}
+
+TEST_F(LoginDlgTest, WrongPasswordShowsTheServersTextAndTheUserCanTryAgain) {
+  CLoginDlg dlg;
+  LoginDriver drive(dlg);
+  std::string boxText;
+  drive.Then([&] { return drive.Ready(); })
+      .Then([&] {
+        drive.Type("useredit", "demo");
+        drive.Type("paswordedit", "wrong");
+        drive.Click("Loginbtn");
+        return true;
+      })
+      .Then([&] { return drive.AnswerMessageBox(&boxText); })
+      .Then([&] { return !dlg.IsSigningIn() && drive.Text("logintips") == "请登录"; })
+      .Then([&] {
+        EXPECT_EQ(0, drive.ProgressValue());
+        drive.Type("paswordedit", "123456");
+        drive.Click("Loginbtn");
+        return true;
+      });
+  EXPECT_EQ(IDOK, drive.Run());
+  EXPECT_TRUE(drive.Ok()) << drive.Failure();
+  EXPECT_EQ("用户名或密码错误", boxText);
+  EXPECT_EQ(2u, Count(ASK_ACCMNG_LOGIN));
+}
+
+TEST_F(LoginDlgTest, EmptyFieldsAskForBothAndSendNothing) {
+  CLoginDlg dlg;
+  LoginDriver drive(dlg);
+  std::string boxText;
+  drive.Then([&] { return drive.Ready(); })
+      .Then([&] {
+        drive.Type("useredit", "demo");
+        drive.Click("Loginbtn");
+        return true;
+      })
+      .Then([&] { return drive.AnswerMessageBox(&boxText); })
+      .Then([&] {
+        drive.End(IDCANCEL);
+        return true;
+      });
+  EXPECT_EQ(IDCANCEL, drive.Run());
+  EXPECT_EQ("请输入用户名或者密码！", boxText);
+  EXPECT_EQ(0u, Count(ASK_STOCKEX_STOCKNAME));
+}
+
+TEST_F(LoginDlgTest, SecondClickWhileSigningInStartsNoSecondChain) {
+  // The code table comes late, so that the second click certainly lands while the chain runs.
+  s_server->Script().SetReplyDelay(ASK_STOCKEX_STOCKNAME, std::chrono::milliseconds(300));
+  CLoginDlg dlg;
+  LoginDriver drive(dlg);
+  drive.Then([&] { return drive.Ready(); }).Then([&] {
+    drive.Type("useredit", "demo");
+    drive.Type("paswordedit", "123456");
+    drive.Click("Loginbtn");
+    drive.Click("Loginbtn");
+    return true;
+  });
+  EXPECT_EQ(IDOK, drive.Run());
+  EXPECT_TRUE(drive.Ok()) << drive.Failure();
+  EXPECT_EQ(1u, Count(ASK_STOCKEX_STOCKNAME));
+  EXPECT_EQ(1u, Count(ASK_ACCMNG_LOGIN));
+}
+
+TEST_F(LoginDlgTest, ReplyArrivingAfterTheWindowEndedChangesNothing) {
+  s_server->Script().SetReplyDelay(ASK_STOCKEX_STOCKNAME, std::chrono::milliseconds(200));
+  {
+    CLoginDlg dlg;
+    LoginDriver drive(dlg);
+    drive.Then([&] { return drive.Ready(); })
+        .Then([&] {
+          drive.Type("useredit", "demo");
+          drive.Type("paswordedit", "123456");
+          drive.Click("Loginbtn");
+          return true;
+        })
+        .Then([&] { return Count(ASK_STOCKEX_STOCKNAME) == 1; })
+        .Then([&] {
+          drive.End(IDCANCEL);
+          return true;
+        });
+    EXPECT_EQ(IDCANCEL, drive.Run());
+  }
+  // Two more code-table round trips on the same connection: the late reply has been handled (and
+  // dropped) before the first of them comes back, and anything it sent would reach the server
+  // before the second.
+  for (int i = 0; i < 2; ++i) {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    theClientAsk.AskStockName(NetMsgCallback([done](const Min_Net_MsgBody&, const std::string&, const int64_t&,
+                                                    const int64_t&) {
+                                done->store(true);
+                                return true;
+                              }),
+                              false);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return done->load(); }, 30000));
+  }
+  EXPECT_EQ(0u, Count(ASK_STOCKEX_USCQ));
+  EXPECT_EQ(0u, Count(ASK_ACCMNG_LOGIN));
+  EXPECT_FALSE(dir.exists("user.dat"));
+  EXPECT_STREQ("", g_LoginSession.m_szUserName);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// The login window when its server cannot be reached. A process of its own: the request layer keeps
+// every server it was given for the whole run.
+#include <gtest/gtest.h>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include "app/LoginDlg.h"
+#include "net/ClientAsk.h"
+#include "platform/win/WinMessages.h"
+#include "tests/login/LoginTestSupport.h"
+#include "tests/support/TempAppDir.h"
+#include "tests/support/TempConfigHome.h"
+
+namespace {
+
+// A loopback port that nobody listens on: bound and released again.
+uint16_t ClosedPort() {
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::acceptor acceptor(io, {boost::asio::ip::address_v4::loopback(), 0});
+  uint16_t port = acceptor.local_endpoint().port();
+  acceptor.close();
+  return port;
+}
+
+TEST(LoginOfflineTest, ServerDownShowsTheFailureAndLetsTheUserTryAgain) {
+  InitLoginTestUi();
+  TempConfigHome configHome;
+  TempAppDir dir;
+  WriteServerList(dir, ClosedPort());
+  std::string boxText;
+  {
+    CLoginDlg dlg;
+    LoginDriver drive(dlg);
+    drive.Then([&] { return drive.Ready(); })
+        .Then([&] {
+          drive.Type("useredit", "demo");
+          drive.Type("paswordedit", "123456");
+          drive.Click("Loginbtn");
+          return true;
+        })
+        .Then([&] { return dlg.IsSigningIn(); })
+        .Then([&] { return drive.AnswerMessageBox(&boxText); })
+        .Then([&] { return !dlg.IsSigningIn() && drive.Text("logintips") == "请登录"; })
+        .Then([&] {
+          drive.End(IDCANCEL);
+          return true;
+        });
+    EXPECT_EQ(IDCANCEL, drive.Run());
+    EXPECT_TRUE(drive.Ok()) << drive.Failure();
+  }
+  EXPECT_EQ("连接服务器失败，请检查网络后重试！", boxText);
+  EXPECT_FALSE(dir.exists("user.dat"));
+  theClientAsk.Shutdown();
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The application object's message filter, on real windows: Esc goes back a page once the main window
+// exists, and a click outside the search pop-up hides it.
+#include "app/HalvexApp.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "net/ClientAsk.h"
+#include "platform/mfc/Dialog.h"
+#include "platform/mfc/DialogTemplate.h"
+#include "platform/win/UiThread.h"
+#include "platform/win/WinMessages.h"
+#include "tests/window/TestWindow.h"
+
+namespace {
+
+constexpr UINT kTemplate = 9101;
+constexpr UINT kStep = WM_APP + 7;
+
+// A dialog that plays the main window: runs its test once its modal loop runs.
+class StandInWindow : public CDialog {
+ public:
+  explicit StandInWindow(std::function<void(StandInWindow&)> body) : CDialog(kTemplate), m_body(std::move(body)) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    PostMessage(kStep);
+    return TRUE;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kStep) {
+      m_body(*this);
+      return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  std::function<void(StandInWindow&)> m_body;
+};
+
+class HalvexAppTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitUi();
+    DialogTemplate popup;
+    popup.id = kTemplate;
+    popup.style = WS_POPUP | WS_VISIBLE | DS_SETFONT;
+    popup.cx = 200;
+    popup.cy = 120;
+    RegisterDialogTemplate(popup);
+  }
+  static void TearDownTestSuite() { theClientAsk.Shutdown(); }
+
+  CHalvexApp app;
+};
+
+TEST_F(HalvexAppTest, EscapeGoesBackAPageAndNeverClosesTheMainWindow) {
+  RecordingWindow first, second;
+  bool stillOpen = false;
+  StandInWindow main([&](StandInWindow& self) {
+    app.m_pMainWnd = &self;
+    theClientAsk.SetActiveDialog(first.hwnd());
+    theClientAsk.SetActiveDialog(second.hwnd());
+    self.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return first.Count(WM_NAV_BACK) == 1; }, 10000));
+    // With the stack empty, Esc does nothing at all.
+    self.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpMessages();
+    stillOpen = ::IsWindow(self.GetSafeHwnd());
+    app.m_pMainWnd = nullptr;
+    self.EndDialog(IDOK);
+  });
+  EXPECT_EQ(IDOK, main.DoModal());
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(1u, first.Count(WM_NAV_BACK));
+  EXPECT_EQ(0u, second.Count(WM_NAV_BACK));
+}
+
+TEST_F(HalvexAppTest, ClickOutsideTheSearchPopupHidesItAndInsideKeepsIt) {
+  RecordingWindow popup(WS_POPUP | WS_VISIBLE);
+  RecordingWindow popupChild(WS_CHILD | WS_VISIBLE, popup.hwnd(), {0, 0, 20, 20});
+  app.SetStockFilterWindow(popup.hwnd());
+  bool visibleAfterInsideClicks = false;
+  StandInWindow main([&](StandInWindow& self) {
+    app.m_pMainWnd = &self;
+    ::PostMessageA(popup.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    ::PostMessageA(popupChild.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    PumpMessagesUntil([&] { return popupChild.Count(WM_LBUTTONDOWN) == 1; }, 10000);
+    visibleAfterInsideClicks = ::IsWindowVisible(popup.hwnd());
+    self.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    PumpMessagesUntil([&] { return !::IsWindowVisible(popup.hwnd()); }, 10000);
+    app.m_pMainWnd = nullptr;
+    self.EndDialog(IDOK);
+  });
+  EXPECT_EQ(IDOK, main.DoModal());
+  EXPECT_TRUE(visibleAfterInsideClicks);
+  EXPECT_FALSE(::IsWindowVisible(popup.hwnd()));
+}
+
+// During the login there is no main window: Esc belongs to the dialog and clicks hide nothing.
+TEST_F(HalvexAppTest, BeforeTheMainWindowTheFilterStaysOut) {
+  RecordingWindow popup(WS_POPUP | WS_VISIBLE);
+  app.SetStockFilterWindow(popup.hwnd());
+  StandInWindow login([&](StandInWindow& self) {
+    ::PostMessageA(self.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    self.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  EXPECT_EQ(IDCANCEL, login.DoModal());
+  EXPECT_TRUE(::IsWindowVisible(popup.hwnd()));
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_LOGIN.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_USATRA_LOGIN.pb.h"
 #include "app/LoginSession.h"
+#include "app/TopLevelWindow.h"
 #include "common/ConfigFile.h"
 #include "common/Log.h"
 #include "net/AskTypes.h"
@@ -73,6 +74,7 @@ void CLoginDlg::DetachFromNetwork() {
 }
 
 void CLoginDlg::InitWindow() {
+  PrepareTopLevelWindow(*this);
   CPaintManagerUI& pm = GetPaintManager();
   m_pSavePass = static_cast<CCheckBoxUI*>(pm.FindControl("save_pass"));
   m_pUserEdit = static_cast<CEditUI*>(pm.FindControl("useredit"));

@@ -126,7 +126,7 @@ bool LoginDriver::AnswerMessageBox(std::string* text) {
   for (CPaintManagerUI* pm : CPaintManagerUI::GetPaintManagers()) {
     HWND hwnd = pm->GetPaintWindow();
     if (!hwnd || hwnd == m_dlg.GetSafeHwnd() || !::IsWindowVisible(hwnd) || !pm->GetRoot()) continue;
-    CControlUI* textControl = pm->FindControl("text");
+    CControlUI* textControl = pm->FindControl("MessageText");
     text->clear();
     if (textControl) {
       *text = textControl->GetText().GetString();

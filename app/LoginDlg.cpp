@@ -75,6 +75,11 @@ void CLoginDlg::DetachFromNetwork() {
 
 void CLoginDlg::InitWindow() {
   PrepareTopLevelWindow(*this);
+  FindControls();
+}
+
+// The first layout ("windowinit") may come while the window is still being made, before InitWindow.
+void CLoginDlg::FindControls() {
   CPaintManagerUI& pm = GetPaintManager();
   m_pSavePass = static_cast<CCheckBoxUI*>(pm.FindControl("save_pass"));
   m_pUserEdit = static_cast<CEditUI*>(pm.FindControl("useredit"));
@@ -97,6 +102,7 @@ void CLoginDlg::Notify(TNotifyUI& msg) {
 }
 
 void CLoginDlg::OnWindowInit() {
+  FindControls();
   FillFromUserFile();
   ConnectToServers();
 }

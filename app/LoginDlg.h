@@ -46,6 +46,7 @@ class CLoginDlg : public CUIDialog {
   bool HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
  private:
+  void FindControls();
   void OnWindowInit();
   void FillFromUserFile();
   void ConnectToServers();

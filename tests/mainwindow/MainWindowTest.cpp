@@ -1,0 +1,374 @@
+// The main window on real windows built from the program's skin, signed in to the local market server
+// on loopback: tab hosts and their pages, index quotes from the server, the message router, the
+// search edit with its pop-up, and the close rule.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_LOGIN.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
+#include "app/HalvexDlg.h"
+#include "app/LoginSession.h"
+#include "app/StockFilterDlg.h"
+#include "common/AppSettings.h"
+#include "common/Log.h"
+#include "net/AskTypes.h"
+#include "net/ClientAsk.h"
+#include "platform/dui/UIContainer.h"
+#include "platform/dui/UIEdit.h"
+#include "platform/dui/UILabel.h"
+#include "platform/dui/UIList.h"
+#include "platform/dui/UIResource.h"
+#include "platform/dui/UIWnd.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/win/Encoding.h"
+#include "platform/win/UiThread.h"
+#include "platform/win/WinMessages.h"
+#include "tests/support/TempAppDir.h"
+#include "tools/marketsim/MarketServer.h"
+#include "tests/window/TestWindow.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The login window's part: code table, ex-rights, sign-in; on the network thread.
+struct SignIn {
+  std::atomic<bool> done{false};
+  std::atomic<bool> failed{false};
+
+  NetMsgCallback Callback() { return NetMsgCallback::Member(&SignIn::OnReply, this); }
+  bool OnReply(const Min_Net_MsgBody& head, const std::string& payload, const int64_t& askType, const int64_t&) {
+    std::string error;
+    if (head.m_lresult() != 0) return failed = true;
+    if (askType == ASK_STOCKEX_STOCKNAME) {
+      CodeTableReply table;
+      if (ParseCodeTableReply(payload, &table, &error) != ReplyResult::Ok) return failed = true;
+      theClientAsk.SetStockTable(table.stocks);
+      theClientAsk.SetTradableStockTable(table.tradable);
+      theClientAsk.AskLogin(Callback(), "demo", "123456");
+    } else if (askType == ASK_ACCMNG_LOGIN) {
+      QZ::QZ_VXN_ASK_ACCMNG_LOGIN_RES reply;
+      if (!reply.ParseFromString(payload) || reply.m_errcode() != 0) return failed = true;
+      StoreLoginSession(reply, "demo");
+      done = true;
+    }
+    return true;
+  }
+};
+
+
+// Answers the program's message box as a user would, once it is up: records its text, captures it,
+// then presses a button of the box ("confirm_btn", "cancel_btn" or "closebtn").
+class MessageBoxAnswer {
+ public:
+  explicit MessageBoxAnswer(const char* button) : m_button(button) {
+    s_self = this;
+    m_helper.SetHandler([this](UINT message, WPARAM, LPARAM, LRESULT*) {
+      if (message != WM_APP + 7) return false;
+      Answer();
+      return true;
+    });
+    m_previous = SetWindowCreateHook(&OnCreate);
+  }
+  ~MessageBoxAnswer() {
+    SetWindowCreateHook(m_previous);
+    s_self = nullptr;
+  }
+  int Boxes() const { return m_boxes; }
+  const std::string& Text() const { return m_text; }
+
+ private:
+  static void OnCreate(HWND hwnd) {
+    char name[32] = {};
+    if (s_self && ::GetClassNameA(hwnd, name, sizeof(name)) > 0 && std::strcmp(name, "MsgWnd") == 0) {
+      s_self->m_box = hwnd;
+      ::PostMessageA(s_self->m_helper.hwnd(), WM_APP + 7, 0, 0);
+    }
+    if (s_self && s_self->m_previous) s_self->m_previous(hwnd);
+  }
+  void Answer() {
+    for (CPaintManagerUI* manager : CPaintManagerUI::GetPaintManagers()) {
+      if (manager->GetPaintWindow() != m_box) continue;
+      ++m_boxes;
+      if (CControlUI* text = manager->FindControl("MessageText")) m_text = text->GetText().GetString();
+      ::InvalidateRect(m_box, nullptr, FALSE);
+      PumpMessages();
+      CaptureWindowToPng(m_box, (TestArtifactDir() + "main_window_message_box.png").c_str());
+      if (CControlUI* button = manager->FindControl(m_button)) manager->SendNotify(button, "click");
+      return;
+    }
+  }
+
+  static MessageBoxAnswer* s_self;
+  const char* m_button;
+  RecordingWindow m_helper{WS_POPUP};
+  WINDOWCREATEHOOK m_previous = nullptr;
+  HWND m_box = nullptr;
+  int m_boxes = 0;
+  std::string m_text;
+};
+MessageBoxAnswer* MessageBoxAnswer::s_self = nullptr;
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitUi();
+    InitLog();
+    ASSERT_TRUE(SetSkinZipFromResource());
+    ASSERT_TRUE(LoadSkinIndex());
+    marketsim::ServerOptions options;
+    options.stocksPerMarket = 200;
+    s_server = new marketsim::MarketServer(options);
+    ASSERT_TRUE(s_server->Start());
+    theClientAsk.Start();
+    theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
+    s_signIn = new SignIn;
+    theClientAsk.AskStockName(s_signIn->Callback(), false);
+    ASSERT_TRUE(PumpMessagesUntil([] { return s_signIn->done || s_signIn->failed; }, 30000));
+    ASSERT_FALSE(s_signIn->failed);
+  }
+  static void TearDownTestSuite() {
+    theClientAsk.Shutdown();  // no reply reaches the sign-in record after this
+    s_server->Stop();
+    delete s_server;
+    delete s_signIn;
+  }
+
+  void SetUp() override {
+    m_savedExit = g_AppSettings.Exit.load();
+    s_server->ClearReceived();
+    m_dlg = std::make_unique<CHalvexDlg>();
+    m_app.m_pMainWnd = m_dlg.get();
+    ASSERT_TRUE(m_dlg->Create(CHalvexDlg::kTemplateId, nullptr));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return g_pStockFilterDlg != nullptr; }, 10000));
+  }
+  void TearDown() override {
+    if (m_dlg && m_dlg->GetSafeHwnd()) m_dlg->DestroyWindow();
+    m_dlg.reset();
+    m_app.m_pMainWnd = nullptr;
+    g_AppSettings.Exit = m_savedExit;
+    theClientAsk.SetCurrentPage(nullptr);
+  }
+
+  CControlUI* Find(const char* name) { return m_dlg->GetPaintManager().FindControl(name); }
+  CString Text(const char* name) {
+    CControlUI* control = Find(name);
+    return control ? CString(control->GetText()) : CString();
+  }
+  int CurrentTab() { return m_dlg->GetCurrentMainTab(); }
+
+  static marketsim::MarketServer* s_server;
+  static SignIn* s_signIn;
+  CWinApp m_app;
+  std::unique_ptr<CHalvexDlg> m_dlg;
+  int m_savedExit = 1;
+};
+
+marketsim::MarketServer* MainWindowTest::s_server = nullptr;
+SignIn* MainWindowTest::s_signIn = nullptr;
+
+TEST_F(MainWindowTest, BuildsFromTheSkinWithEveryTabHostAndItsPage) {
+  EXPECT_STREQ(Text("LableAccount"), "demo");
+  for (int tab = 0; tab < MAIN_TAB_COUNT; ++tab) {
+    SCOPED_TRACE(tab);
+    CEmptyPage* page = m_dlg->GetTabPage(tab);
+    CWndUI* host = m_dlg->GetTabHost(tab);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GetHWND(), page->GetSafeHwnd());
+    EXPECT_EQ(::GetParent(page->GetSafeHwnd()), m_dlg->GetSafeHwnd());
+    EXPECT_EQ(page->GetMainTab(), tab);
+  }
+  EXPECT_NE(dynamic_cast<CCnMngDlg*>(m_dlg->GetTabPage(MAIN_TAB_CN)), nullptr);
+  EXPECT_NE(dynamic_cast<CTradeMngDlg*>(m_dlg->GetTabPage(MAIN_TAB_STOCK)), nullptr);
+  EXPECT_NE(dynamic_cast<CWatchMngDlg*>(m_dlg->GetTabPage(MAIN_TAB_WATCH)), nullptr);
+  ASSERT_NE(g_pFastTradeDlg, nullptr);
+  EXPECT_EQ(g_pFastTradeHost->GetHWND(), g_pFastTradeDlg->GetSafeHwnd());
+  EXPECT_FALSE(g_pFastTradeHost->IsVisible());
+  // The China tab is shown first and asked to refresh; the others wait for their tab.
+  EXPECT_EQ(CurrentTab(), MAIN_TAB_CN);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return m_dlg->GetTabPage(MAIN_TAB_CN)->GetRefreshCount() == 1; }, 5000));
+  EXPECT_TRUE(::IsWindowVisible(m_dlg->GetTabPage(MAIN_TAB_CN)->GetSafeHwnd()));
+  EXPECT_FALSE(::IsWindowVisible(m_dlg->GetTabPage(MAIN_TAB_SELF)->GetSafeHwnd()));
+  EXPECT_EQ(m_dlg->GetTabPage(MAIN_TAB_SELF)->GetRefreshCount(), 0);
+}
+
+TEST_F(MainWindowTest, IndexLabelsFillFromTheServerAndTheClockRuns) {
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !Text("LableDP3").IsEmpty() && !Text("LableTime").IsEmpty(); }, 20000));
+  EXPECT_STREQ(Text("LableDP1Name"), "上证指数");
+  EXPECT_STREQ(Text("LableDP2Name"), "深证成指");
+  // The third index rotates; the maximise at start restarts the timer, so a second request follows
+  // the first at once.
+  const std::string third(Text("LableDP3Name"));
+  EXPECT_TRUE(third == "创业板指" || third == "上证50") << third;
+  EXPECT_NE(std::string(Text("LableDP1")).find('%'), std::string::npos);
+  EXPECT_FALSE(Text("LableDP1Amount").IsEmpty());
+  EXPECT_EQ(Text("LableTime").GetLength(), 14);  // "MM/DD hh:mm:ss"
+  std::vector<std::string> thirdCodes;
+  for (const auto& entry : s_server->Received()) {
+    if (entry.askType != 30002) continue;
+    QZ::QZ_VXN_ASK_STOCK_DETAIL_REQ req;
+    ASSERT_TRUE(req.ParseFromString(entry.payload));
+    ASSERT_EQ(req.m_stockiday_size(), 3);
+    EXPECT_EQ(StockCode(req.m_stockiday(0)).view(), "SH000001");
+    EXPECT_EQ(StockCode(req.m_stockiday(1)).view(), "SZ399001");
+    thirdCodes.emplace_back(StockCode(req.m_stockiday(2)).view());
+  }
+  ASSERT_FALSE(thirdCodes.empty());
+  const std::vector<std::string> rotation = {"SZ399006", "SH000016", "SH000300", "SH000688"};
+  for (size_t i = 0; i < thirdCodes.size(); ++i) EXPECT_EQ(thirdCodes[i], rotation[i % 4]);
+  ::InvalidateRect(m_dlg->GetSafeHwnd(), nullptr, FALSE);
+  PumpMessages();
+  EXPECT_TRUE(CaptureWindowToPng(m_dlg->GetSafeHwnd(), (TestArtifactDir() + "main_window.png").c_str()));
+}
+
+TEST_F(MainWindowTest, NavBackSelectsTheTabAndForwardsOnlyToContainers) {
+  PumpMessagesUntil([&] { return m_dlg->GetTabPage(MAIN_TAB_CN)->GetRefreshCount() == 1; }, 5000);
+  // A tab page of its own: the tab switches, the page is refreshed, nothing is forwarded.
+  m_dlg->PostMessage(WM_NAV_BACK, MAIN_TAB_SCREENER, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return CurrentTab() == MAIN_TAB_SCREENER; }, 5000));
+  CEmptyPage* screener = m_dlg->GetTabPage(MAIN_TAB_SCREENER);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return screener->GetRefreshCount() == 1; }, 5000));
+  EXPECT_EQ(screener->GetNavBackCount(), 0);
+  // A container gets the back pair to show its sub-page.
+  CEmptyPage* self = m_dlg->GetTabPage(MAIN_TAB_SELF);
+  m_dlg->PostMessage(WM_NAV_BACK, MAIN_TAB_SELF, 3);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return self->GetNavBackCount() == 1; }, 5000));
+  EXPECT_EQ(CurrentTab(), MAIN_TAB_SELF);
+  EXPECT_EQ(self->GetLastNavBackTab(), static_cast<WPARAM>(MAIN_TAB_SELF));
+  // Back to the tab already shown: no new "selectchanged", so no refresh; the container still hears.
+  const int refreshes = self->GetRefreshCount();
+  m_dlg->PostMessage(WM_NAV_BACK, MAIN_TAB_SELF, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return self->GetNavBackCount() == 2; }, 5000));
+  PumpMessages();
+  EXPECT_EQ(self->GetRefreshCount(), refreshes);
+  // Out of range: nothing.
+  m_dlg->PostMessage(WM_NAV_BACK, 9, 0);
+  PumpMessages();
+  EXPECT_EQ(CurrentTab(), MAIN_TAB_SELF);
+}
+
+TEST_F(MainWindowTest, OpenStockShowsTheStockPageAndTheCodeInTheSearchEdit) {
+  CEmptyPage* stockPage = m_dlg->GetTabPage(MAIN_TAB_STOCK);
+  StockCode code("SZ000001");
+  m_dlg->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&code), 0);
+  EXPECT_EQ(CurrentTab(), MAIN_TAB_STOCK);
+  EXPECT_STREQ(Text("stockfilterEdit"), "000001");
+  ASSERT_TRUE(PumpMessagesUntil([&] { return stockPage->GetRefreshCount() == 1; }, 5000));
+  // Already on the stock page: the page is refreshed directly.
+  m_dlg->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&code), 0);
+  EXPECT_TRUE(PumpMessagesUntil([&] { return stockPage->GetRefreshCount() == 2; }, 5000));
+}
+
+TEST_F(MainWindowTest, TypingInTheSearchEditShowsThePopupAndEnterOpensTheStock) {
+  auto* edit = static_cast<CEditUI*>(Find("stockfilterEdit"));
+  ASSERT_NE(edit, nullptr);
+  m_dlg->GetPaintManager().SetFocus(edit);
+  HWND native = edit->GetNativeWindow();
+  ASSERT_NE(native, nullptr);
+  ::SetWindowTextA(native, "600");
+  ASSERT_TRUE(PumpMessagesUntil([&] { return g_pStockFilterDlg->IsWindowVisible(); }, 5000));
+  const std::vector<StockSearchItem>& results = g_pStockFilterDlg->GetResults();
+  ASSERT_GT(results.size(), 8u);
+  EXPECT_EQ(std::string(results[0].code.view()).substr(2, 3), "600");
+  RECT popup{}, field = edit->GetPos();
+  ::GetWindowRect(g_pStockFilterDlg->GetSafeHwnd(), &popup);
+  EXPECT_EQ(popup.bottom - popup.top, 240);  // eight rows at most; the list scrolls
+  EXPECT_EQ(popup.right - popup.left, field.right - field.left);
+  EXPECT_TRUE(CaptureWindowToPng(g_pStockFilterDlg->GetSafeHwnd(), (TestArtifactDir() + "search_popup.png").c_str()));
+  // Down walks every row, then stays on the last one.
+  CListUI* list = g_pStockFilterDlg->GetStockList();
+  for (size_t i = 0; i < results.size() + 2; ++i) ::PostMessageA(native, WM_KEYDOWN, VK_DOWN, 0);
+  PumpMessagesUntil([&] { return list->GetCurSel() == static_cast<int>(results.size()) - 1; }, 5000);
+  EXPECT_EQ(list->GetCurSel(), static_cast<int>(results.size()) - 1);
+  ::PostMessageA(native, WM_KEYDOWN, VK_UP, 0);
+  const StockCode expected = results[results.size() - 2].code;
+  ::PostMessageA(native, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return CurrentTab() == MAIN_TAB_STOCK; }, 5000));
+  EXPECT_FALSE(g_pStockFilterDlg->IsWindowVisible());
+  EXPECT_STREQ(Text("stockfilterEdit"), CString(std::string(expected.view().substr(2))));
+}
+
+TEST_F(MainWindowTest, EmptyOrUnmatchedSearchKeepsThePopupHidden) {
+  EXPECT_EQ(FillStockSearchList(""), 0);
+  EXPECT_FALSE(g_pStockFilterDlg->IsWindowVisible());
+  EXPECT_EQ(FillStockSearchList("QQQQQQQ"), 0);
+  EXPECT_FALSE(g_pStockFilterDlg->IsWindowVisible());
+  // No trade channels in this version: the channel page hides itself even when asked for all.
+  EXPECT_EQ(FillChannelSearchList("", true), 0);
+  EXPECT_FALSE(g_pStockFilterDlg->IsWindowVisible());
+}
+
+TEST_F(MainWindowTest, CloseButtonWithExitModeZeroHidesToTheTrayWithoutAsking) {
+  g_AppSettings.Exit = 0;
+  ASSERT_TRUE(m_dlg->IsWindowVisible());
+  TNotifyUI msg;
+  msg.sType = "click";
+  msg.pSender = Find("closebtn");
+  m_dlg->Notify(msg);
+  EXPECT_FALSE(m_dlg->IsWindowVisible());
+  EXPECT_EQ(g_AppSettings.Exit.load(), 0);
+  // A double click on the tray icon brings it back.
+  m_dlg->SendMessage(WM_TRAY_NOTIFY, 0, WM_LBUTTONDBLCLK);
+  EXPECT_TRUE(m_dlg->IsWindowVisible());
+}
+
+
+TEST_F(MainWindowTest, CloseButtonAsksWhenTheExitModeSaysSoAndStoresTheAnswer) {
+  struct Case {
+    const char* button;
+    int stored;
+    bool visibleAfter;
+  };
+  // "最小化至托盘" hides and stores 0; the box's own close button does nothing and stores 2, so the
+  // question comes again next time. ("直接退出" ends the program's loop and is not run here.)
+  const Case cases[] = {{"cancel_btn", 0, false}, {"closebtn", 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    g_AppSettings.Exit = 1;
+    m_dlg->ShowWindow(SW_SHOW);
+    MessageBoxAnswer answer(c.button);
+    TNotifyUI msg;
+    msg.sType = "click";
+    msg.pSender = Find("closebtn");
+    m_dlg->Notify(msg);
+    EXPECT_EQ(answer.Boxes(), 1);
+    EXPECT_EQ(answer.Text(), "为了方便您的使用,建议您最小化到托盘!");
+    EXPECT_EQ(g_AppSettings.Exit.load(), c.stored);
+    EXPECT_EQ(static_cast<bool>(m_dlg->IsWindowVisible()), c.visibleAfter);
+  }
+}
+
+TEST_F(MainWindowTest, ForcedLogoutShowsTheServersTextAndEndsTheWindow) {
+  MessageBoxAnswer answer("confirm_btn");
+  ASSERT_TRUE(m_dlg->IsWindowVisible());
+  s_server->BroadcastForcedLogout(GbkToUtf8("您的账号已在别处登录"));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return answer.Boxes() == 1 && !m_dlg->IsWindowVisible(); }, 20000));
+  EXPECT_EQ(answer.Text(), "您的账号已在别处登录");
+  EXPECT_EQ(m_dlg->GetPaintManager().GetOpacity(), 0);
+}
+
+TEST_F(MainWindowTest, ShutdownStopsTimersAndCallbacksBeforeTheWindowGoes) {
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !Text("LableTime").IsEmpty(); }, 10000));
+  m_dlg->DestroyWindow();
+  m_dlg.reset();
+  // Pushes and replies that arrive now find no main window handler.
+  s_server->BroadcastForcedLogout(GbkToUtf8("已在别处登录"));
+  // A reply sent after the push comes back after it on the same connection: once it is here, the
+  // push has been handled (by nobody).
+  auto replied = std::make_shared<std::atomic<bool>>(false);
+  theClientAsk.AskStockDetail({StockCode("SH600519")}, false,
+                              NetMsgCallback([replied](const Min_Net_MsgBody&, const std::string&, const int64_t&,
+                                                       const int64_t&) { return *replied = true; }));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return replied->load(); }, 10000));
+  PumpMessages();
+}
+
+}  // namespace

@@ -7,10 +7,12 @@
 #include <ctime>
 
 #include "app/CloseRule.h"
+#include "app/HalvexApp.h"
 #include "app/JpjlDlg.h"
 #include "app/JpjlFirstKey.h"
 #include "app/LoginSession.h"
 #include "app/StockFilterDlg.h"
+#include "app/TopLevelWindow.h"
 #include "common/AppSettings.h"
 #include "common/Format.h"
 #include "common/Log.h"
@@ -71,6 +73,7 @@ CHalvexDlg::~CHalvexDlg() {
   delete m_pTrayMenu;
   m_pTrayMenu = nullptr;
   if (g_pStockFilterDlg) {
+    if (CHalvexApp* app = GetHalvexApp()) app->SetStockFilterWindow(nullptr);
     g_pStockFilterDlg->DestroyWindow();
     delete g_pStockFilterDlg;
     g_pStockFilterDlg = nullptr;
@@ -88,6 +91,12 @@ CHalvexDlg::~CHalvexDlg() {
     }
     tab = TabHost();
   }
+}
+
+int CHalvexDlg::OnCreate(LPCREATESTRUCT cs) {
+  const int result = CUIDialog::OnCreate(cs);
+  if (result != -1) PrepareTopLevelWindow(*this);
+  return result;
 }
 
 BOOL CHalvexDlg::OnInitDialog() {
@@ -205,6 +214,8 @@ void CHalvexDlg::OnWindowInit() {
   auto* popup = new CStockFilterDlg(this);
   if (popup->Create(CStockFilterDlg::kTemplateId, this) && ::IsWindow(popup->GetSafeHwnd())) {
     g_pStockFilterDlg = popup;
+    // A click anywhere else hides it (the application's message filter).
+    if (CHalvexApp* app = GetHalvexApp()) app->SetStockFilterWindow(popup->GetSafeHwnd());
   } else {
     delete popup;
   }

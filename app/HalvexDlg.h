@@ -41,6 +41,7 @@ class CHalvexDlg : public CUIDialog {
   ~CHalvexDlg() override;
 
   BOOL OnInitDialog() override;
+  int OnCreate(LPCREATESTRUCT cs) override;
   CDuiString GetSkinFile() override { return "XML_MAIN"; }
   CControlUI* CreateControl(LPCTSTR pstrClass) override;
   void InitWindow() override;

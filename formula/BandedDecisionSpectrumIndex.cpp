@@ -4,10 +4,13 @@ void CBandedDecisionSpectrumIndex::Calculate() {
   const int n = UsableBarCount();
   ResetOutputs(n, {&m_vecMaShort, &m_vecMaLong});
   const KLineBar* bars = BarData();
+  std::vector<double> shortMeans, longMeans;
+  MovingAverages(m_nShort, shortMeans);
+  MovingAverages(m_nLong, longMeans);
   for (int i = 0; i < n; ++i) {
     const double close = bars[i].close;
-    const double m1 = MA(i + 1, m_nShort);
-    const double m2 = MA(i + 1, m_nLong);
+    const double m1 = shortMeans[static_cast<size_t>(i)];
+    const double m2 = longMeans[static_cast<size_t>(i)];
     int state = 1;
     if (m1 == 0) {
       if (i > 0 && close > MA(i + 1, 2)) state = 0;

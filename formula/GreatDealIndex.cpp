@@ -26,20 +26,22 @@ void CGreatDealIndex::Calculate() {
 
 void CGreatDealIndex::ComputeMeans(int n) {
   const KLineBar* bars = BarData();
+  MovingAverages(m_nShort, m_vecMaShort);
+  MovingAverages(m_nLong, m_vecMaLong);
   for (int i = 0; i < n; ++i) {
     const size_t cur = static_cast<size_t>(i);
-    const double maLong = MA(i + 1, m_nLong);
+    const double maLong = m_vecMaLong[cur];
     const double d = bars[i].close - maLong;  // the bare close while MA 23 is still 0.0
-    m_vecMaShort[cur] = MA(i + 1, m_nShort);
-    m_vecMaLong[cur] = maLong;
     m_vecDeviation[cur] = d * d;
   }
 }
 
 void CGreatDealIndex::ComputeBands(int n) {
+  std::vector<double> variance;
+  MovingAveragesOf(m_vecDeviation.data(), n, m_nLong, variance);
   for (int i = 0; i < n; ++i) {
     const size_t cur = static_cast<size_t>(i);
-    const double sd = std::sqrt(MAOfLine(i + 1, m_nLong, m_vecDeviation));
+    const double sd = std::sqrt(variance[cur]);
     m_vecUpper[cur] = m_vecMaLong[cur] + 2 * sd;
     m_vecLower[cur] = m_vecMaLong[cur] - 2 * sd;
   }

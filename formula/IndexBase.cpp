@@ -57,3 +57,33 @@ void CIndexBase::WindowHighLow(int N, std::vector<double>& highs, std::vector<do
     lows[static_cast<size_t>(i)] = l;
   }
 }
+
+void CIndexBase::MovingAverages(int a, std::vector<double>& out) const {
+  const int n = UsableBarCount();
+  const KLineBar* bars = BarData();
+  std::vector<double> closes(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) closes[static_cast<size_t>(i)] = bars[i].close;
+  MovingAveragesOf(closes.data(), n, a, out);
+}
+
+void CIndexBase::MovingAveragesOf(const double* x, int n, int a, std::vector<double>& out) {
+  out.assign(static_cast<size_t>(std::max(n, 0)), 0.0);
+  if (a <= 0 || n < a) return;
+  double* mean = out.data();
+  // Bar i sums x[i - a + 1] first and x[i] last, from 0.0, as MA does. Sixteen bars at a time, their
+  // sums kept side by side in registers.
+  constexpr int kBlock = 16;
+  int i = a - 1;
+  for (; i + kBlock <= n; i += kBlock) {
+    const double* window = x + (i - a + 1);
+    double sum[kBlock] = {};
+    for (int k = 0; k < a; ++k)
+      for (int j = 0; j < kBlock; ++j) sum[j] += window[k + j];
+    for (int j = 0; j < kBlock; ++j) mean[i + j] = sum[j] / a;
+  }
+  for (; i < n; ++i) {
+    double sum = 0.0;
+    for (int k = i - a + 1; k <= i; ++k) sum += x[k];
+    mean[i] = sum / a;
+  }
+}

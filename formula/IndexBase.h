@@ -57,8 +57,11 @@ class CIndexBase {
   // Mean of the closes of bars n - a .. n - 1 (n = bar index + 1); 0.0 when n is past the bars or
   // fewer than a bars exist.
   double MA(int n, int a) const;
-  // The same mean over elements n - a .. n - 1 of a line; 0.0 when the line is shorter than n or n < a.
-  static double MAOfLine(int n, int a, const std::vector<double>& line);
+  // MA(i + 1, a) for every usable bar i at once, and MAOfLine(i + 1, a, x) for the n values of x: the
+  // same sums in the same order, with the loops turned so that neighbouring bars add side by side in
+  // vector code instead of one chain of additions per bar.
+  void MovingAverages(int a, std::vector<double>& out) const;
+  static void MovingAveragesOf(const double* x, int n, int a, std::vector<double>& out);
   // The high and the low of every usable bar's window of N bars (bars 0 .. i while i < N), as a rescan
   // of each window finds them, in O(bars log N); a period below 1 counts as 1.
   void WindowHighLow(int N, std::vector<double>& highs, std::vector<double>& lows) const;
@@ -81,14 +84,6 @@ inline double CIndexBase::MA(int n, int a) const {
   const KLineBar* bars = BarData();
   double sum = 0.0;
   for (int k = n - a; k < n; ++k) sum += bars[k].close;
-  return sum / a;
-}
-
-inline double CIndexBase::MAOfLine(int n, int a, const std::vector<double>& line) {
-  if (a <= 0 || n < a || line.size() < static_cast<size_t>(n)) return 0.0;
-  const double* x = line.data();
-  double sum = 0.0;
-  for (int k = n - a; k < n; ++k) sum += x[k];
   return sum / a;
 }
 

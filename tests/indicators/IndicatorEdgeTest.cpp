@@ -249,4 +249,35 @@ TEST(IndicatorEdges, RsvWindowsEqualARescanOfEachWindow) {
   }
 }
 
+// The per-bar mean as MA computes it, against the means of all bars at once.
+class MeanProbe : public CIndexBase {
+ public:
+  void Calculate() override {}
+  int GetState(int i) override { return StateAt(i); }
+  using CIndexBase::MA;
+  using CIndexBase::MovingAverages;
+};
+
+TEST(IndicatorEdges, MovingAveragesEqualTheMeanOfEachWindow) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<KLineBar> withNaN = Walk(60, 8), zeros;
+  withNaN[20].close = nan;
+  for (double v : {-0.0, -0.0, 0.0, -0.0, 1e300, -1e300, -0.0}) zeros.push_back(MakeBar(v, v, v, v));
+  for (const std::vector<KLineBar>* bars : {&withNaN, &zeros}) {
+    const std::vector<KLineBar> walk = Walk(250, 9);
+    for (const std::vector<KLineBar>* b : {bars, &walk}) {
+      MeanProbe probe;
+      probe.m_vecBars = *b;
+      probe.m_nBarCount = static_cast<int>(b->size());
+      for (int a : {0, 1, 2, 3, 12, 47, 300}) {
+        std::vector<double> means;
+        probe.MovingAverages(a, means);
+        ASSERT_EQ(means.size(), b->size());
+        for (int i = 0; i < probe.m_nBarCount; ++i)
+          ASSERT_TRUE(SameBits(means[static_cast<size_t>(i)], probe.MA(i + 1, a))) << "period " << a << " bar " << i;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TempConfigHome.h"
 #include "tools/marketsim/MarketServer.h"
+#include "ui/UIDialog.h"
 
 namespace {
 
@@ -206,6 +207,30 @@ TEST_F(LoginDlgTest, EmptyFieldsAskForBothAndSendNothing) {
   EXPECT_EQ(IDCANCEL, drive.Run());
   EXPECT_EQ("请输入用户名或者密码！", boxText);
   EXPECT_EQ(0u, Count(ASK_STOCKEX_STOCKNAME));
+}
+
+// Typed keys never open the keyboard wizard over the login window; Enter signs in.
+TEST_F(LoginDlgTest, EnterSignsInAndTypingOpensNoWizard) {
+  static int wizardCalls = 0;
+  wizardCalls = 0;
+  JpjlWizardHook previous = SetJpjlWizardHook([](CUIDialog*, UINT, const CString*) {
+    ++wizardCalls;
+    return true;
+  });
+  CLoginDlg dlg;
+  LoginDriver drive(dlg);
+  drive.Then([&] { return drive.Ready(); }).Then([&] {
+    drive.Type("useredit", "demo");
+    drive.Type("paswordedit", "123456");
+    dlg.PostMessage(WM_KEYDOWN, 'A', 0);
+    dlg.PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+    return true;
+  });
+  EXPECT_EQ(IDOK, drive.Run());
+  SetJpjlWizardHook(previous);
+  EXPECT_TRUE(drive.Ok()) << drive.Failure();
+  EXPECT_EQ(0, wizardCalls);
+  EXPECT_EQ(1u, Count(ASK_ACCMNG_LOGIN));
 }
 
 TEST_F(LoginDlgTest, SecondClickWhileSigningInStartsNoSecondChain) {

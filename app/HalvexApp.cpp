@@ -4,6 +4,7 @@
 #include "app/LogPurge.h"
 #include "app/LoginDlg.h"
 #include "app/MainWindow.h"
+#include "app/StockFilterDlg.h"
 #include "common/Log.h"
 #include "net/ClientAsk.h"
 #include "platform/dui/UIResource.h"
@@ -64,9 +65,9 @@ BOOL CHalvexApp::ProcessMessageFilter(int code, LPMSG msg) {
     theClientAsk.PopActiveDialog();
     return TRUE;
   }
-  if (msg->message == WM_LBUTTONDOWN && m_hStockFilterWnd && ::IsWindow(m_hStockFilterWnd) &&
-      ::IsWindowVisible(m_hStockFilterWnd) && !IsInsideWindow(msg->hwnd, m_hStockFilterWnd)) {
-    ::ShowWindow(m_hStockFilterWnd, SW_HIDE);
+  HWND popup = g_pStockFilterDlg ? g_pStockFilterDlg->GetSafeHwnd() : nullptr;
+  if (msg->message == WM_LBUTTONDOWN && popup && ::IsWindowVisible(popup) && !IsInsideWindow(msg->hwnd, popup)) {
+    ::ShowWindow(popup, SW_HIDE);
   }
   return FALSE;
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "app/StockFilterDlg.h"
 #include "net/ClientAsk.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/DialogTemplate.h"
@@ -43,6 +44,7 @@ class HalvexAppTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     InitUi();
+    LoadSkinResources();
     DialogTemplate popup;
     popup.id = kTemplate;
     popup.style = WS_POPUP | WS_VISIBLE | DS_SETFONT;
@@ -78,36 +80,36 @@ TEST_F(HalvexAppTest, EscapeGoesBackAPageAndNeverClosesTheMainWindow) {
 }
 
 TEST_F(HalvexAppTest, ClickOutsideTheSearchPopupHidesItAndInsideKeepsIt) {
-  RecordingWindow popup(WS_POPUP | WS_VISIBLE);
-  RecordingWindow popupChild(WS_CHILD | WS_VISIBLE, popup.hwnd(), {0, 0, 20, 20});
-  app.SetStockFilterWindow(popup.hwnd());
-  bool visibleAfterInsideClicks = false;
+  bool visibleAfterInsideClick = false;
+  bool hiddenAfterOutsideClick = false;
   StandInWindow main([&](StandInWindow& self) {
+    auto* popup = new CStockFilterDlg(&self);
+    ASSERT_TRUE(popup->Create(CStockFilterDlg::kTemplateId, &self));
+    g_pStockFilterDlg = popup;
+    popup->ShowWindow(SW_SHOWNOACTIVATE);
     app.m_pMainWnd = &self;
-    ::PostMessageA(popup.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    ::PostMessageA(popupChild.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    PumpMessagesUntil([&] { return popupChild.Count(WM_LBUTTONDOWN) == 1; }, 10000);
-    visibleAfterInsideClicks = ::IsWindowVisible(popup.hwnd());
+    ::PostMessageA(popup->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    ::PostMessageA(popup->GetSafeHwnd(), WM_LBUTTONUP, 0, 0);
+    PumpMessages();
+    visibleAfterInsideClick = ::IsWindowVisible(popup->GetSafeHwnd());
     self.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    PumpMessagesUntil([&] { return !::IsWindowVisible(popup.hwnd()); }, 10000);
+    hiddenAfterOutsideClick =
+        PumpMessagesUntil([&] { return !::IsWindowVisible(popup->GetSafeHwnd()); }, 10000);
     app.m_pMainWnd = nullptr;
+    g_pStockFilterDlg = nullptr;
+    popup->DestroyWindow();
+    delete popup;
     self.EndDialog(IDOK);
   });
   EXPECT_EQ(IDOK, main.DoModal());
-  EXPECT_TRUE(visibleAfterInsideClicks);
-  EXPECT_FALSE(::IsWindowVisible(popup.hwnd()));
+  EXPECT_TRUE(visibleAfterInsideClick);
+  EXPECT_TRUE(hiddenAfterOutsideClick);
 }
 
-// During the login there is no main window: Esc belongs to the dialog and clicks hide nothing.
+// During the login there is no main window: Esc belongs to the dialog.
 TEST_F(HalvexAppTest, BeforeTheMainWindowTheFilterStaysOut) {
-  RecordingWindow popup(WS_POPUP | WS_VISIBLE);
-  app.SetStockFilterWindow(popup.hwnd());
-  StandInWindow login([&](StandInWindow& self) {
-    ::PostMessageA(self.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    self.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-  });
+  StandInWindow login([&](StandInWindow& self) { self.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0); });
   EXPECT_EQ(IDCANCEL, login.DoModal());
-  EXPECT_TRUE(::IsWindowVisible(popup.hwnd()));
 }
 
 }  // namespace

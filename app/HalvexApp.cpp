@@ -4,7 +4,6 @@
 #include "app/LogPurge.h"
 #include "app/LoginDlg.h"
 #include "app/MainWindow.h"
-#include "app/StockFilterDlg.h"
 #include "common/Log.h"
 #include "net/ClientAsk.h"
 #include "platform/dui/UIResource.h"
@@ -65,8 +64,9 @@ BOOL CHalvexApp::ProcessMessageFilter(int code, LPMSG msg) {
     theClientAsk.PopActiveDialog();
     return TRUE;
   }
-  HWND popup = g_pStockFilterDlg ? g_pStockFilterDlg->GetSafeHwnd() : nullptr;
-  if (msg->message == WM_LBUTTONDOWN && popup && ::IsWindowVisible(popup) && !IsInsideWindow(msg->hwnd, popup)) {
+  HWND popup = m_hStockFilterWnd;
+  if (msg->message == WM_LBUTTONDOWN && popup && ::IsWindow(popup) && ::IsWindowVisible(popup) &&
+      !IsInsideWindow(msg->hwnd, popup)) {
     ::ShowWindow(popup, SW_HIDE);
   }
   return FALSE;

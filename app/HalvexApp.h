@@ -20,9 +20,17 @@ class CHalvexApp : public CWinApp {
   // TRUE consumes the message. Applies only while the main window exists (never during the login).
   virtual BOOL ProcessMessageFilter(int code, LPMSG msg);
 
+  // The stock search pop-up that a click elsewhere hides; the main window sets it when it creates the
+  // pop-up and clears it (NULL) before destroying it.
+  void SetStockFilterWindow(HWND hwnd) { m_hStockFilterWnd = hwnd; }
+  HWND GetStockFilterWindow() const { return m_hStockFilterWnd; }
+
   // Restart-manager support flags (the framework's restart value); kept for the settings dialog.
   DWORD m_dwRestartManagerSupportFlags = 1;
   ULONG_PTR m_gdiplusToken = 0;
+
+ private:
+  HWND m_hStockFilterWnd = nullptr;
 };
 
 // The application object of the running program (NULL in tests that make none).

@@ -85,7 +85,7 @@ TEST_F(HalvexAppTest, ClickOutsideTheSearchPopupHidesItAndInsideKeepsIt) {
   StandInWindow main([&](StandInWindow& self) {
     auto* popup = new CStockFilterDlg(&self);
     ASSERT_TRUE(popup->Create(CStockFilterDlg::kTemplateId, &self));
-    g_pStockFilterDlg = popup;
+    app.SetStockFilterWindow(popup->GetSafeHwnd());
     popup->ShowWindow(SW_SHOWNOACTIVATE);
     app.m_pMainWnd = &self;
     ::PostMessageA(popup->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
@@ -96,7 +96,7 @@ TEST_F(HalvexAppTest, ClickOutsideTheSearchPopupHidesItAndInsideKeepsIt) {
     hiddenAfterOutsideClick =
         PumpMessagesUntil([&] { return !::IsWindowVisible(popup->GetSafeHwnd()); }, 10000);
     app.m_pMainWnd = nullptr;
-    g_pStockFilterDlg = nullptr;
+    app.SetStockFilterWindow(nullptr);
     popup->DestroyWindow();
     delete popup;
     self.EndDialog(IDOK);

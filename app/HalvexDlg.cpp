@@ -102,7 +102,9 @@ int CHalvexDlg::OnCreate(LPCREATESTRUCT cs) {
 BOOL CHalvexDlg::OnInitDialog() {
   CUIDialog::OnInitDialog();
   SetWindowText("Korvane");
-  SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  // Posted: the dialog is shown in its normal state after this returns, which would undo a
+  // maximise made here.
+  PostMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   return TRUE;
 }
 

@@ -219,6 +219,22 @@ TEST_F(JpjlDlgTest, SitsAtTheMainWindowsBottomRightAndIsCaptured) {
   CloseAndPump(dlg);
 }
 
+TEST_F(JpjlDlgTest, TheSearchEditTakesTheKeyboardBackOnlyFromInsideTheWizard) {
+  CJpjlDlg* dlg = Open("6", 2);
+  auto* edit = static_cast<CEditUI*>(dlg->GetPaintManager().FindControl("StockSearch"));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return edit->GetNativeWindow() && ::GetFocus() == edit->GetNativeWindow(); }, 5000));
+  // A click on the list moves the keyboard within the wizard: the edit takes it back.
+  ::SetFocus(dlg->GetHWND());
+  EXPECT_TRUE(PumpMessagesUntil([&] { return ::GetFocus() == edit->GetNativeWindow(); }, 5000));
+  // Another window taking the keyboard keeps it: no focus passed back and forth.
+  RecordingWindow other(WS_POPUP | WS_VISIBLE);
+  ::SetFocus(other.hwnd());
+  for (int i = 0; i < 5; ++i) PumpMessages();
+  EXPECT_EQ(::GetFocus(), other.hwnd());
+  CloseAndPump(dlg);
+}
+
 TEST_F(JpjlDlgTest, ModalRunEndsWithEnterTypedIntoTheSearchEdit) {
   StockCode opened;
   m_main->SetHandler([&](UINT message, WPARAM wParam, LPARAM, LRESULT* result) {

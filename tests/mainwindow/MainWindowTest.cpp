@@ -24,6 +24,7 @@
 #include "platform/dui/UIEdit.h"
 #include "platform/dui/UILabel.h"
 #include "platform/dui/UIList.h"
+#include "platform/dui/UIMenu.h"
 #include "platform/dui/UIResource.h"
 #include "platform/dui/UIWnd.h"
 #include "platform/mfc/WinApp.h"
@@ -353,6 +354,47 @@ TEST_F(MainWindowTest, ForcedLogoutShowsTheServersTextAndEndsTheWindow) {
   ASSERT_TRUE(PumpMessagesUntil([&] { return answer.Boxes() == 1 && !m_dlg->IsWindowVisible(); }, 20000));
   EXPECT_EQ(answer.Text(), "您的账号已在别处登录");
   EXPECT_EQ(m_dlg->GetPaintManager().GetOpacity(), 0);
+}
+
+TEST_F(MainWindowTest, MaximiseAndRestoreSwapTheButtonsAndTheCaption) {
+  CControlUI* maxButton = Find("maxbtn");
+  CControlUI* restoreButton = Find("restorebtn");
+  ASSERT_TRUE(maxButton && restoreButton);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return m_dlg->IsZoomed(); }, 5000));  // maximised at start
+  EXPECT_FALSE(maxButton->IsVisible());
+  EXPECT_TRUE(restoreButton->IsVisible());
+  m_dlg->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(m_dlg->IsZoomed());
+  EXPECT_TRUE(maxButton->IsVisible());
+  EXPECT_FALSE(restoreButton->IsVisible());
+  EXPECT_EQ(m_dlg->GetPaintManager().GetCaptionRect().bottom, 30);
+  m_dlg->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_TRUE(m_dlg->IsZoomed());
+  EXPECT_FALSE(maxButton->IsVisible());
+  EXPECT_EQ(m_dlg->GetPaintManager().GetCaptionRect().bottom, 0);
+  // A double click on the caption changes nothing.
+  m_dlg->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+  EXPECT_TRUE(m_dlg->IsZoomed());
+}
+
+TEST_F(MainWindowTest, TrayMenuOffersQuitAndItsChoiceIsFreed) {
+  m_dlg->SendMessage(WM_TRAY_NOTIFY, 0, WM_RBUTTONUP);
+  CPaintManagerUI* menu = nullptr;
+  for (CPaintManagerUI* manager : CPaintManagerUI::GetPaintManagers()) {
+    if (manager->FindControl("quit_brisel")) menu = manager;
+  }
+  ASSERT_NE(menu, nullptr);
+  EXPECT_STREQ(menu->FindControl("quit_brisel")->GetText(), "退出");
+  // A second right click replaces the menu rather than adding one.
+  m_dlg->SendMessage(WM_TRAY_NOTIFY, 0, WM_RBUTTONUP);
+  int menus = 0;
+  for (CPaintManagerUI* manager : CPaintManagerUI::GetPaintManagers()) menus += manager->FindControl("quit_brisel") ? 1 : 0;
+  EXPECT_EQ(menus, 1);
+  // Another item's record is freed by the window (ASan would see a leak) and changes nothing.
+  auto* cmd = new MenuCmd{};
+  std::strcpy(cmd->szName, "other");
+  m_dlg->SendMessage(WM_MENU_CLICK, reinterpret_cast<WPARAM>(cmd), 0);
+  EXPECT_TRUE(m_dlg->IsWindowVisible());
 }
 
 TEST_F(MainWindowTest, ShutdownStopsTimersAndCallbacksBeforeTheWindowGoes) {

@@ -1,6 +1,9 @@
 // The login window against the local market server on loopback, under offscreen Qt.
 #include "app/LoginDlg.h"
 
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_USATRA_LOGIN.pb.h"
+#include "net/NetPack.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -249,6 +252,33 @@ TEST_F(LoginDlgTest, SecondClickWhileSigningInStartsNoSecondChain) {
   EXPECT_TRUE(drive.Ok()) << drive.Failure();
   EXPECT_EQ(1u, Count(ASK_STOCKEX_STOCKNAME));
   EXPECT_EQ(1u, Count(ASK_ACCMNG_LOGIN));
+}
+
+// A trading sign-in reply (ask type 1050006) to the login request signs in as well.
+TEST_F(LoginDlgTest, TradeLoginReplySignsIn) {
+  CLoginDlg dlg;
+  LoginDriver drive(dlg);
+  drive.Then([&] { return drive.Ready(); }).Then([&] {
+    drive.Type("useredit", "13800001111");
+    drive.Type("paswordedit", "pw");
+    dlg.OnLogin();  // fills the record the reply is stored with, and asks for the code table
+    return true;
+  })
+  .Then([&] { return Count(ASK_STOCKEX_STOCKNAME) == 1; })
+  .Then([&] {
+    QZ::QZ_VXN_ASK_USATRA_LOGIN_RES reply;
+    reply.set_m_userid((int64_t{5} << 32) | 4242);
+    Min_Net_MsgBody head;
+    std::string payload;
+    reply.SerializeToString(&payload);
+    int64_t askType = ASK_ACCMNG_SELF_STOCKID, reserved = 0;
+    dlg.OnLoginResponse(head, payload, askType, reserved);
+    return true;
+  });
+  EXPECT_EQ(IDOK, drive.Run());
+  EXPECT_EQ(4242, g_LoginSession.m_nUserID);
+  EXPECT_STREQ("13800001111", g_LoginSession.m_szUserName);
+  EXPECT_TRUE(dir.exists("user.dat"));
 }
 
 TEST_F(LoginDlgTest, ReplyArrivingAfterTheWindowEndedChangesNothing) {

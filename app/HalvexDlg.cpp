@@ -672,6 +672,9 @@ void CHalvexDlg::ApplyConnectionState() {
 }
 
 void CHalvexDlg::ShowForcedLogout() {
+  // A second notice while the first is still on screen ends the same way: one box is enough.
+  if (m_bLoggingOut) return;
+  m_bLoggingOut = true;
   std::string text;
   {
     CReadLockGuard guard(m_lock);

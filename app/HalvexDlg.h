@@ -120,6 +120,7 @@ class CHalvexDlg : public CUIDialog {
   std::atomic<int> m_nConnectionState{0};
   bool m_bCallbacksDown = false;
   bool m_bInitDone = false;
+  bool m_bLoggingOut = false;
   CLifetimeToken m_token;  // revoked before the window goes: no callback runs on a dying window
   std::unique_ptr<CPoolTimer> m_clockTimer;
   std::unique_ptr<CPoolTimer> m_indexTimer;

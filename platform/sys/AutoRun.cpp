@@ -1,39 +1,11 @@
 #include "platform/sys/AutoRun.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/win/FileSystem.h"
+
 namespace {
-
-bool MakeFolders(const std::string& path) {
-  for (size_t at = 1; at <= path.size(); ++at) {
-    if (at != path.size() && path[at] != '/') continue;
-    std::string part = path.substr(0, at);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
-
-// Written to a temporary file and renamed over the old entry, so a half-written entry is never read.
-bool WriteWhole(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (fsync(fileno(f)) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
-}
 
 bool HasControlCharacter(const char* text) {
   for (const char* p = text; *p; ++p) {
@@ -83,7 +55,7 @@ BOOL SetAutoRunValue(const char* command) {
   if (!command || HasControlCharacter(command)) return FALSE;
   std::string path = GetAutoRunEntryPath();
   if (path.empty()) return FALSE;
-  if (!MakeFolders(path.substr(0, path.rfind('/')))) return FALSE;
+  if (!CreatePrivateFolders(path.substr(0, path.rfind('/')))) return FALSE;
 
   std::string entry = "[Desktop Entry]\nType=Application\nName=Korvane\n";
   if (*command) {
@@ -93,5 +65,6 @@ BOOL SetAutoRunValue(const char* command) {
     // Switched off, not removed: the entry stays, as an empty start-up value stays on Windows.
     entry += "Hidden=true\nX-GNOME-Autostart-enabled=false\n";
   }
-  return WriteWhole(path, entry) ? TRUE : FALSE;
+  // A crash while writing leaves the old entry or the new one, never half of one.
+  return ReplaceFileContents(path, entry) ? TRUE : FALSE;
 }

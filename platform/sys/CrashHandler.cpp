@@ -131,25 +131,26 @@ Civil LocalNow() {
   return c;
 }
 
+// yyyy-mm-dd, as the daily log's file name and its lines write the date.
+void AddDate(Text& text, const Civil& when) {
+  text.AddDecimal(static_cast<unsigned>(when.year), 4);
+  text.AddChar('-');
+  text.AddDecimal(static_cast<unsigned>(when.month), 2);
+  text.AddChar('-');
+  text.AddDecimal(static_cast<unsigned>(when.day), 2);
+}
+
 // One line of the daily log, in the logger's own layout, when the logger has been switched on.
 void LogLine(const Civil& when, const char* tag, const Text& message) {
   if (g_bLogDisabled || !g_bLogToFile || strlen(g_logFolder) > kMaxFolderLength) return;
   Text path;
   path.Add(g_logFolder);
-  path.AddDecimal(static_cast<unsigned>(when.year), 4);
-  path.AddChar('-');
-  path.AddDecimal(static_cast<unsigned>(when.month), 2);
-  path.AddChar('-');
-  path.AddDecimal(static_cast<unsigned>(when.day), 2);
+  AddDate(path, when);
   path.Add(".log");
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return;
   Text line;
-  line.AddDecimal(static_cast<unsigned>(when.year), 4);
-  line.AddChar('-');
-  line.AddDecimal(static_cast<unsigned>(when.month), 2);
-  line.AddChar('-');
-  line.AddDecimal(static_cast<unsigned>(when.day), 2);
+  AddDate(line, when);
   line.AddChar(' ');
   line.AddDecimal(static_cast<unsigned>(when.hour), 2);
   line.AddChar(':');

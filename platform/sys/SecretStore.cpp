@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/win/FileSystem.h"
+
 namespace {
 
 constexpr unsigned char kVersion = 1;
@@ -35,15 +37,6 @@ std::string ConfigHome() {
 }
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
-
-bool MakeFolders(const std::string& path) {
-  for (size_t at = 1; at <= path.size(); ++at) {
-    if (at != path.size() && path[at] != '/') continue;
-    std::string part = path.substr(0, at);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
 
 bool ReadExactly(int fd, char* out, size_t size) {
   size_t done = 0;
@@ -106,7 +99,7 @@ bool LoadKey(bool create, Key& key) {
   if (path.empty()) return false;
   KeyRead got = ReadKeyFile(path, key);
   if (got != KeyRead::kMissing || !create) return got == KeyRead::kOk;
-  if (!MakeFolders(FolderOf(path)) || !CreateKeyFile(path)) return false;
+  if (!CreatePrivateFolders(FolderOf(path)) || !CreateKeyFile(path)) return false;
   return ReadKeyFile(path, key) == KeyRead::kOk;
 }
 

@@ -51,6 +51,15 @@ BOOL CreateDirectoryA(LPCSTR path, void* /*securityAttributes*/) {
   return mkdir(path, 0755) == 0 ? TRUE : FALSE;
 }
 
+bool CreatePrivateFolders(const std::string& path) {
+  for (size_t at = 1; at <= path.size(); ++at) {
+    if (at != path.size() && path[at] != '/') continue;
+    const std::string part = path.substr(0, at);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
 BOOL DeleteFileA(LPCSTR path) {
   if (!path || !*path) return FALSE;
   struct stat st;

@@ -20,6 +20,10 @@ BOOL PathIsDirectoryA(LPCSTR path);
 #define PathFileExists PathFileExistsA
 #define PathIsDirectory PathIsDirectoryA
 
+// Creates a folder and the missing folders above it, each new one private to this user; folders that
+// exist are left as they are. false when one cannot be made.
+bool CreatePrivateFolders(const std::string& path);
+
 // Reads a whole file. false when it cannot be opened or read; `bytes` is then empty.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 

@@ -2,31 +2,25 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "common/DateTime.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
 // Pins the process's zone for one test and puts the previous one back.
 class ScopedTimeZone {
  public:
-  explicit ScopedTimeZone(const char* zone) {
-    const char* old = std::getenv("TZ");
-    m_had = old != nullptr;
-    if (old) m_old = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
+  explicit ScopedTimeZone(const char* zone) : m_tz(std::in_place, "TZ", zone) { tzset(); }
   ~ScopedTimeZone() {
-    if (m_had) setenv("TZ", m_old.c_str(), 1);
-    else unsetenv("TZ");
+    m_tz.reset();
     tzset();
   }
 
  private:
-  bool m_had = false;
-  std::string m_old;
+  std::optional<ScopedEnv> m_tz;
 };
 
 struct tm Fields(int y, int mo, int d, int h, int mi, int s) {

@@ -15,6 +15,7 @@
 #include "platform/sys/FileVersion.h"
 #include "platform/sys/NetInfo.h"
 #include "platform/win/AppPath.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempAppDir.h"
 
 namespace {
@@ -25,25 +26,6 @@ std::string ReadAll(const std::string& path) {
   s << in.rdbuf();
   return s.str();
 }
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-    const char* old = std::getenv(name);
-    m_had = old != nullptr;
-    if (old) m_old = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (m_had) setenv(m_name, m_old.c_str(), 1);
-    else unsetenv(m_name);
-  }
-
- private:
-  const char* m_name;
-  bool m_had = false;
-  std::string m_old;
-};
 
 TEST(AutoRunTest, EntryWrittenQuotedAndSwitchedOff) {
   TempAppDir dir;

@@ -12,19 +12,11 @@ TempAppDir::TempAppDir() {
   std::string pattern = (fs::temp_directory_path() / "krvapp-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   m_path = pattern + "/";
-  if (const char* previous = std::getenv("KRV_APP_DIR")) {
-    m_hadPrevious = true;
-    m_previous = previous;
-  }
-  setenv("KRV_APP_DIR", m_path.c_str(), 1);
+  m_env.emplace("KRV_APP_DIR", m_path);
 }
 
 TempAppDir::~TempAppDir() {
-  if (m_hadPrevious) {
-    setenv("KRV_APP_DIR", m_previous.c_str(), 1);
-  } else {
-    unsetenv("KRV_APP_DIR");
-  }
+  m_env.reset();
   std::error_code ignored;
   fs::remove_all(m_path, ignored);
 }

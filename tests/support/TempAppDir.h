@@ -1,7 +1,10 @@
 #pragma once
 // A fresh application folder for one test: created under the system temp folder, exported as
 // KRV_APP_DIR while the object lives, removed afterwards.
+#include <optional>
 #include <string>
+
+#include "tests/support/ScopedEnv.h"
 
 class TempAppDir {
  public:
@@ -20,8 +23,7 @@ class TempAppDir {
 
  private:
   std::string m_path;
-  std::string m_previous;
-  bool m_hadPrevious = false;
+  std::optional<ScopedEnv> m_env;
 };
 
 // Folder for files that tests leave for people to look at (PNG captures); created on demand.

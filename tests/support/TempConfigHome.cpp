@@ -10,19 +10,11 @@ TempConfigHome::TempConfigHome() {
   std::string pattern = (fs::temp_directory_path() / "krvconfig-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   m_path = pattern;
-  if (const char* previous = std::getenv("XDG_CONFIG_HOME")) {
-    m_hadPrevious = true;
-    m_previous = previous;
-  }
-  setenv("XDG_CONFIG_HOME", m_path.c_str(), 1);
+  m_env.emplace("XDG_CONFIG_HOME", m_path);
 }
 
 TempConfigHome::~TempConfigHome() {
-  if (m_hadPrevious) {
-    setenv("XDG_CONFIG_HOME", m_previous.c_str(), 1);
-  } else {
-    unsetenv("XDG_CONFIG_HOME");
-  }
+  m_env.reset();
   std::error_code ignored;
   fs::remove_all(m_path, ignored);
 }

@@ -2,7 +2,10 @@
 // A fresh per-user configuration folder for one test: created under the system temp folder, exported
 // as XDG_CONFIG_HOME while the object lives (so nothing touches the real user's ~/.config), removed
 // afterwards.
+#include <optional>
 #include <string>
+
+#include "tests/support/ScopedEnv.h"
 
 class TempConfigHome {
  public:
@@ -16,6 +19,5 @@ class TempConfigHome {
 
  private:
   std::string m_path;
-  std::string m_previous;
-  bool m_hadPrevious = false;
+  std::optional<ScopedEnv> m_env;
 };

@@ -1,13 +1,13 @@
 #include "tests/http/LocalHttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "tests/http/LoopbackListener.h"
 
 namespace {
 
@@ -31,18 +31,7 @@ std::string WithLength(const std::string& statusLine, const std::string& body) {
 }  // namespace
 
 LocalHttpServer::LocalHttpServer() {
-  m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-  int one = 1;
-  setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-  socklen_t len = sizeof(addr);
-  getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-  m_port = ntohs(addr.sin_port);
-  ::listen(m_listen, 16);
+  m_listen = ListenOnLoopback(16, &m_port);
   m_acceptor = std::thread([this] { AcceptLoop(); });
 }
 

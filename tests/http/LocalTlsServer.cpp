@@ -1,7 +1,5 @@
 #include "tests/http/LocalTlsServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -12,6 +10,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+
+#include "tests/http/LoopbackListener.h"
 
 namespace {
 
@@ -74,15 +74,7 @@ LocalTlsServer::LocalTlsServer(const std::string& folder, int plainPort) : m_pla
   }
   m_ctx = ctx;
 
-  m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-  socklen_t len = sizeof(addr);
-  getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-  m_port = ntohs(addr.sin_port);
-  ::listen(m_listen, 8);
+  m_listen = ListenOnLoopback(8, &m_port);
   m_acceptor = std::thread([this] { AcceptLoop(); });
 }
 

@@ -127,7 +127,8 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat format) {
 
 Status Bitmap::GetPixel(INT x, INT y, Color* color) const {
   if (!color || !m_data->image.valid(x, y)) return InvalidParameter;
-  const QRgb rgb = m_data->image.pixel(x, y);
+  // The image is held premultiplied; GDI+ answers the colour with straight alpha.
+  const QRgb rgb = qUnpremultiply(m_data->image.pixel(x, y));
   *color = Color(static_cast<BYTE>(qAlpha(rgb)), static_cast<BYTE>(qRed(rgb)), static_cast<BYTE>(qGreen(rgb)),
                  static_cast<BYTE>(qBlue(rgb)));
   return Ok;

@@ -209,6 +209,14 @@ TEST(GdiPlusImage, BitmapDrawnIntoADCKeepsItsPixels) {
   ASSERT_EQ(image.GetPixel(0, 0, &pixel), Ok);
   EXPECT_EQ(pixel.GetValue(), 0xFFFF0000u);
   EXPECT_EQ(image.GetPixel(9, 9, &pixel), InvalidParameter);
+  // A half-transparent pixel reads back with straight alpha, and survives a round trip.
+  ASSERT_EQ(image.GetPixel(3, 0, &pixel), Ok);
+  EXPECT_EQ(pixel.GetA(), 128);
+  EXPECT_EQ(pixel.GetB(), 255);
+  ASSERT_EQ(image.SetPixel(3, 1, pixel), Ok);
+  Color again;
+  ASSERT_EQ(image.GetPixel(3, 1, &again), Ok);
+  EXPECT_EQ(again.GetValue(), pixel.GetValue());
 
   MemoryCanvas canvas(20, 20, RGB(255, 255, 255));
   {

@@ -8,12 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/MemoryCanvas.h"
 #include "common/Format.h"
 #include "platform/dui/UIList.h"
 #include "platform/dui/UIListElements.h"
 #include "platform/dui/UIManager.h"
-#include "platform/gdi/AfxDC.h"
-#include "platform/gdi/AfxGdi.h"
 #include "platform/win/UiThread.h"
 
 namespace {
@@ -75,18 +74,13 @@ void BM_PaintList(benchmark::State& state) {
   InitUi();
   ListScene scene;
   scene.Fill();
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
-  CBitmap* old = dc.SelectObject(&bitmap);
+  krvbench::MemoryCanvas canvas(kWidth, kHeight);
   int page = 0;
   for (auto _ : state) {
     // Scroll a page each time, as a user paging through the list would.
     scene.list->GetBody()->SetScrollPos(SIZE{0, (page++ % 100) * 600});
-    scene.manager.Paint(dc.GetSafeHdc(), RECT{0, 0, kWidth, kHeight});
+    scene.manager.Paint(canvas.dc.GetSafeHdc(), RECT{0, 0, kWidth, kHeight});
   }
-  dc.SelectObject(old);
 }
 BENCHMARK(BM_PaintList)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/support/MemoryCanvas.h"
 #include "bench/support/RatioReporter.h"
 #include "platform/gdi/AfxDC.h"
 #include "platform/qt/QtGdiBridge.h"
@@ -92,18 +93,13 @@ QPen FlatPen(QColor color, int width) {
 }
 
 void BM_CandlesThroughCDC(benchmark::State& state) {
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
-  CBitmap* old = dc.SelectObject(&bitmap);
+  krvbench::MemoryCanvas canvas(kWidth, kHeight);
   CPen rise(PS_SOLID, 1, RGB(0xFF, 0x32, 0x32)), fall(PS_SOLID, 1, RGB(0x3F, 0xC1, 0x55));
   CPen black(PS_SOLID, 1, RGB(0, 0, 0)), line(PS_SOLID, 1, RGB(0xF7, 0xBD, 0x00));
-  dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(0, 0, 0));
+  canvas.dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(0, 0, 0));
   for (auto _ : state) {
-    DrawWithCDC(dc, rise, fall, black, line);
+    DrawWithCDC(canvas.dc, rise, fall, black, line);
   }
-  dc.SelectObject(old);
 }
 
 void BM_CandlesThroughQPainter(benchmark::State& state) {

@@ -66,7 +66,8 @@ INT_PTR CLoginDlg::DoModal() {
 
 void CLoginDlg::DetachFromNetwork() {
   if (m_bEnded.exchange(true)) return;
-  theClientAsk.SetConnectStatusCallback(nullptr);
+  // Only the callback this window gave: once it has ended the main window may have its own.
+  if (m_bWatchingConnection) theClientAsk.SetConnectStatusCallback(nullptr);
   // A handler may be waiting for a message box that only this thread can show: keep the messages
   // flowing until it has left, then make sure no other one can come in.
   PumpMessagesUntil([this] { return m_nRunningReplies.load() == 0; }, kDetachWaitMs);
@@ -117,6 +118,7 @@ void CLoginDlg::FillFromUserFile() {
 void CLoginDlg::ConnectToServers() {
   theClientAsk.SetConnectStatusCallback(
       NetStatusCallback::Member(&CLoginDlg::OnConnectState, this, &m_replyToken));
+  m_bWatchingConnection = true;
   ConfigFile config(GetAppFolder() + "Halvex.XML");
   for (const std::string& server : config.GetTradeIpList()) theClientAsk.ConnectServer(server);
 }

@@ -78,6 +78,7 @@ class CLoginDlg : public CUIDialog {
   std::atomic<int> m_nChain{0};           // the chain the outstanding request belongs to
   std::atomic<bool> m_bEnded{false};      // the dialog has ended: replies change nothing
   std::atomic<int> m_nRunningReplies{0};  // reply handlers inside the dialog right now
+  bool m_bWatchingConnection = false;     // this window gave the request layer its status callback
   // Revoked when the dialog ends: a late reply then finds nobody to call.
   CLifetimeToken m_replyToken;
 };

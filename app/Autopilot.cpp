@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/LoginSession.h"
+#include "net/LoginSession.h"
 #include "common/Log.h"
 #include "platform/dui/UIManager.h"
 #include "platform/mfc/WinApp.h"

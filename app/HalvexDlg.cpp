@@ -10,7 +10,7 @@
 #include "app/HalvexApp.h"
 #include "app/JpjlDlg.h"
 #include "app/JpjlFirstKey.h"
-#include "app/LoginSession.h"
+#include "net/LoginSession.h"
 #include "app/StockFilterDlg.h"
 #include "app/TopLevelWindow.h"
 #include "common/AppSettings.h"

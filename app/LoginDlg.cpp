@@ -6,7 +6,7 @@
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_LOGIN.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_USATRA_LOGIN.pb.h"
-#include "app/LoginSession.h"
+#include "net/LoginSession.h"
 #include "app/TopLevelWindow.h"
 #include "common/ConfigFile.h"
 #include "common/Log.h"

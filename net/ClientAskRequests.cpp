@@ -1,7 +1,7 @@
 // The request builders of the request layer: each fills its request through the shared payload
 // builder, picks the callback and hands both to the connection manager, which numbers, queues and
 // sends them. The answer is the callback alone; a dropped duplicate is never answered.
-#include "app/LoginSession.h"
+#include "net/LoginSession.h"
 #include "net/AskTypes.h"
 #include "net/ClientAsk.h"
 #include "net/ClientNClass.h"

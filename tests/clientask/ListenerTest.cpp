@@ -1,7 +1,7 @@
 // What the request layer posts to real windows: the self-list notification (visible pages only),
 // the tab-switch and fast-trade broadcasts, the quote snapshot copies (one each, freed when a
 // listener is gone) and the back stack for Esc.
-#include "app/LoginSession.h"
+#include "net/LoginSession.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_SELF_STOCKID.pb.h"
 #include "net/AskTypes.h"
 #include "platform/win/UiThread.h"

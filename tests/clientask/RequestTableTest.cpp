@@ -24,7 +24,7 @@
 
 #include <algorithm>
 
-#include "app/LoginSession.h"
+#include "net/LoginSession.h"
 #include "net/AskTypes.h"
 #include "net/RequestBuilders.h"
 #include "tests/clientask/ClientAskFixture.h"

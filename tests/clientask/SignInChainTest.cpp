@@ -3,7 +3,7 @@
 // the main window's self-selected list (1050006) and a change of it (1050007). The caches are full
 // afterwards.
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_LOGIN.pb.h"
-#include "app/LoginSession.h"
+#include "net/LoginSession.h"
 #include "net/AskTypes.h"
 #include "tests/clientask/ClientAskFixture.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LoginSession.h"
+#include "net/LoginSession.h"
 #include "app/UserFile.h"
 #include "net/AskTypes.h"
 #include "net/ClientAsk.h"

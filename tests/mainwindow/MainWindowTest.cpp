@@ -14,7 +14,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_LOGIN.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
 #include "app/HalvexDlg.h"
-#include "app/LoginSession.h"
+#include "net/LoginSession.h"
 #include "app/StockFilterDlg.h"
 #include "common/AppSettings.h"
 #include "common/Log.h"

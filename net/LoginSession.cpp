@@ -1,4 +1,4 @@
-#include "app/LoginSession.h"
+#include "net/LoginSession.h"
 
 #include <cstdio>
 

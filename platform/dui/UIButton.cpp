@@ -175,17 +175,21 @@ void COptionUI::Selected(bool bSelected, bool bTriggerEvent) {
     }
   }
   if (changed) Invalidate();
-  if (changed && bTriggerEvent && m_pManager) m_pManager->SendNotify(this, "selectchanged");
+  if (!bTriggerEvent || !m_pManager) return;
+  if (changed) m_pManager->SendNotify(this, "selectchanged");
+  // A radio of a group also says that it is now the chosen one: pages read their settings from the radio
+  // that was chosen. With repeattrig it says so again when it was chosen already, so that setting the
+  // same radio again reloads what it stands for.
+  if (bSelected && !m_sGroupName.IsEmpty() && (changed || m_bRepeatTrig)) {
+    m_pManager->SendNotify(this, "audioselectchanged");
+  }
 }
 
 bool COptionUI::Activate() {
   if (!CButtonUI::Activate()) return false;
   if (!m_sGroupName.IsEmpty()) {
-    if (m_bSelected) {
-      if (m_bRepeatTrig && m_pManager) m_pManager->SendNotify(this, "selectchanged");
-    } else {
-      Selected(true);
-    }
+    if (m_bSelected && m_bRepeatTrig && m_pManager) m_pManager->SendNotify(this, "selectchanged");
+    Selected(true);
   } else {
     Selected(!m_bSelected);
   }
@@ -248,6 +252,14 @@ bool COptionUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   int applied = table.Apply(*this, pstrName, pstrValue);
   if (applied >= 0) return applied == 1;
   return CButtonUI::SetAttribute(pstrName, pstrValue);
+}
+
+bool CCheckBoxUI::Activate() {
+  if (!COptionUI::Activate()) return false;
+  // Sent for the user's clicks only, after the new state is set: pages act on the box being ticked by
+  // hand, not on their own SetCheck.
+  if (m_pManager) m_pManager->SendNotify(this, "checkclick");
+  return true;
 }
 
 LPVOID CCheckBoxUI::GetInterface(LPCTSTR pstrName) {

@@ -83,6 +83,7 @@ class CCheckBoxUI : public COptionUI {
  public:
   LPCTSTR GetClass() const override { return "CheckBoxUI"; }
   LPVOID GetInterface(LPCTSTR pstrName) override;
+  bool Activate() override;
   bool GetCheck() const { return IsSelected(); }
   void SetCheck(bool bCheck, bool bTriggerEvent = true) { Selected(bCheck, bTriggerEvent); }
 };

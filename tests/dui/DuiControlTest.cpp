@@ -67,9 +67,10 @@ TEST(OptionTest, GroupKeepsOneSelectedAndNotifiesClickThenTheChanges) {
   EXPECT_FALSE(Option(page, "day")->IsSelected());
   EXPECT_TRUE(Option(page, "week")->IsSelected());
   EXPECT_FALSE(Option(page, "month")->IsSelected());
-  // The option that lost the selection is told first; the newly selected one comes last.
-  EXPECT_EQ(page.recorder.Summary(),
-            (std::vector<std::string>{"click:week", "selectchanged:day", "selectchanged:week"}));
+  // The option that lost the selection is told first; the newly selected one comes last and also says
+  // that it is the chosen radio.
+  EXPECT_EQ(page.recorder.Summary(), (std::vector<std::string>{"click:week", "selectchanged:day", "selectchanged:week",
+                                                               "audioselectchanged:week"}));
 
   page.recorder.log.clear();
   page.Click("week");
@@ -85,7 +86,16 @@ TEST(OptionTest, RepeatTrigNotifiesAgainAndSelectingInCodeCanStayQuiet) {
   SkinPage page(kOptionsPage, 300, 100);
   Option(page, "day")->SetRepeatTrig(true);
   page.Click("day");
-  EXPECT_EQ(page.recorder.Summary(), (std::vector<std::string>{"click:day", "selectchanged:day"}));
+  EXPECT_EQ(page.recorder.Summary(),
+            (std::vector<std::string>{"click:day", "selectchanged:day", "audioselectchanged:day"}));
+  page.recorder.log.clear();
+  // Selecting the already selected radio in code tells the page again only with repeattrig.
+  Option(page, "day")->Selected(true);
+  Option(page, "week")->Selected(true);
+  Option(page, "week")->Selected(true);
+  EXPECT_EQ(page.recorder.Summary(), (std::vector<std::string>{"audioselectchanged:day", "selectchanged:day",
+                                                               "selectchanged:week", "audioselectchanged:week"}));
+  Option(page, "day")->Selected(true);
   page.recorder.log.clear();
   Option(page, "month")->Selected(true, false);
   EXPECT_TRUE(Option(page, "month")->IsSelected());
@@ -110,8 +120,11 @@ TEST(CheckBoxTest, EachClickToggles) {
   EXPECT_TRUE(check->GetCheck());
   page.Click("check");
   EXPECT_FALSE(check->GetCheck());
-  EXPECT_EQ(page.recorder.Summary(), (std::vector<std::string>{"click:check", "selectchanged:check", "click:check",
-                                                               "selectchanged:check"}));
+  EXPECT_EQ(page.recorder.Summary(), (std::vector<std::string>{"click:check", "selectchanged:check", "checkclick:check",
+                                                               "click:check", "selectchanged:check", "checkclick:check"}));
+  page.recorder.log.clear();
+  check->SetCheck(true);
+  EXPECT_EQ(page.recorder.Summary(), (std::vector<std::string>{"selectchanged:check"})) << "no checkclick for code";
 }
 
 TEST(FocusTest, ClickFocusesAndHiddenControlsLoseFocus) {

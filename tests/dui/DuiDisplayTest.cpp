@@ -205,7 +205,7 @@ TEST(BrowserTabTest, CloseButtonClosesWithoutSelectingAndBodySelects) {
   page.Click(POINT{close1.left + 3, close1.top + 3});
   EXPECT_EQ(closer.closed.back(), "t1");
   EXPECT_EQ(page.recorder.Summary(), (std::vector<std::string>{"click:t2", "selectchanged:t1", "selectchanged:t2",
-                                                               "tabclose:t2", "tabclose:t1"}));
+                                                               "audioselectchanged:t2", "tabclose:t2", "tabclose:t1"}));
 }
 
 TEST(BrowserTabTest, PressOnCloseReleasedElsewhereDoesNothing) {

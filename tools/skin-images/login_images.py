@@ -6,8 +6,8 @@ four states, the close button, the edit frames and the check box. Text is drawn 
 """
 import math
 import os
-import struct
-import zlib
+
+from pngfile import encode_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "skin", "login")
 
@@ -46,12 +46,8 @@ class Image:
     def save(self, name):
         raw = b"".join(b"\0" + bytes(c for p in self.px[y * self.w:(y + 1) * self.w] for c in p)
                        for y in range(self.h))
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-        png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
-               + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
         with open(os.path.join(OUT, name), "wb") as f:
-            f.write(png)
+            f.write(encode_png(self.w, self.h, raw))
 
 
 def _coverage(x, y, x0, y0, x1, y1, r):

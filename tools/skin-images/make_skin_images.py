@@ -4,31 +4,11 @@ changing a shape; the PNGs are committed. Only the standard library is used: sha
 4x4 per pixel for smooth edges."""
 import math
 import os
-import struct
-import zlib
+
+from pngfile import write_png
 
 SAMPLES = 4
 SKIN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "skin")
-
-
-def write_png(path, width, height, pixel):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)  # no filter
-        for x in range(width):
-            rows.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def coverage(inside, px, py):

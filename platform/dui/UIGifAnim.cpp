@@ -8,6 +8,7 @@
 #include "common/Log.h"
 #include "platform/dui/UIAttributes.h"
 #include "platform/dui/UIManager.h"
+#include "platform/dui/UIRender.h"
 #include "platform/dui/UIResource.h"
 #include "platform/win/WinUser.h"
 
@@ -21,19 +22,6 @@ constexpr UINT kShortestDelayMs = 20;
 std::set<CGifAnimUI*>& LiveAnimations() {
   static std::set<CGifAnimUI*> live;
   return live;
-}
-
-// The file of a skin image description: "file='a.gif' ..." or the bare name.
-std::string ImageFileName(const char* description) {
-  std::string text = description ? description : "";
-  size_t at = text.find("file=");
-  if (at == std::string::npos) return text;
-  at += 5;
-  if (at >= text.size()) return std::string();
-  char quote = text[at];
-  if (quote != '\'' && quote != '"') return text.substr(at, text.find(' ', at) - at);
-  size_t end = text.find(quote, at + 1);
-  return end == std::string::npos ? std::string() : text.substr(at + 1, end - at - 1);
 }
 
 }  // namespace
@@ -55,11 +43,15 @@ void CGifAnimUI::SetBkImage(LPCTSTR pStrImage) {
   m_sBkImage = pStrImage ? pStrImage : "";
   m_frames.clear();
   m_nFrame = 0;
-  std::string name = ImageFileName(m_sBkImage);
-  std::string bytes;
-  if (!name.empty()) {
-    if (!LoadSkinFile(name, bytes) || !DecodeAnimationFrames(bytes.data(), bytes.size(), &m_frames)) {
-      WriteLog(LOG_WARN, "skin animation %s cannot be read", name.c_str());
+  // The image is described as for any other control; only its file matters here.
+  TImageDescription image;
+  std::string error;
+  if (!m_sBkImage.IsEmpty()) {
+    std::string bytes;
+    if (!dui::ParseImageDescription(m_sBkImage.GetString(), &image, &error)) {
+      WriteLog(LOG_WARN, "skin animation: %s\n", error.c_str());
+    } else if (!LoadSkinFile(image.file, bytes) || !DecodeAnimationFrames(bytes.data(), bytes.size(), &m_frames)) {
+      WriteLog(LOG_WARN, "skin animation %s cannot be read\n", image.file.c_str());
       m_frames.clear();
     }
   }

@@ -77,6 +77,32 @@ TEST_F(GifAnimTest, PlaysTheFramesInTurnWhileShown) {
   EXPECT_EQ(anim->GetCurrentFrame(), 1u);
 }
 
+// bkimage takes every form of skin image description the other controls take; the animation is the
+// described file.
+TEST_F(GifAnimTest, ReadsTheFileOfAnyImageDescription) {
+  struct Case {
+    const char* description;
+    UINT frames;
+  };
+  const Case cases[] = {
+      {"anim.gif", 2},
+      {"  anim.gif ", 2},
+      {"file='anim.gif'", 2},
+      {"file=\"anim.gif\" dest='0,0,1,1'", 2},
+      {"res='anim.gif'", 2},
+      {"dest='0,0,1,1' file='still.gif'", 1},
+      {"file='none.gif'", 0},
+      {"file='anim.gif", 0},
+      {"", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    CGifAnimUI anim;
+    anim.SetBkImage(c.description);
+    EXPECT_EQ(anim.GetFrameCount(), c.frames);
+  }
+}
+
 TEST_F(GifAnimTest, AutoSizeTakesTheImageSizeAndAutoPlayOffStaysStill) {
   SkinTestWindow window(R"(<Window size="60,60"><VerticalLayout>
       <GifAnim name="anim" autoplay="false" autosize="true" bkimage="anim.gif"/>

@@ -13,10 +13,6 @@
 #include "platform/dui/UIWindow.h"
 #include "platform/win/WinMessages.h"
 
-#ifndef WM_MENU_CLICK
-#define WM_MENU_CLICK (WM_USER + 121)
-#endif
-
 // The record of a chosen item. Plain characters only, so that DeletePtr frees it whole; longer texts
 // are cut to fit.
 struct MenuCmd {

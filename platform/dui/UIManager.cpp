@@ -174,9 +174,14 @@ void CPaintManagerUI::SendNotify(CControlUI* pControl, LPCTSTR pstrMessage, WPAR
 }
 
 void CPaintManagerUI::FlushAsyncNotifications() {
-  std::vector<TNotifyUI> pending;
-  pending.swap(m_asyncNotify);
-  for (TNotifyUI& msg : pending) SendNotify(msg, false);
+  // Taken from the queue one at a time: a listener may delete controls (their notifications leave
+  // the queue with them) or replace the whole tree while an earlier one is told. At most as many as
+  // were queued at the start are told now; each later one has posted a message of its own.
+  for (size_t count = m_asyncNotify.size(); count > 0 && !m_asyncNotify.empty(); --count) {
+    TNotifyUI msg = m_asyncNotify.front();
+    m_asyncNotify.erase(m_asyncNotify.begin());
+    SendNotify(msg, false);
+  }
 }
 
 bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* pFilter) { return AddOnce(m_preMessageFilters, pFilter); }

@@ -155,6 +155,33 @@ TEST(NotifyTest, ListenerRemovedDuringANotificationIsNotCalledAgain) {
   EXPECT_TRUE(second.log.empty());
 }
 
+// A listener told of one posted notification may delete the control of a later one; that one is
+// dropped instead of reaching the listeners with a deleted sender.
+TEST(NotifyTest, PostedNotificationOfAControlDeletedMeanwhileIsDropped) {
+  SkinPage page(kOptionsPage, 300, 100);
+  struct Deleter : INotifyUI {
+    CContainerUI* parent = nullptr;
+    CControlUI* victim = nullptr;
+    void Notify(TNotifyUI& msg) override {
+      if (msg.sType == "first" && victim) parent->Remove(victim);
+      victim = nullptr;
+    }
+  } deleter;
+  deleter.victim = page.Find("ok");
+  deleter.parent = static_cast<CContainerUI*>(deleter.victim->GetParent()->GetInterface("Container"));
+  ASSERT_NE(deleter.parent, nullptr);
+  page.manager.RemoveNotifier(&page.recorder);
+  page.manager.AddNotifier(&deleter);
+  page.manager.AddNotifier(&page.recorder);
+  page.manager.SendNotify(page.Find("check"), "first", 0, 0, true);
+  page.manager.SendNotify(deleter.victim, "second", 0, 0, true);
+  page.manager.SendNotify(page.Find("label"), "third", 0, 0, true);
+  LRESULT result = 0;
+  page.manager.MessageHandler(WM_APP + 1, 0, 0, result);
+  EXPECT_EQ(page.recorder.Summary(), (std::vector<std::string>{"first:check", "third:label"}));
+  EXPECT_EQ(page.Find("ok"), nullptr);
+}
+
 struct AttributeCase {
   const char* name;
   const char* value;

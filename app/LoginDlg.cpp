@@ -41,6 +41,18 @@ constexpr const char* kBadReply = "登录失败，服务器应答有误！";
 // How long the ending dialog waits for a reply handler that is still running.
 constexpr int kDetachWaitMs = 10000;
 
+// Counts a network-thread handler as running inside the dialog for as long as it lives.
+class RunningHandler {
+ public:
+  explicit RunningHandler(std::atomic<int>& count) : m_count(count) { ++m_count; }
+  ~RunningHandler() { --m_count; }
+  RunningHandler(const RunningHandler&) = delete;
+  RunningHandler& operator=(const RunningHandler&) = delete;
+
+ private:
+  std::atomic<int>& m_count;
+};
+
 // Copies an edit's text into a fixed field: at most size - 1 bytes, the rest zero.
 void CopyField(char* field, size_t size, const CDuiString& text) {
   std::memset(field, 0, size);
@@ -157,11 +169,10 @@ NetMsgCallback CLoginDlg::ReplyCallback() {
   const int chain = m_nChain.load();
   NetMsgCallback cb([this, chain](const Min_Net_MsgBody& head, const std::string& payload, const int64_t& askType,
                                   const int64_t& reserved) {
-    ++m_nRunningReplies;
+    RunningHandler running(m_nRunningReplies);
     if (!m_bEnded.load() && m_bSigningIn.load() && chain == m_nChain.load()) {
       OnLoginResponse(head, payload, askType, reserved);
     }
-    --m_nRunningReplies;
     return true;
   });
   return cb.WithToken(m_replyToken);
@@ -273,6 +284,8 @@ void CLoginDlg::FailChain(const std::string& gbkText, int64_t askType, int line,
 }
 
 void CLoginDlg::OnConnectState(int nState) {
+  // Counted like a reply: its box, too, needs the UI thread while the dialog ends.
+  RunningHandler running(m_nRunningReplies);
   if (nState != NET_STATUS_LOST || !m_bSigningIn.load() || m_bEnded.load()) return;
   // The chain's requests stay queued for the next connection; their replies no longer count.
   ++m_nChain;

@@ -65,7 +65,7 @@ class CLoginDlg : public CUIDialog {
   NetMsgCallback ReplyCallback();
   void OnConnectState(int nState);
   void EndChain() { m_bSigningIn.store(false); }
-  // Stops the replies and the status callback; waits, pumping messages, for a reply still running.
+  // Stops the replies and the status callback; waits, pumping messages, for either still running.
   void DetachFromNetwork();
 
   UserRecord m_user = {};
@@ -77,7 +77,7 @@ class CLoginDlg : public CUIDialog {
   std::atomic<bool> m_bSigningIn{false};
   std::atomic<int> m_nChain{0};           // the chain the outstanding request belongs to
   std::atomic<bool> m_bEnded{false};      // the dialog has ended: replies change nothing
-  std::atomic<int> m_nRunningReplies{0};  // reply handlers inside the dialog right now
+  std::atomic<int> m_nRunningReplies{0};  // reply handlers and status callbacks inside the dialog now
   bool m_bWatchingConnection = false;     // this window gave the request layer its status callback
   // Revoked when the dialog ends: a late reply then finds nobody to call.
   CLifetimeToken m_replyToken;

@@ -2,9 +2,6 @@
 // every server it was given for the whole run.
 #include <gtest/gtest.h>
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-
 #include "app/LoginDlg.h"
 #include "net/ClientAsk.h"
 #include "platform/win/WinMessages.h"
@@ -13,15 +10,6 @@
 #include "tests/support/TempConfigHome.h"
 
 namespace {
-
-// A loopback port that nobody listens on: bound and released again.
-uint16_t ClosedPort() {
-  boost::asio::io_context io;
-  boost::asio::ip::tcp::acceptor acceptor(io, {boost::asio::ip::address_v4::loopback(), 0});
-  uint16_t port = acceptor.local_endpoint().port();
-  acceptor.close();
-  return port;
-}
 
 TEST(LoginOfflineTest, ServerDownShowsTheFailureAndLetsTheUserTryAgain) {
   InitLoginTestUi();

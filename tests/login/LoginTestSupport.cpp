@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
 #include <cstdlib>
 #include <string>
 
@@ -35,6 +38,14 @@ void InitLoginTestUi() {
 void WriteServerList(const TempAppDir& dir, uint16_t port) {
   dir.write("Halvex.XML", "<?xml version=\"1.0\"?><config><tradeip><ip>127.0.0.1:" + std::to_string(port) +
                               "</ip></tradeip></config>");
+}
+
+uint16_t ClosedPort() {
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::acceptor acceptor(io, {boost::asio::ip::address_v4::loopback(), 0});
+  uint16_t port = acceptor.local_endpoint().port();
+  acceptor.close();
+  return port;
 }
 
 LoginDriver& LoginDriver::Then(std::function<bool()> step) {

@@ -16,6 +16,8 @@ class TempAppDir;
 void InitLoginTestUi();
 // Halvex.XML in the folder, naming one server on loopback.
 void WriteServerList(const TempAppDir& dir, uint16_t port);
+// A loopback port that nobody listens on: bound and released again.
+uint16_t ClosedPort();
 
 class LoginDriver {
  public:

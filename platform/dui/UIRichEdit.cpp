@@ -18,7 +18,7 @@ LPVOID CRichEditUI::GetInterface(LPCTSTR pstrName) {
 
 void CRichEditUI::SetText(LPCTSTR pstrText) {
   CLabelUI::SetText(pstrText);
-  m_nTextHeight = -1;
+  m_measured.height = -1;
   m_nScrollPos = 0;
 }
 
@@ -48,8 +48,12 @@ int CRichEditUI::Measure(const char* text, UINT extraFormat) const {
 }
 
 int CRichEditUI::GetTextHeight() const {
-  if (m_nTextHeight < 0) m_nTextHeight = m_sText.IsEmpty() ? 0 : Measure(m_sText, 0);
-  return m_nTextHeight;
+  RECT box = TextBox();
+  const int width = box.right - box.left;
+  if (m_measured.height < 0 || m_measured.width != width || m_measured.font != m_iFont || m_measured.style != m_uTextStyle) {
+    m_measured = Measured{m_sText.IsEmpty() ? 0 : Measure(m_sText, 0), width, m_iFont, m_uTextStyle};
+  }
+  return m_measured.height;
 }
 
 int CRichEditUI::LineHeight() const { return std::max(1, Measure("M", DT_SINGLELINE)); }
@@ -67,9 +71,7 @@ void CRichEditUI::SetScrollPos(int nPos) {
 }
 
 void CRichEditUI::SetPos(RECT rc, bool bNeedInvalidate) {
-  bool widthChanged = rc.right - rc.left != GetWidth();
   CLabelUI::SetPos(rc, bNeedInvalidate);
-  if (widthChanged) m_nTextHeight = -1;
   // A wider box may need less scrolling than before.
   int range = GetScrollRange();
   if (m_nScrollPos > range) m_nScrollPos = range;

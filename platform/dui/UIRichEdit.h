@@ -36,6 +36,14 @@ class CRichEditUI : public CLabelUI {
   int LineHeight() const;
   int Measure(const char* text, UINT extraFormat) const;
 
+  // What the text was measured with: the height holds while the width, font and style stay the same.
+  struct Measured {
+    int height = -1;  // -1: not measured since the text was set
+    int width = 0;
+    int font = 0;
+    UINT style = 0;
+  };
+
   int m_nScrollPos = 0;
-  mutable int m_nTextHeight = -1;  // measured lazily, forgotten when the text or width changes
+  mutable Measured m_measured;
 };

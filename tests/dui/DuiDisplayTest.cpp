@@ -156,6 +156,31 @@ TEST(RichEditTest, LongTextScrollsInsideItsBoxAndNewTextStartsAtTheTop) {
   EXPECT_EQ(box->GetScrollPos(), 0);
 }
 
+// The measured height follows whatever lays the text out: a larger font or a narrower text box
+// makes it taller, and the scroll range with it.
+TEST(RichEditTest, TextHeightFollowsTheFontAndThePadding) {
+  std::string lines;
+  for (int i = 0; i < 40; ++i) lines += "line of text number " + std::to_string(i) + " ";
+  SkinTestWindow window(R"(<Window size="200,160"><Font id="0" name="WenQuanYi Micro Hei" size="14" default="true"/>
+      <Font id="1" name="WenQuanYi Micro Hei" size="28"/>
+      <VerticalLayout><RichEdit name="box" height="60"/></VerticalLayout></Window>)",
+                        200, 160);
+  auto* box = static_cast<CRichEditUI*>(window.Find("box")->GetInterface("RichEdit"));
+  ASSERT_NE(box, nullptr);
+  box->SetText(lines.c_str());
+  const int plain = box->GetTextHeight();
+  ASSERT_GT(plain, 60);
+  box->SetFont(1);
+  const int large = box->GetTextHeight();
+  EXPECT_GT(large, plain);
+  EXPECT_EQ(box->GetScrollRange(), large - 60);
+  box->SetTextPadding(RECT{0, 0, 100, 0});
+  EXPECT_GT(box->GetTextHeight(), large);
+  box->SetFont(0);
+  box->SetTextPadding(RECT{0, 0, 0, 0});
+  EXPECT_EQ(box->GetTextHeight(), plain);
+}
+
 // A page that takes a closed tab out of its strip while it is told, as the screener page does.
 class ClosingPage : public INotifyUI {
  public:

@@ -11,8 +11,6 @@
 #include "platform/win/WinMessages.h"
 
 namespace {
-CHalvexApp* g_halvexApp = nullptr;
-
 // A click on the pop-up itself, or on a window inside it, keeps it open.
 bool IsInsideWindow(HWND target, HWND window) {
   for (HWND hwnd = target; hwnd; hwnd = ::GetParent(hwnd)) {
@@ -22,9 +20,10 @@ bool IsInsideWindow(HWND target, HWND window) {
 }
 }  // namespace
 
-CHalvexApp::CHalvexApp() : CWinApp(nullptr) { g_halvexApp = this; }
+CHalvexApp::CHalvexApp() : CWinApp(nullptr) {}
 
-CHalvexApp* GetHalvexApp() { return g_halvexApp; }
+// The framework's own record of the application object, which forgets it when it goes.
+CHalvexApp* GetHalvexApp() { return dynamic_cast<CHalvexApp*>(AfxGetApp()); }
 
 // The Windows start-up also initialises the common controls, OLE and the control container, names a
 // registry key and hands the skin library its instance handle. None of that exists here: controls,

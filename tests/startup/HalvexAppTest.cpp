@@ -112,4 +112,14 @@ TEST_F(HalvexAppTest, BeforeTheMainWindowTheFilterStaysOut) {
   EXPECT_EQ(IDCANCEL, login.DoModal());
 }
 
+// Windows made after an application object has gone (a test's, or at exit) must not reach it.
+TEST(HalvexAppLifetime, OnlyALiveApplicationObjectIsFound) {
+  EXPECT_EQ(nullptr, GetHalvexApp());
+  {
+    CHalvexApp app;
+    EXPECT_EQ(&app, GetHalvexApp());
+  }
+  EXPECT_EQ(nullptr, GetHalvexApp());
+}
+
 }  // namespace

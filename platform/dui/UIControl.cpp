@@ -1,7 +1,9 @@
 #include "platform/dui/UIControl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/dui/UIAttributes.h"
 #include "platform/dui/UIManager.h"
@@ -297,10 +299,17 @@ bool SetMouseAttribute(CControlUI& c, LPCTSTR v) {
   return true;
 }
 
-// A named <Style> of the window applied in code, as pages style the rows they make.
+// A named <Style> of the window applied in code, as pages style the rows they make. A style may name
+// another; one that comes back to a style being applied is refused rather than applied without end.
 bool SetStyleAttribute(CControlUI& c, LPCTSTR v) {
   LPCTSTR list = c.GetManager() ? c.GetManager()->GetStyle(v) : nullptr;
-  return list && c.ApplyAttributeList(list);
+  if (!list) return false;
+  thread_local std::vector<std::string> applying;
+  if (std::find(applying.begin(), applying.end(), v) != applying.end()) return false;
+  applying.emplace_back(v);
+  bool ok = c.ApplyAttributeList(list);
+  applying.pop_back();
+  return ok;
 }
 
 bool SetFloatAttribute(CControlUI& c, LPCTSTR v) {

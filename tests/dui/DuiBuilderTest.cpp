@@ -58,6 +58,29 @@ TEST(BuilderTest, DefaultsThenStylesThenOwnAttributes) {
   EXPECT_EQ(page.Find("own")->GetFixedWidth(), 33);
 }
 
+// A style may name another; one that comes back to itself is refused instead of applied without end.
+TEST(BuilderTest, StylesNamingStylesApplyUnlessTheyComeBackToThemselves) {
+  SkinPage page(R"(<Window>
+      <Style name="base" value="width=&quot;70&quot;"/>
+      <Style name="derived" value="style=&quot;base&quot; text=&quot;derived&quot;"/>
+      <Style name="self" value="style=&quot;self&quot;"/>
+      <Style name="ping" value="text=&quot;ping&quot; style=&quot;pong&quot;"/>
+      <Style name="pong" value="style=&quot;ping&quot;"/>
+      <HorizontalLayout>
+        <Button name="nested" style="derived"/>
+        <Button name="loop" style="self"/>
+        <Button name="cycle" style="ping"/>
+      </HorizontalLayout></Window>)",
+                300, 50);
+  EXPECT_EQ(page.Find("nested")->GetFixedWidth(), 70);
+  EXPECT_STREQ(page.Find("nested")->GetText().GetString(), "derived");
+  EXPECT_TRUE(HasErrorContaining(page.builder, "style self"));
+  EXPECT_TRUE(HasErrorContaining(page.builder, "style ping"));
+  ASSERT_NE(page.Find("cycle"), nullptr);
+  EXPECT_FALSE(page.Find("cycle")->SetAttribute("style", "pong"));
+  EXPECT_TRUE(page.Find("loop")->SetAttribute("style", "base"));
+}
+
 TEST(BuilderTest, TextsBecomeGbk) {
   // "提示" written in UTF-8, as skin files are.
   SkinPage page("<Label name=\"l\" text=\"\xE6\x8F\x90\xE7\xA4\xBA\" tooltip=\"a&amp;b\"/>", 10, 10);

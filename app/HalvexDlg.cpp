@@ -10,6 +10,7 @@
 #include "app/HalvexApp.h"
 #include "app/JpjlDlg.h"
 #include "app/JpjlFirstKey.h"
+#include "app/SearchRows.h"
 #include "net/LoginSession.h"
 #include "app/StockFilterDlg.h"
 #include "app/TopLevelWindow.h"
@@ -56,11 +57,6 @@ const char* SignalImage(int state) {
     case NET_STATUS_LOST: return "file='MainFrm\\title\\noconnect.png'";
     default: return nullptr;
   }
-}
-
-CString CodeWithoutMarket(const StockCode& code) {
-  std::string_view text = code.view();
-  return CString(std::string(text.size() > 2 ? text.substr(2) : std::string_view()));
 }
 
 }  // namespace
@@ -378,11 +374,7 @@ bool CHalvexDlg::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT*
 
 LRESULT CHalvexDlg::OnOpenStock(WPARAM wParam, LPARAM lParam) {
   if (!wParam) return 1;
-  StockCode code;
-  {
-    CWriteLockGuard guard(m_lock);
-    code = *reinterpret_cast<const StockCode*>(wParam);
-  }
+  StockCode code = *reinterpret_cast<const StockCode*>(wParam);
   if (m_pUserImg) m_PaintManager.SetFocus(m_pUserImg);
   if (m_pSearchEdit) m_pSearchEdit->SetText(CodeWithoutMarket(code));
   CEmptyPage* stockPage = GetTabPage(MAIN_TAB_STOCK);

@@ -15,10 +15,14 @@ std::vector<StockSearchCandidate> ToSearchCandidates(const std::list<CStockInfo>
   return candidates;
 }
 
+CString CodeWithoutMarket(const StockCode& code) {
+  std::string_view text = code.view();
+  return CString(std::string(text.size() > 2 ? text.substr(2) : std::string_view()));
+}
+
 StockSearchRow MakeSearchRow(const StockSearchItem& item) {
-  std::string_view code = item.code.view();
   StockSearchRow row;
-  row.code = CString(std::string(code.size() > 2 ? code.substr(2) : std::string_view()));
+  row.code = CodeWithoutMarket(item.code);
   row.name = item.name;
   row.region = GetMarketRegionName(item.code);
   return row;

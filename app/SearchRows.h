@@ -18,3 +18,5 @@ struct StockSearchRow {
 
 std::vector<StockSearchCandidate> ToSearchCandidates(const std::list<CStockInfo>& records);
 StockSearchRow MakeSearchRow(const StockSearchItem& item);
+// The code as the user types it: without the two-letter market prefix (empty for a shorter code).
+CString CodeWithoutMarket(const StockCode& code);

@@ -24,8 +24,10 @@ void CTileLayoutUI::SetItemSize(SIZE szItem) {
 }
 
 int CTileLayoutUI::ColumnsFor(int width) const {
-  if (m_szItem.cx <= 0) return m_nColumns;
-  return std::max(1, (width + m_iChildPadding) / (static_cast<int>(m_szItem.cx) + m_iChildPadding));
+  // A negative child padding as wide as the item leaves no step from one column to the next.
+  const int step = static_cast<int>(m_szItem.cx) + m_iChildPadding;
+  if (m_szItem.cx <= 0 || step <= 0) return m_nColumns;
+  return std::max(1, (width + m_iChildPadding) / step);
 }
 
 int CTileLayoutUI::CellWidth(int width, int columns) const {

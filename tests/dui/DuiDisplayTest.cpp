@@ -42,6 +42,9 @@ TEST(TileLayoutTest, PlacesChildrenInCells) {
       {"an item wider than the room still gets one column",
        R"(<TileLayout itemsize="300,10"><Control name="a"/><Control name="b"/></TileLayout>)",
        100, {{"a", "0,0,300,10"}, {"b", "0,10,300,20"}}},
+      {"a child padding that takes back the whole item width leaves the given columns",
+       R"(<TileLayout itemsize="20,10" childpadding="-20"><Control name="a"/><Control name="b"/></TileLayout>)",
+       100, {{"a", "0,0,20,10"}}},
   };
   for (const TileCase& c : cases) {
     SkinPage page(c.xml, c.width, 200);

@@ -443,8 +443,6 @@ void CHalvexDlg::OnSysCommand(WPARAM command) {
     if (maxButton) maxButton->SetVisible(!zoomed);
     if (restoreButton) restoreButton->SetVisible(zoomed);
     if (!zoomed) {
-      RECT client{};
-      GetClientRect(&client);
       m_PaintManager.SetCaptionRect(RECT{0, 0, 0, kCaptionBand});
       CenterWindow();
     } else {

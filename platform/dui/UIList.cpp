@@ -432,6 +432,9 @@ bool CListUI::SortItems(PULVCompareFunc pfnCompare, int column, int sortType, bo
   m_pBody->SortRows([&](CControlUI* a, CControlUI* b) {
     auto* rowA = static_cast<const CListTextElementUI*>(a->GetInterface("ListTextElement"));
     auto* rowB = static_cast<const CListTextElementUI*>(b->GetInterface("ListTextElement"));
+    // Rows without texts (container rows) have nothing to compare: they go after the text rows in
+    // their own order, which keeps the order strict for the sort whatever the comparator says.
+    if (!rowA || !rowB) return rowA != nullptr && rowB == nullptr;
     return pfnCompare(rowA, rowB, column, sortType, ascending) < 0;
   });
   Reindex(0);

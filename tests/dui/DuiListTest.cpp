@@ -123,6 +123,26 @@ TEST_P(ListSortTest, SortsRowsWithTheStockListComparator) {
   EXPECT_EQ(p.page.recorder.Summary().back(), "sortcomplete:list");
 }
 
+TEST(ListMixedSortTest, RowsWithoutTextsGoLastInTheirOwnOrder) {
+  ListPage p(0);
+  std::vector<CControlUI*> containers;
+  for (const char* cell : {"30", "", "10", "", "20", ""}) {
+    if (*cell == '\0') {
+      containers.push_back(new CListContainerElementUI());
+      p.list->Add(containers.back());
+      continue;
+    }
+    auto* row = new CListTextExtElementUI();
+    p.list->Add(row);
+    row->SetText(2, cell, 0);
+  }
+  ASSERT_TRUE(p.list->SortItems(&CompareListItems<CListTextElementUI>, 2, 0, true));
+  std::vector<std::string> texts;
+  for (int i = 0; i < 3; ++i) texts.push_back(p.Row(i)->GetText(2));
+  EXPECT_EQ(texts, (std::vector<std::string>{"10", "20", "30"}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(p.list->GetItemAt(3 + i), containers[i]);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Orders, ListSortTest,
     ::testing::Values(

@@ -198,7 +198,9 @@ TEST_F(ConnectionTest, SequenceNumbersStayUniqueUnderManySenders) {
   ASSERT_TRUE(WaitUntil([&] { return log.count == kThreads * kEach; }, 30s));
   std::set<uint64_t> sequences;
   for (const auto& e : server->Received()) {
-    if (e.askType == 30002) EXPECT_TRUE(sequences.insert(e.sequence).second) << e.sequence;
+    if (e.askType == 30002) {
+      EXPECT_TRUE(sequences.insert(e.sequence).second) << e.sequence;
+    }
   }
   EXPECT_EQ(sequences.size(), size_t(kThreads * kEach));
   std::set<uint64_t> answered;

@@ -142,7 +142,9 @@ TEST_F(MarketSimTest, KLinesAreConsistentPagesOfARandomWalk) {
     EXPECT_GE(k.m_high(), std::max(k.m_open(), k.m_close()));
     EXPECT_LE(k.m_low(), std::min(k.m_open(), k.m_close()));
     EXPECT_GT(k.m_low(), 0);
-    if (i > 0) EXPECT_GT(k.m_time(), bars.m_klineay(i - 1).m_time());
+    if (i > 0) {
+      EXPECT_GT(k.m_time(), bars.m_klineay(i - 1).m_time());
+    }
   }
   // The same question gives the same answer.
   auto again = AskFor<QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES>(30006, day);

@@ -161,7 +161,9 @@ TEST(ListSelectTest, ClicksSelectAndKeysMoveTheSelectionIntoView) {
   EXPECT_TRUE(p.Row(1)->IsSelected());
   EXPECT_EQ(p.page.recorder.Summary(), (std::vector<std::string>{"itemselect:list", "itemlbclick:"}));
   for (const NotifyRecord& r : p.page.recorder.log) {
-    if (r.type == "itemselect") EXPECT_EQ(r.wParam, 1u);
+    if (r.type == "itemselect") {
+      EXPECT_EQ(r.wParam, 1u);
+    }
   }
 
   struct Step {

@@ -191,7 +191,9 @@ TEST(SkinImageDescriptionTest, ReadsTheFormsTheSkinsUseAndRefusesTheRest) {
     TImageDescription image;
     std::string error;
     EXPECT_EQ(dui::ParseImageDescription(c.text, &image, &error), c.ok) << c.text << " " << error;
-    if (c.ok) EXPECT_EQ(image.file, c.file) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(image.file, c.file) << c.text;
+    }
   }
   TImageDescription full;
   std::string error;

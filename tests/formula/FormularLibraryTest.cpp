@@ -154,7 +154,9 @@ TEST(FormularLibrary, DamagedFilesKeepTheRecordsBeforeTheDamage) {
     dir.write("self/formular/indexdata.dat", bytes.substr(0, cut));
     CFormularLibrary library;
     EXPECT_LE(library.GetCount(0), 1) << cut;
-    if (cut > bytes.size() / 2 + 1) EXPECT_NE(library.FindByName("MACD"), nullptr);
+    if (cut > bytes.size() / 2 + 1) {
+      EXPECT_NE(library.FindByName("MACD"), nullptr);
+    }
   }
   // A count far beyond what the file holds loads nothing and allocates nothing for it.
   std::string hostile = bytes;

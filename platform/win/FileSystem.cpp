@@ -57,7 +57,9 @@ bool CreatePrivateFolders(const std::string& path) {
     const std::string part = path.substr(0, at);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
-  return true;
+  // EEXIST also answers for a file of that name: only a folder is what the caller asked for.
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 BOOL DeleteFileA(LPCSTR path) {

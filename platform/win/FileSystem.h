@@ -21,7 +21,7 @@ BOOL PathIsDirectoryA(LPCSTR path);
 #define PathIsDirectory PathIsDirectoryA
 
 // Creates a folder and the missing folders above it, each new one private to this user; folders that
-// exist are left as they are. false when one cannot be made.
+// exist are left as they are. false when one cannot be made or a file stands where a folder should.
 bool CreatePrivateFolders(const std::string& path);
 
 // Reads a whole file. false when it cannot be opened or read; `bytes` is then empty.

@@ -212,4 +212,20 @@ TEST_F(ProfileTest, FolderAndFileHelpers) {
   EXPECT_FALSE(DeleteFileA(nullptr));
 }
 
+TEST_F(ProfileTest, PrivateFoldersAreMadeOrFoundAndAFileInTheWayFails) {
+  const std::string deep = dir.file("cfg/korvane/keys");
+  ASSERT_TRUE(CreatePrivateFolders(deep));
+  struct stat st {};
+  ASSERT_EQ(stat(deep.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_TRUE(CreatePrivateFolders(deep)) << "folders that exist already are fine";
+  EXPECT_TRUE(CreatePrivateFolders(deep + "/")) << "a trailing slash names the same folder";
+
+  ASSERT_TRUE(ReplaceFileContents(dir.file("plain"), "x"));
+  EXPECT_FALSE(CreatePrivateFolders(dir.file("plain"))) << "a file where the folder should be";
+  EXPECT_FALSE(CreatePrivateFolders(dir.file("plain/under"))) << "a file on the way";
+  EXPECT_FALSE(CreatePrivateFolders(""));
+}
+
 }  // namespace

@@ -1,8 +1,12 @@
 #include "app/Autopilot.h"
 
+#include "app/AutopilotTours.h"
+#include "app/MainTabs.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "net/LoginSession.h"
 #include "common/Log.h"
@@ -13,10 +17,21 @@
 
 namespace {
 
-constexpr UINT kTickMs = 200;
+constexpr UINT kTickMs = kAutopilotTickMs;
 constexpr int kGiveUpTicks = 100 * 1000 / kTickMs;  // the whole drive, sign-in and first quote included
 
-enum class Phase { FindLogin, SignIn, WaitMain, Done };
+enum class Phase { FindLogin, SignIn, WaitMain, Tours, Done };
+
+struct Tour {
+  std::string name;
+  AutopilotTour step;
+  int timeoutMs;
+};
+
+std::vector<Tour>& Tours() {
+  static std::vector<Tour> tours;
+  return tours;
+}
 
 struct Drive {
   std::string folder;
@@ -27,6 +42,10 @@ struct Drive {
   bool sawMainWindow = false;
   bool finished = false;
   UINT_PTR timer = 0;
+  HWND mainWindow = nullptr;
+  size_t tour = 0;       // the tour running now
+  int tourTicks = 0;     // its steps so far
+  std::string failures;  // tours that failed, for the outcome
 };
 
 Drive* g_drive = nullptr;  // only while KRV_AUTOPILOT is set
@@ -116,13 +135,54 @@ void StepWaitMain() {
   CControlUI* quote = pm ? pm->FindControl("LableDP1") : nullptr;
   if (!quote || quote->GetText().IsEmpty()) return;
   Note(std::string("main window: first index quote \"") + quote->GetText().GetString() + "\"");
-  bool captured = Capture(hwnd, "main.png");
-  Finish(captured ? "ok" : "failed: the main window could not be captured");
-  ::PostQuitMessage(0);
+  if (!Capture(hwnd, "main.png")) {
+    Finish("failed: the main window could not be captured");
+    ::PostQuitMessage(0);
+    return;
+  }
+  g_drive->mainWindow = hwnd;
+  g_drive->phase = Phase::Tours;
+}
+
+void EndTours() {
+  Finish(g_drive->failures.empty() ? "ok" : "failed:" + g_drive->failures);
+  ::PostQuitMessage(g_drive->failures.empty() ? 0 : 1);
+}
+
+// One step of the current tour; a tour that ends hands over to the next one.
+void StepTours() {
+  std::vector<Tour>& tours = Tours();
+  if (g_drive->tour >= tours.size()) {
+    EndTours();
+    return;
+  }
+  Tour& tour = tours[g_drive->tour];
+  if (g_drive->tourTicks == 0) Note("tour " + tour.name + ": started");
+  AutopilotContext context;
+  context.mainWindow = g_drive->mainWindow;
+  context.tick = g_drive->tourTicks++;
+  TourStep step = tour.step(context);
+  if (step == TourStep::Going && g_drive->tourTicks * static_cast<int>(kTickMs) > tour.timeoutMs) {
+    step = TourStep::Failed;
+    context.why = "not done in time";
+  }
+  if (step == TourStep::Going) return;
+  if (step == TourStep::Done) {
+    Note("tour " + tour.name + ": done");
+  } else {
+    Note("tour " + tour.name + ": failed: " + context.why);
+    g_drive->failures += " " + tour.name;
+  }
+  ++g_drive->tour;
+  g_drive->tourTicks = 0;
 }
 
 void OnTick(HWND, UINT, UINT_PTR, DWORD) {
   if (!g_drive || g_drive->phase == Phase::Done) return;
+  if (g_drive->phase == Phase::Tours) {
+    StepTours();
+    return;
+  }
   if (++g_drive->ticks > kGiveUpTicks) {
     Finish(g_drive->phase == Phase::WaitMain ? "failed: no index quote in the main window in time"
                                              : "failed: the login window did not come up in time");
@@ -133,11 +193,37 @@ void OnTick(HWND, UINT, UINT_PTR, DWORD) {
     case Phase::FindLogin: StepFindLogin(); break;
     case Phase::SignIn: StepSignIn(); break;
     case Phase::WaitMain: StepWaitMain(); break;
+    case Phase::Tours: break;
     case Phase::Done: break;
   }
 }
 
 }  // namespace
+
+void AutopilotContext::Note(const std::string& line) const { ::Note(line); }
+
+bool AutopilotContext::Capture(HWND hwnd, const char* fileName) const { return ::Capture(hwnd, fileName); }
+
+void AutopilotContext::Click(CPaintManagerUI* pm, CControlUI* control) const {
+  if (pm && control) ClickControl(pm, control);
+}
+
+bool AutopilotContext::SelectMainTab(int mainTab) const {
+  const MainTabInfo* tab = GetMainTab(mainTab);
+  CPaintManagerUI* pm = ManagerOfWindow(mainWindow);
+  CControlUI* option = tab && pm ? pm->FindControl(tab->option) : nullptr;
+  if (!option) return false;
+  ClickControl(pm, option);
+  return true;
+}
+
+CPaintManagerUI* AutopilotContext::ManagerWithControl(const char* name) const { return ::ManagerWithControl(name); }
+
+CPaintManagerUI* AutopilotContext::ManagerOfWindow(HWND hwnd) const { return ::ManagerOfWindow(hwnd); }
+
+void AddAutopilotTour(const std::string& name, AutopilotTour tour, int timeoutMs) {
+  Tours().push_back(Tour{name, std::move(tour), timeoutMs});
+}
 
 void StartAutopilot() {
   const char* folder = std::getenv("KRV_AUTOPILOT");

@@ -1,5 +1,7 @@
 #include "app/HalvexDlg.h"
 
+#include "app/MainTabPages.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "app/HalvexApp.h"
 #include "app/JpjlDlg.h"
 #include "app/JpjlFirstKey.h"
+#include "app/MainTabPages.h"
 #include "app/SearchRows.h"
 #include "net/LoginSession.h"
 #include "app/StockFilterDlg.h"
@@ -107,27 +110,26 @@ BOOL CHalvexDlg::OnInitDialog() {
 // --- page hosts -------------------------------------------------------------------------------
 
 CControlUI* CHalvexDlg::CreateControl(LPCTSTR pstrClass) {
-  if (CEmptyPage* page = CreateMainTabPage(pstrClass, this)) {
-    TabHost& tab = m_tabs[page->GetMainTab()];
-    if (tab.page) {  // a skin naming a page twice keeps the first
-      delete page;
-      return nullptr;
-    }
-    tab.page = page;
-    tab.host = CreatePageHost(page, page->GetMainTab() == MAIN_TAB_CN);
+  if (const MainTabInfo* info = FindMainTabByTag(pstrClass)) {
+    TabHost& tab = m_tabs[info->index];
+    if (tab.page) return nullptr;  // a skin naming a page twice keeps the first
+    tab.page = MakeMainTabPage(info->index, this);
+    if (!tab.page) return nullptr;
+    tab.host = CreatePageHost(tab.page, info->index == MAIN_TAB_CN);
     return tab.host;
   }
   if (pstrClass && strcasecmp(pstrClass, "FastTradeDlg") == 0 && !g_pFastTradeDlg) {
     g_pFastTradeDlg = new CFastTradeDlg(this);
+    g_pFastTradeDlg->CreatePage(this);
     g_pFastTradeHost = CreatePageHost(g_pFastTradeDlg, false);
     return g_pFastTradeHost;
   }
   return nullptr;
 }
 
-CWndUI* CHalvexDlg::CreatePageHost(CEmptyPage* page, bool showNow) {
+// The page's window exists already; the host places it over the tab's area.
+CWndUI* CHalvexDlg::CreatePageHost(CWnd* page, bool showNow) {
   auto* host = new CWndUI;
-  page->CreatePage(this);
   if (::IsWindow(page->GetSafeHwnd())) host->Attach(page->GetSafeHwnd());
   host->OnSize += [this](void* param) { return OnHostSize(param); };
   if (showNow) host->SetInternVisible(true);
@@ -148,7 +150,7 @@ bool CHalvexDlg::OnHostSize(void* param) {
   return true;
 }
 
-CEmptyPage* CHalvexDlg::GetTabPage(int tab) const {
+CWnd* CHalvexDlg::GetTabPage(int tab) const {
   return tab >= 0 && tab < MAIN_TAB_COUNT ? m_tabs[tab].page : nullptr;
 }
 
@@ -204,9 +206,9 @@ void CHalvexDlg::OnWindowInit() {
   m_indexTimer = std::make_unique<CPoolTimer>(io, [this](const boost::system::error_code& e) { OnIndexTimer(e); });
   m_clockTimer->Start(0);
   m_indexTimer->Start(0);
-  if (CEmptyPage* china = GetTabPage(MAIN_TAB_CN)) china->PostMessage(WM_PAGE_REFRESH, 0, 0);
+  if (CWnd* china = GetTabPage(MAIN_TAB_CN)) china->PostMessage(WM_PAGE_REFRESH, 0, 0);
   StockCode first("SH600519");
-  if (CEmptyPage* stockPage = GetTabPage(MAIN_TAB_STOCK)) {
+  if (CWnd* stockPage = GetTabPage(MAIN_TAB_STOCK)) {
     stockPage->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&first), 0);
   }
   auto* popup = new CStockFilterDlg(this);
@@ -268,7 +270,7 @@ void CHalvexDlg::OnClick(TNotifyUI& msg) {
 
 void CHalvexDlg::OnTabSelected(int tab) {
   theClientAsk.BroadcastTabSwitched();
-  if (CEmptyPage* page = GetTabPage(tab)) page->PostMessage(WM_PAGE_REFRESH, 0, 0);
+  if (CWnd* page = GetTabPage(tab)) page->PostMessage(WM_PAGE_REFRESH, 0, 0);
   if (m_pMainTabs) m_pMainTabs->SelectItem(tab);
 }
 
@@ -377,7 +379,7 @@ LRESULT CHalvexDlg::OnOpenStock(WPARAM wParam, LPARAM lParam) {
   StockCode code = *reinterpret_cast<const StockCode*>(wParam);
   if (m_pUserImg) m_PaintManager.SetFocus(m_pUserImg);
   if (m_pSearchEdit) m_pSearchEdit->SetText(CodeWithoutMarket(code));
-  CEmptyPage* stockPage = GetTabPage(MAIN_TAB_STOCK);
+  CWnd* stockPage = GetTabPage(MAIN_TAB_STOCK);
   if (stockPage) stockPage->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&code), lParam);
   if (GetCurrentMainTab() == MAIN_TAB_STOCK) {
     if (stockPage) stockPage->PostMessage(WM_PAGE_REFRESH, 0, 0);
@@ -393,7 +395,7 @@ LRESULT CHalvexDlg::OnNavBack(WPARAM wParam, LPARAM lParam) {
   if (!tab) return 1;
   SelectTabOption(tab->index);
   if (tab->forwardsNavBack) {
-    if (CEmptyPage* page = GetTabPage(tab->index)) page->PostMessage(WM_NAV_BACK, wParam, lParam);
+    if (CWnd* page = GetTabPage(tab->index)) page->PostMessage(WM_NAV_BACK, wParam, lParam);
   }
   return 1;
 }

@@ -62,14 +62,15 @@ class CHalvexDlg : public CUIDialog {
 
   // The main tab shown now (0..7).
   int GetCurrentMainTab() const;
-  CEmptyPage* GetTabPage(int tab) const;
+  // The page behind a main tab: the empty page until the tab's page is registered.
+  CWnd* GetTabPage(int tab) const;
   CWndUI* GetTabHost(int tab) const;
   CPaintManagerUI& GetPaintManager() { return m_PaintManager; }
 
  private:
   struct TabHost {
     CWndUI* host = nullptr;
-    CEmptyPage* page = nullptr;
+    CWnd* page = nullptr;
   };
 
   // Private messages: results from the pool and network threads, applied on the UI thread.
@@ -81,7 +82,7 @@ class CHalvexDlg : public CUIDialog {
     WM_APP_QUIT_REQUEST,
   };
 
-  CWndUI* CreatePageHost(CEmptyPage* page, bool showNow);
+  CWndUI* CreatePageHost(CWnd* page, bool showNow);
   bool OnHostSize(void* param);
   void InitOnce();
   void FindControls();

@@ -1,6 +1,7 @@
 // KRVTerminal: the process-wide objects built before the message loop, in the order the program
 // relies on, and the entry point.
 #include "app/HalvexApp.h"
+#include "app/main/ProgramPages.h"
 #include "formula/FormularLibrary.h"
 #include "net/ClientAsk.h"
 #include "platform/sys/CrashHandler.h"
@@ -19,6 +20,7 @@ struct StartUpBeforeMain {
 CHalvexApp theApp;
 
 int main(int argc, char** argv) {
+  RegisterProgramPages();
   int exitCode = AfxWinMain(argc, argv);
   // The request layer's threads stop before the globals they use are destroyed.
   theClientAsk.Shutdown();

@@ -179,7 +179,7 @@ TEST_F(MainWindowTest, BuildsFromTheSkinWithEveryTabHostAndItsPage) {
   EXPECT_STREQ(Text("LableAccount"), "demo");
   for (int tab = 0; tab < MAIN_TAB_COUNT; ++tab) {
     SCOPED_TRACE(tab);
-    CEmptyPage* page = m_dlg->GetTabPage(tab);
+    auto* page = dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(tab));
     CWndUI* host = m_dlg->GetTabHost(tab);
     ASSERT_NE(page, nullptr);
     ASSERT_NE(host, nullptr);
@@ -195,10 +195,10 @@ TEST_F(MainWindowTest, BuildsFromTheSkinWithEveryTabHostAndItsPage) {
   EXPECT_FALSE(g_pFastTradeHost->IsVisible());
   // The China tab is shown first and asked to refresh; the others wait for their tab.
   EXPECT_EQ(CurrentTab(), MAIN_TAB_CN);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return m_dlg->GetTabPage(MAIN_TAB_CN)->GetRefreshCount() == 1; }, 5000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(MAIN_TAB_CN))->GetRefreshCount() == 1; }, 5000));
   EXPECT_TRUE(::IsWindowVisible(m_dlg->GetTabPage(MAIN_TAB_CN)->GetSafeHwnd()));
   EXPECT_FALSE(::IsWindowVisible(m_dlg->GetTabPage(MAIN_TAB_SELF)->GetSafeHwnd()));
-  EXPECT_EQ(m_dlg->GetTabPage(MAIN_TAB_SELF)->GetRefreshCount(), 0);
+  EXPECT_EQ(dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(MAIN_TAB_SELF))->GetRefreshCount(), 0);
 }
 
 TEST_F(MainWindowTest, IndexLabelsFillFromTheServerAndTheClockRuns) {
@@ -231,15 +231,15 @@ TEST_F(MainWindowTest, IndexLabelsFillFromTheServerAndTheClockRuns) {
 }
 
 TEST_F(MainWindowTest, NavBackSelectsTheTabAndForwardsOnlyToContainers) {
-  PumpMessagesUntil([&] { return m_dlg->GetTabPage(MAIN_TAB_CN)->GetRefreshCount() == 1; }, 5000);
+  PumpMessagesUntil([&] { return dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(MAIN_TAB_CN))->GetRefreshCount() == 1; }, 5000);
   // A tab page of its own: the tab switches, the page is refreshed, nothing is forwarded.
   m_dlg->PostMessage(WM_NAV_BACK, MAIN_TAB_SCREENER, 0);
   ASSERT_TRUE(PumpMessagesUntil([&] { return CurrentTab() == MAIN_TAB_SCREENER; }, 5000));
-  CEmptyPage* screener = m_dlg->GetTabPage(MAIN_TAB_SCREENER);
+  auto* screener = dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(MAIN_TAB_SCREENER));
   ASSERT_TRUE(PumpMessagesUntil([&] { return screener->GetRefreshCount() == 1; }, 5000));
   EXPECT_EQ(screener->GetNavBackCount(), 0);
   // A container gets the back pair to show its sub-page.
-  CEmptyPage* self = m_dlg->GetTabPage(MAIN_TAB_SELF);
+  auto* self = dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(MAIN_TAB_SELF));
   m_dlg->PostMessage(WM_NAV_BACK, MAIN_TAB_SELF, 3);
   ASSERT_TRUE(PumpMessagesUntil([&] { return self->GetNavBackCount() == 1; }, 5000));
   EXPECT_EQ(CurrentTab(), MAIN_TAB_SELF);
@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, NavBackSelectsTheTabAndForwardsOnlyToContainers) {
 }
 
 TEST_F(MainWindowTest, OpenStockShowsTheStockPageAndTheCodeInTheSearchEdit) {
-  CEmptyPage* stockPage = m_dlg->GetTabPage(MAIN_TAB_STOCK);
+  auto* stockPage = dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(MAIN_TAB_STOCK));
   StockCode code("SZ000001");
   m_dlg->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&code), 0);
   EXPECT_EQ(CurrentTab(), MAIN_TAB_STOCK);

@@ -1,0 +1,9 @@
+#include "app/main/ProgramPages.h"
+
+#include "app/MainTabPages.h"
+#include "app/MainTabs.h"
+
+void RegisterProgramPages() {
+  // One line per page library: RegisterMainTabPage(MAIN_TAB_..., &Make...Page) through the
+  // library's own registration function.
+}

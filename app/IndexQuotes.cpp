@@ -2,6 +2,7 @@
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
 #include "common/Format.h"
+#include "net/ReplyBounds.h"
 #include "platform/win/Encoding.h"
 
 namespace {
@@ -34,7 +35,7 @@ bool BuildIndexQuoteLabels(const std::string& payload, const std::function<CStri
                            std::vector<IndexQuoteLabel>* out, std::string* errorText) {
   out->clear();
   QZ::QZ_VXN_ASK_STOCK_DETAIL_RES reply;
-  if (!reply.ParseFromString(payload)) return false;
+  if (!ParseBoundedReply(payload, reply)) return false;
   if (reply.m_errcode() != 0) {
     if (errorText) *errorText = Utf8ToGbk(reply.m_info());
     return false;

@@ -14,6 +14,7 @@
 #include "net/ClientAsk.h"
 #include "net/ClientNClass.h"
 #include "net/NetPack.h"
+#include "net/ReplyBounds.h"
 #include "net/ReplyRecords.h"
 #include "platform/dui/UIButton.h"
 #include "platform/dui/UIEdit.h"
@@ -243,7 +244,7 @@ void CLoginDlg::OnCorpActionReply(const std::string& payload, int64_t askType) {
 void CLoginDlg::OnAccountLoginReply(const std::string& payload, int64_t askType, bool bTradeLogin) {
   QZ::QZ_VXN_ASK_ACCMNG_LOGIN_RES login;
   QZ::QZ_VXN_ASK_USATRA_LOGIN_RES tradeLogin;
-  bool parsed = bTradeLogin ? tradeLogin.ParseFromString(payload) : login.ParseFromString(payload);
+  bool parsed = bTradeLogin ? ParseBoundedReply(payload, tradeLogin) : ParseBoundedReply(payload, login);
   if (!parsed) {
     FailChain(kBadReply, askType, __LINE__, true);
     return;

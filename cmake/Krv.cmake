@@ -45,9 +45,6 @@ function(_krv_add kind name)
 endfunction()
 
 function(krv_library name)
-  if(KRV_FUZZ AND name STREQUAL "krv_qt")
-    return()
-  endif()
   _krv_add(LIBRARY ${name} ${ARGN})
 endfunction()
 

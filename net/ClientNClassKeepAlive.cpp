@@ -6,6 +6,7 @@
 #include "MidWare/ProtoBuf/Proto/NetProtoBuf.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_LOGIN.pb.h"
 #include "net/ClientNClass.h"
+#include "net/ReplyBounds.h"
 
 namespace asio = boost::asio;
 
@@ -110,7 +111,7 @@ bool QZ_CClientNClass::OnLoginReply(const Min_Net_MsgBody& header, const std::st
     if (!m_loginSaved || static_cast<int64_t>(header.m_lasktype()) != m_savedLoginAskType) return true;
   }
   QZ::QZ_VXN_ASK_ACCMNG_LOGIN_RES reply;
-  if (!reply.ParseFromString(payload)) {
+  if (!ParseBoundedReply(payload, reply)) {
     m_loginFailures = 0;
     WriteHold hold(m_lock);
     // A server that keeps answering garbage must not draw a storm of sign-ins: at most one

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "common/Log.h"
+
 
 namespace asio = boost::asio;
 using boost::asio::ip::tcp;
@@ -73,7 +75,9 @@ void QZ_CClientNet::OnConnect(const error_code& ec) {
     m_connected = true;
     m_socket.set_option(asio::socket_base::keep_alive(true), opt);
     if (!opt) m_socket.set_option(tcp::no_delay(true), opt);
-    if (!opt) m_socket.set_option(asio::socket_base::receive_buffer_size(8192), opt);
+    // The receive buffer keeps the kernel's own size: a fixed 8 KiB one stops auto-tuning, and a
+    // reply of a few megabytes (the code table of a large market) then crawls in slower than the
+    // receive timer allows.
     // A close resets the connection at once instead of lingering in FIN_WAIT.
     if (!opt) m_socket.set_option(asio::socket_base::linger(true, 0), opt);
     if (!opt) StartReadHeader();
@@ -135,8 +139,11 @@ void QZ_CClientNet::OnReadBody(const error_code& ec, std::size_t bytes) {
 // owner rejects the frame.
 bool QZ_CClientNet::DeliverBody() {
   m_entries.clear();
-  if (DecodeFrameBody(m_recvHeader, m_recvBody.data(), m_recvBody.size(), m_entries, m_inflate) != FrameDrop::None)
+  const FrameDrop drop = DecodeFrameBody(m_recvHeader, m_recvBody.data(), m_recvBody.size(), m_entries, m_inflate);
+  if (drop != FrameDrop::None) {
+    WriteLog(LOG_WARN, "frame of %u bytes dropped: %s\n", m_recvHeader.wireLength, FrameDropName(drop));
     return true;
+  }
   return m_onData(m_entries);
 }
 

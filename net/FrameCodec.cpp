@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "net/ReplyBounds.h"
+
 namespace {
 
 // Buffers larger than this are given back after their frame rather than kept for the next one.
@@ -54,6 +56,7 @@ const char* FrameDropName(FrameDrop drop) {
     case FrameDrop::BadFlag: return "unknown compression flag";
     case FrameDrop::Inflate: return "inflate failed";
     case FrameDrop::BadEnvelope: return "unparsable envelope";
+    case FrameDrop::TooManyItems: return "too many entries";
   }
   return "?";
 }
@@ -62,6 +65,7 @@ namespace {
 
 FrameDrop ParseEnvelope(const unsigned char* data, size_t size, std::vector<Net_Pack>& entries) {
   QZ::QZ_Net_Pack pack;
+  if (!ItemsWithin(QZ::QZ_Net_Pack::descriptor(), data, size, kMaxReplyItems)) return FrameDrop::TooManyItems;
   // size is at most kMaxFrameBodyLength, far inside int.
   if (!pack.ParseFromArray(data, static_cast<int>(size))) return FrameDrop::BadEnvelope;
   TakeEntriesInKeyOrder(pack, entries);

@@ -29,6 +29,7 @@ enum class FrameDrop {
   BadFlag,      // compression flag other than 0 and 1
   Inflate,      // zlib failed, including a body that inflates beyond its uncompressed length
   BadEnvelope,  // the body is not a QZ_Net_Pack
+  TooManyItems, // the envelope holds more entries than any sender puts in one frame
 };
 
 const char* FrameDropName(FrameDrop drop);

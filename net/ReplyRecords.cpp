@@ -19,6 +19,7 @@
 #include "common/Log.h"
 #include "formula/KLineBarProducer.h"
 #include "net/AskTypes.h"
+#include "net/ReplyBounds.h"
 #include "platform/win/Encoding.h"
 
 namespace {
@@ -28,7 +29,7 @@ namespace {
 template <typename Reply, typename Code, typename Text>
 ReplyResult ParseChecked(const std::string& payload, Reply& reply, std::string* errorText, Code code,
                          Text text) {
-  if (!reply.ParseFromString(payload)) {
+  if (!ParseBoundedReply(payload, reply)) {
     if (errorText) *errorText = "reply does not parse";
     return ReplyResult::Malformed;
   }

@@ -2,6 +2,7 @@
 
 #include "MidWare/ProtoBuf/Proto/VXN_BROADCAST_USERLOGIN_STATES.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_STOCK_PANKOUNEW.pb.h"
+#include "net/ReplyBounds.h"
 #include "platform/win/Encoding.h"
 
 namespace {
@@ -18,7 +19,7 @@ void FillLevels(const Levels& from, PanKouLevel* to) {
 
 bool StockPanKouFromPush(const std::string& payload, const StockCode& panelCode, CStockPanKou* quote) {
   QZ::QZ_VXN_STOCK_PANKOUNEW push;
-  if (!push.ParseFromString(payload)) return false;
+  if (!ParseBoundedReply(payload, push)) return false;
   const StockCode code(push.m_stockid());
   if (code.CompareNoCase(panelCode) != 0) return false;
   quote->Clear();
@@ -43,7 +44,7 @@ bool StockPanKouFromPush(const std::string& payload, const StockCode& panelCode,
 
 bool ForcedLogoutText(const std::string& payload, std::string* gbkText) {
   QZ::QZ_VXN_BROADCAST_USERLOGIN_STATES message;
-  if (!message.ParseFromString(payload)) return false;
+  if (!ParseBoundedReply(payload, message)) return false;
   *gbkText = Utf8ToGbk(message.m_info());
   return true;
 }

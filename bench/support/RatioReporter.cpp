@@ -7,6 +7,9 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
       m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+      // With repetitions the median stands for the benchmark; it comes after the repetitions.
+      m_times[run.run_name.str()] = run.GetAdjustedRealTime();
     }
   }
   ConsoleReporter::ReportRuns(runs);
@@ -35,6 +38,15 @@ int RunWithRatios(int argc, char** argv, const std::function<void(const RatioRep
   printRatios(reporter);
   benchmark::Shutdown();
   return 0;
+}
+
+int RunInterleavedWithRatios(int argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios) {
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=5";
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
+  return RunWithRatios(static_cast<int>(args.size()), args.data(), printRatios);
 }
 
 }  // namespace krvbench

@@ -31,4 +31,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 // then hands it to printRatios. The program's exit code.
 int RunWithRatios(int argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios);
 
+// The same, with each benchmark run five times, interleaved at random with the others, and its
+// median standing for it: the machine is shared. Flags given on the command line still win.
+int RunInterleavedWithRatios(int argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios);
+
 }  // namespace krvbench

@@ -8,33 +8,11 @@
 
 #include "formula/FormularCompute.h"
 #include "formula/FormularContent.h"
-
-namespace {
-
-std::vector<KLineBar> Bars() {
-  std::vector<KLineBar> bars(40);
-  double price = 10.0;
-  for (size_t i = 0; i < bars.size(); ++i) {
-    KLineBar& b = bars[i];
-    std::memset(&b, 0, sizeof b);
-    double open = price;
-    price += (i % 7 < 4 ? 0.3 : -0.4) * (1 + i % 3);
-    b.time = 1700000000 + 86400LL * static_cast<int64_t>(i);
-    b.open = open;
-    b.close = price;
-    b.high = (open > price ? open : price) + 0.2;
-    b.low = (open < price ? open : price) - 0.2;
-    b.volume = 1000 + 37 * i;
-    b.amount = static_cast<double>(b.volume) * price;
-  }
-  return bars;
-}
-
-}  // namespace
+#include "fuzz/support/FuzzBars.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;  // longer texts only repeat what shorter ones reach
-  static const std::vector<KLineBar> bars = Bars();
+  static const std::vector<KLineBar> bars = fuzzbars::Bars();
   CFormularContent formula;
   formula.m_strFormula = CString(reinterpret_cast<const char*>(data), static_cast<int>(size));
   formula.SetParamCount(2);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "fuzz/support/FuzzScratch.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/Profile.h"
 
@@ -19,11 +20,7 @@ void Check(bool ok) {
 }
 
 const std::string& ScratchFile() {
-  static const std::string path = [] {
-    char folder[] = "/tmp/fuzz-ini-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    return std::string(folder) + "/t.ini";
-  }();
+  static const std::string path = fuzzscratch::ScratchFolder("ini") + "t.ini";
   return path;
 }
 

@@ -7,25 +7,10 @@
 #include <string>
 
 #include "common/ConfigFile.h"
-
-namespace {
-
-const std::string& ScratchFile() {
-  static const std::string path = [] {
-    char folder[] = "/tmp/fuzz-serverlist-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    return std::string(folder) + "/Halvex.XML";
-  }();
-  return path;
-}
-
-}  // namespace
+#include "fuzz/support/FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = ScratchFile();
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f || std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
+  const std::string path = fuzzscratch::WriteScratchFile("serverlist", "Halvex.XML", data, size);
   ConfigFile file(path);
   for (const std::string& entry : file.GetTradeIpList()) {
     if (ServerEntryPort(entry) == 0) __builtin_trap();

@@ -1,5 +1,7 @@
 #include "platform/mfc/AfxFile.h"
 
+#include "platform/win/SaveTemporary.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -60,13 +62,11 @@ BOOL CFile::Open(const char* lpszFileName, UINT nOpenFlags) {
 
   if (access == modeWrite && create && !keep) {
     // A replacing save: write beside the target and rename over it in Close().
-    std::string tmpl = std::string(lpszFileName) + ".tmp-XXXXXX";
-    int fd = ::mkstemp(tmpl.data());
+    // The temporary file is private and locked until Close() renames it; leftovers of saves that
+    // were killed are removed here.
+    std::string tmpl;
+    int fd = CreateSaveTemporary(lpszFileName, SaveTempName::Suffix, tmpl);
     if (fd < 0) return FALSE;
-    struct stat st;
-    mode_t mode = (::stat(lpszFileName, &st) == 0) ? (st.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     m_fd = fd;
     m_tempPath = tmpl;
     return TRUE;
@@ -155,10 +155,17 @@ void CFile::Abort() {
 }
 
 bool CFile::CommitReplacement() {
-  bool ok = !m_bFailed && ::fsync(m_fd) == 0;
-  if (::close(m_fd) != 0) ok = false;
+  struct stat st;
+  const mode_t mode = ::stat(m_strPath.GetString(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  // Renamed while still open, so its lock covers it until it is the target; only then does it take
+  // the old file's permission bits.
+  bool ok = !m_bFailed && ::fsync(m_fd) == 0 && ::rename(m_tempPath.c_str(), m_strPath.GetString()) == 0;
+  if (ok) {
+    ::fchmod(m_fd, mode);
+    m_tempPath.clear();
+  }
+  ::close(m_fd);
   m_fd = -1;
-  if (ok && ::rename(m_tempPath.c_str(), m_strPath.GetString()) != 0) ok = false;
   if (!ok) {
     m_bFailed = true;
     DiscardTemporary();

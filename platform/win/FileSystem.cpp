@@ -1,5 +1,7 @@
 #include "platform/win/FileSystem.h"
 
+#include "platform/win/SaveTemporary.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,20 +110,20 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   if (path.empty()) return false;
   const std::string target = ResolveTarget(path);
   const std::string folder = FolderOf(target);
-  size_t slash = target.rfind('/');
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = (folder == "/" ? std::string() : folder) + "/." + name + ".XXXXXX";
-
-  int fd = mkstemp(temp.data());
+  std::string temp;
+  int fd = CreateSaveTemporary(target, SaveTempName::Hidden, temp);
   if (fd < 0) return false;
   struct stat old;
   mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (ok && rename(temp.c_str(), target.c_str()) == 0) {
+  // The temporary file stays private (0600) and locked until it has become the target: a copy left
+  // by a kill is readable by nobody else and is removed by the next save.
+  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0 && rename(temp.c_str(), target.c_str()) == 0;
+  if (ok) {
+    fchmod(fd, mode);
     SyncFolder(folder);
-    return true;
+  } else {
+    unlink(temp.c_str());
   }
-  unlink(temp.c_str());
-  return false;
+  close(fd);
+  return ok;
 }

@@ -119,6 +119,11 @@ void MarketServer::OnRequest(const std::shared_ptr<ServerSession>& session, cons
 void MarketServer::Answer(const std::shared_ptr<ServerSession>& session, const ReceivedEntry& entry) {
   Reply reply = m_handlers->Handle(*session, entry, std::time(nullptr));
   if (!reply.send) return;
+  // An answer that no frame can carry still gets a reply: the error, not silence.
+  if (reply.payload.size() > kMaxReplyBytes) {
+    reply.result = 1;
+    reply.payload = "应答超过帧长上限";
+  }
   const int copies = m_script.DuplicateReplies() ? 2 : 1;
   for (int i = 0; i < copies; ++i) {
     session->SendEntry(entry.askType, reply.msgType, entry.sequence, reply.result, reply.payload);

@@ -13,6 +13,26 @@
 
 namespace marketsim {
 
+namespace {
+
+void AppendVarint(std::string& out, uint64_t value) {
+  while (value >= 0x80) {
+    out.push_back(static_cast<char>(value | 0x80));
+    value >>= 7;
+  }
+  out.push_back(static_cast<char>(value));
+}
+
+uint64_t ItemTag(int fieldNumber) { return (static_cast<uint64_t>(fieldNumber) << 3) | 2; }
+
+}  // namespace
+
+void AppendItem(std::string& out, int fieldNumber, const google::protobuf::MessageLite& item) {
+  AppendVarint(out, ItemTag(fieldNumber));
+  AppendVarint(out, item.ByteSizeLong());
+  item.AppendToString(&out);
+}
+
 Reply RequestHandlers::Handle(ServerSession& session, const ReceivedEntry& entry, int64_t now) {
   const std::string& p = entry.payload;
   switch (entry.askType) {

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include <google/protobuf/message_lite.h>
+
+#include "net/FrameCodec.h"
 #include "tools/marketsim/MarketScript.h"
 
 namespace marketsim {
@@ -41,6 +44,13 @@ Reply Refuse(Message& message, const char* text, int code = 1) {
   message.set_m_info(text);
   return Send(message);
 }
+
+// A reply payload above this many bytes would not fit a frame once the envelope is around it.
+constexpr std::size_t kMaxReplyBytes = kMaxFrameBodyLength - 4096;
+
+// Appends one item of a repeated message field as reply bytes (tag, length, item), for replies
+// written item by item.
+void AppendItem(std::string& out, int fieldNumber, const google::protobuf::MessageLite& item);
 
 class RequestHandlers {
  public:

@@ -1,6 +1,8 @@
 // Market data answers of the local market server.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_CAL_SELECTSTOCK.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_KLINE_DAYLINE.pb.h"
@@ -183,11 +185,9 @@ Reply RequestHandlers::StockDetail(const std::string& payload, int64_t now) {
   QZ::QZ_VXN_ASK_STOCK_DETAIL_REQ req;
   QZ::QZ_VXN_ASK_STOCK_DETAIL_RES res;
   if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
-  for (const auto& field : req.m_stockiday()) {
-    const SimStock* s = m_data.Find(field);
-    if (!s) continue;
+  typedef QZ::QZ_VXN_ASK_STOCK_DETAIL_RES_QZ_VXN_STOCKDETAIL Detail;
+  auto fill = [&](const SimStock* s, Detail* d) {
     const SimQuote q = m_data.QuoteAt(*s, now);
-    auto* d = res.add_m_stockdetailay();
     FillQuote(d, *s, q);
     std::vector<std::pair<double, int>> bids, asks;
     m_data.Levels(*s, q, &bids, &asks);
@@ -208,9 +208,33 @@ Reply RequestHandlers::StockDetail(const std::string& payload, int64_t now) {
     d->set_m_dearningspershare(std::round(q.lastClose * 5) / 100.0);
     d->set_m_dpb(1 + (s->seed % 60) / 10.0);
     d->set_m_dliangbi(0.5 + (s->seed % 20) / 10.0);
+  };
+  // A request may name one code a hundred thousand times: each stock is quoted once, the reply is
+  // summed before it is written, so that an answer beyond the frame limit is refused before anything
+  // is built, and memory follows what is sent.
+  std::map<const SimStock*, std::string> itemOf;
+  std::vector<const std::string*> order;
+  std::size_t total = 0;
+  for (const auto& field : req.m_stockiday()) {
+    const SimStock* s = m_data.Find(field);
+    if (!s) continue;
+    auto [at, fresh] = itemOf.try_emplace(s);
+    if (fresh) {
+      Detail d;
+      fill(s, &d);
+      AppendItem(at->second, QZ::QZ_VXN_ASK_STOCK_DETAIL_RES::kMStockDetailAyFieldNumber, d);
+    }
+    total += at->second.size();
+    if (total > kMaxReplyBytes) return Refuse(res, "请求的股票过多，应答超过帧长上限");
+    order.push_back(&at->second);
   }
+  std::string items;
+  items.reserve(total);
+  for (const std::string* item : order) items += *item;
   res.set_m_markettype(req.m_markettype());
-  return Send(res);
+  Reply r = Send(res);
+  r.payload += items;
+  return r;
 }
 
 Reply RequestHandlers::KlineDay(const std::string& payload, int64_t now) {

@@ -1,6 +1,6 @@
 // marketsim: the local market server on 127.0.0.1, for the terminal on a fresh machine and for
 // trying things by hand.
-//   marketsim [--port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N]
+//   marketsim [--port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N] [--stocks-per-market N]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +18,13 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: marketsim [--port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N]\n"
+               "                 [--stocks-per-market N]\n"
                "  --port       port on 127.0.0.1 (default 9100; 0 picks a free one)\n"
                "  --demo-user  an account that can sign in (default demo:123456)\n"
                "  --seed       seed of the synthetic market (default 20150801)\n"
-               "  --push-ms    interval of order-book pushes to subscribers (default 1000)\n");
+               "  --push-ms    interval of order-book pushes to subscribers (default 1000)\n"
+               "  --stocks-per-market  A shares in the market; Hong Kong and US get half as many each\n"
+               "               (default 1200, about 2,400 codes in all)\n");
 }
 
 bool ReadNumber(const char* text, long min, long max, long* out) {
@@ -48,6 +51,8 @@ int main(int argc, char** argv) {
       options.seed = static_cast<uint32_t>(number);
     } else if (arg == "--push-ms" && value && ReadNumber(value, 10, 3600000, &number)) {
       options.pushInterval = std::chrono::milliseconds(number);
+    } else if (arg == "--stocks-per-market" && value && ReadNumber(value, 10, 1000000, &number)) {
+      options.stocksPerMarket = static_cast<int>(number);
     } else if (arg == "--demo-user" && value && std::strchr(value, ':') && value[0] != ':') {
       if (!usersGiven) options.users.clear();
       usersGiven = true;

@@ -355,7 +355,7 @@ bool CDayLineDraw::GetSelection(double* previousClose, std::vector<KLineBar>* ba
   const int count = static_cast<int>(m_bars.size());
   if (a < 0 || b < 0 || a == b || a >= count || b >= count) return false;
   const int lo = std::min(a, b), hi = std::max(a, b);
-  if (previousClose) *previousClose = lo > 0 ? m_bars[lo - 1].close : m_bars[lo].close;
+  if (previousClose) *previousClose = lo > 0 ? double(m_bars[lo - 1].close) : double(m_bars[lo].close);
   if (bars) bars->assign(m_bars.begin() + lo, m_bars.begin() + hi + 1);
   return true;
 }

@@ -208,26 +208,28 @@ void CDayLineDraw::DrawCrosshair(CDC* dc) {
 
 void CDayLineDraw::DrawDataBox(CDC* dc, int index, int x) {
   const KLineBar& b = m_bars[index];
-  const double prev = index > 0 ? m_bars[index - 1].close : b.close;
+  const double prev = index > 0 ? double(m_bars[index - 1].close) : double(b.close);
   const bool day = m_period == 6;
   const int rows = day ? 10 : 9;
-  const int left = x - m_main.left < 131 ? m_main.right - 130 : m_main.left;
-  const RECT box{left, m_main.top, left + 130, m_main.top + rows * 20};
+  const std::tm tm = LocalTm(b.time);
+  CString first;
+  first.Format("%04d/%02d/%02d %s", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+               static_cast<const char*>(GetWeekdayName(tm.tm_wday + 1)));
+  // 130 px, wider only when the date row would not fit (the weekday names are long in some fonts).
+  const int width = std::max(130, static_cast<int>(dc->GetTextExtent(first).cx) + 10);
+  const int left = x - m_main.left < width + 1 ? m_main.right - width : m_main.left;
+  const RECT box{left, m_main.top, left + width, m_main.top + rows * 20};
   {
     Gdiplus::Graphics g(dc->GetSafeHdc());
     Gdiplus::SolidBrush white(Gdiplus::Color(0xC8FFFFFF));
     g.FillRectangle(&white, box.left, box.top, box.right - box.left, box.bottom - box.top);
   }
-  const std::tm tm = LocalTm(b.time);
   struct Row {
     const char* label;
     CString value;
     DWORD colour;
   };
   std::vector<Row> table;
-  CString first;
-  first.Format("%04d/%02d/%02d %s", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-               static_cast<const char*>(GetWeekdayName(tm.tm_wday + 1)));
   table.push_back({"", first, 0xFF000000u});
   table.push_back({"开盘", FormatChartPrice(b.open), ColourAgainst(b.open, prev)});
   table.push_back({"最高", FormatChartPrice(b.high), ColourAgainst(b.high, prev)});

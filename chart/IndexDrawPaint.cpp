@@ -144,7 +144,7 @@ void CIndexDraw::DrawProprietaryTitle(CDC* dc, int k, int type) {
   const PaneEntry& e = m_entries[k];
   RECT title = e.title;
   dc->SetTextColor(kWhite);
-  dc->DrawText(e.name, -1, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  dc->DrawText(e.name, -1, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   if (type != INDEX_DRAVELLE && type != INDEX_PELLARO) return;
   CIndexBase* index = m_series[k].index.get();
   const int at = m_layout.crossIndex >= 0 ? m_layout.crossIndex : m_layout.lastVisible;
@@ -361,7 +361,7 @@ void CIndexDraw::DrawFormulaTitle(CDC* dc, int k) {
   const PaneEntry& e = m_entries[k];
   RECT rc = e.title;
   dc->SetTextColor(kWhite);
-  dc->DrawText(e.displayText, -1, &rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  dc->DrawText(e.displayText, -1, &rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   rc.left += dc->GetTextExtent(e.displayText, static_cast<int>(std::strlen(e.displayText))).cx + 10;
   for (int i = 0; i < s.outCount; ++i) {
     const ARRAY_BE& line = s.lines[i];
@@ -499,7 +499,7 @@ void CIndexDraw::DrawSelectorStrips(CDC* dc) {
       if (k > 0 && cell >= cells) break;
       RECT rc{st.left + cell * kCellWidth, st.top, st.left + (cell + 1) * kCellWidth, st.bottom};
       dc->SetTextColor(key == m_current[k] ? RGB(0x18, 0x90, 0xFF) : kOther);
-      dc->DrawText(name, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      dc->DrawText(name, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       Line(dc, rc.right, st.top, rc.right, st.bottom);
       ++cell;
     }

@@ -106,7 +106,6 @@ class CDayLineDraw {
   void DrawCrosshair(CDC* dc);
   void DrawDataBox(CDC* dc, int index, int x);
   void DrawSelectionBand(CDC* dc);
-  void DrawLabelBox(CDC* dc, RECT rc, const CString& text);
   bool ZoomOutKey();
   void ZoomInKey();
   bool LeftKey();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "chart/ChartPaint.h"
 #include "chart/ChartRules.h"
 #include "chart/DayLineDraw.h"
 #include "common/DateTime.h"
@@ -22,19 +23,6 @@ constexpr COLORREF kCross = RGB(0xEB, 0xEB, 0xEB);
 constexpr DWORD kFlat = 0xFFEBEBEB;
 
 bool InRect(const RECT& rc, int x, int y) { return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom; }
-
-std::tm LocalTm(int64_t t) {
-  std::tm out{};
-  const time_t tt = static_cast<time_t>(t);
-  localtime_r(&tt, &out);
-  return out;
-}
-
-DWORD ColourAgainst(double value, double base) {
-  DWORD c = 0xFF000000u;
-  GetRiseFallColor(c, value, base);
-  return c;
-}
 
 }  // namespace
 
@@ -141,19 +129,6 @@ void CDayLineDraw::DrawPanes(CDC* dc) {
   m_pIndex->Draw(dc, m_bars.data(), count, m_dataVersion);
 }
 
-void CDayLineDraw::DrawLabelBox(CDC* dc, RECT rc, const CString& text) {
-  CPen pen(PS_SOLID, 1, kCross);
-  CPen* oldPen = dc->SelectObject(&pen);
-  CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
-  dc->Rectangle(&rc);
-  dc->SelectObject(oldBrush);
-  dc->SelectObject(oldPen);
-  RECT inner{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
-  dc->FillSolidRect(&inner, kGrid);
-  dc->SetTextColor(kCross);
-  dc->DrawText(text, &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-}
-
 void CDayLineDraw::DrawCrosshair(CDC* dc) {
   if (m_anchorTime <= 0) return;
   const int count = static_cast<int>(m_bars.size());
@@ -190,10 +165,10 @@ void CDayLineDraw::DrawCrosshair(CDC* dc) {
     value = m_pIndex->GetValueText(x, y);
     if (value.IsEmpty()) value = "--";
   }
-  DrawLabelBox(dc, {m_main.right, y - 7, m_client.right, y + 8}, value);
-  DrawLabelBox(dc, {m_client.left, y - 7, m_main.left, y + 8}, value);
+  DrawChartLabelBox(dc, {m_main.right, y - 7, m_client.right, y + 8}, value);
+  DrawChartLabelBox(dc, {m_client.left, y - 7, m_main.left, y + 8}, value);
 
-  const std::tm tm = LocalTm(m_bars[index].time);
+  const std::tm tm = ChartLocalTime(m_bars[index].time);
   CString date;
   if (m_period >= 6 && m_period <= 9) {
     date.Format("%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
@@ -201,7 +176,7 @@ void CDayLineDraw::DrawCrosshair(CDC* dc) {
     date.Format("%02d:%02d", tm.tm_hour, tm.tm_min);
   }
   const int w = dc->GetTextExtent(date).cx;
-  DrawLabelBox(dc, {x - w / 2 - 2, m_panes.bottom - 20, x + w / 2 + 2, m_panes.bottom}, date);
+  DrawChartLabelBox(dc, {x - w / 2 - 2, m_panes.bottom - 20, x + w / 2 + 2, m_panes.bottom}, date);
   DrawDataBox(dc, index, x);
   dc->SelectObject(oldFont);
 }
@@ -211,7 +186,7 @@ void CDayLineDraw::DrawDataBox(CDC* dc, int index, int x) {
   const double prev = index > 0 ? double(m_bars[index - 1].close) : double(b.close);
   const bool day = m_period == 6;
   const int rows = day ? 10 : 9;
-  const std::tm tm = LocalTm(b.time);
+  const std::tm tm = ChartLocalTime(b.time);
   CString first;
   first.Format("%04d/%02d/%02d %s", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                static_cast<const char*>(GetWeekdayName(tm.tm_wday + 1)));
@@ -219,28 +194,18 @@ void CDayLineDraw::DrawDataBox(CDC* dc, int index, int x) {
   const int width = std::max(130, static_cast<int>(dc->GetTextExtent(first).cx) + 10);
   const int left = x - m_main.left < width + 1 ? m_main.right - width : m_main.left;
   const RECT box{left, m_main.top, left + width, m_main.top + rows * 20};
-  {
-    Gdiplus::Graphics g(dc->GetSafeHdc());
-    Gdiplus::SolidBrush white(Gdiplus::Color(0xC8FFFFFF));
-    g.FillRectangle(&white, box.left, box.top, box.right - box.left, box.bottom - box.top);
-  }
-  struct Row {
-    const char* label;
-    CString value;
-    DWORD colour;
-  };
-  std::vector<Row> table;
+  std::vector<ChartDataRow> table;
   table.push_back({"", first, 0xFF000000u});
-  table.push_back({"开盘", FormatChartPrice(b.open), ColourAgainst(b.open, prev)});
-  table.push_back({"最高", FormatChartPrice(b.high), ColourAgainst(b.high, prev)});
-  table.push_back({"最低", FormatChartPrice(b.low), ColourAgainst(b.low, prev)});
-  table.push_back({"收盘", FormatChartPrice(b.close), ColourAgainst(b.close, prev)});
+  table.push_back({"开盘", FormatChartPrice(b.open), ChartColourAgainst(b.open, prev)});
+  table.push_back({"最高", FormatChartPrice(b.high), ChartColourAgainst(b.high, prev)});
+  table.push_back({"最低", FormatChartPrice(b.low), ChartColourAgainst(b.low, prev)});
+  table.push_back({"收盘", FormatChartPrice(b.close), ChartColourAgainst(b.close, prev)});
   const double diff = b.close - prev;
-  table.push_back({"涨跌额", FormatChartPrice(diff), ColourAgainst(diff, 0)});
+  table.push_back({"涨跌额", FormatChartPrice(diff), ChartColourAgainst(diff, 0)});
   const double ratio = prev != 0 ? diff / prev * 100 : 0;
   CString ratioText;
   ratioText.Format("%.2f%%", ratio);
-  table.push_back({"涨跌幅", ratioText, ColourAgainst(ratio, 0)});
+  table.push_back({"涨跌幅", ratioText, ChartColourAgainst(ratio, 0)});
   table.push_back({"成交量", FormatChartAmount(static_cast<double>(b.volume)), 0xFF000000u});
   table.push_back({"成交额", FormatChartAmount(b.amount), 0xFF000000u});
   if (day) {
@@ -249,13 +214,7 @@ void CDayLineDraw::DrawDataBox(CDC* dc, int index, int x) {
     if (floatShares != 0) turnover.Format("%.2f%%", static_cast<double>(b.volume) * 100 / floatShares * 100);
     table.push_back({"换手率", turnover, 0xFF000000u});
   }
-  for (int r = 0; r < rows && r < static_cast<int>(table.size()); ++r) {
-    RECT row{box.left + 5, box.top + r * 20, box.right - 5, box.top + (r + 1) * 20};
-    dc->SetTextColor(RGB(0, 0, 0));
-    if (table[r].label[0]) dc->DrawText(table[r].label, -1, &row, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    dc->SetTextColor(ArgbToColorRef(table[r].colour));
-    dc->DrawText(table[r].value, &row, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-  }
+  DrawChartDataBox(dc, box, table);
 }
 
 void CDayLineDraw::DrawSelectionBand(CDC* dc) {

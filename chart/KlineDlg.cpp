@@ -36,7 +36,10 @@ HWND MainWindow() {
 CKlineDlg::CKlineDlg(CWnd* parent) : CSkinDialog(kTemplateId, parent) {}
 
 CKlineDlg::~CKlineDlg() {
-  // No reply or timer reaches this window once its destruction has begun.
+  // No reply or timer reaches this window once its destruction has begun: the engines go first
+  // (the time-share engine waits for a running marker handler), then the window's own callbacks.
+  m_tick.reset();
+  m_kline.reset();
   m_token.Revoke();
   if (m_pInterval) {
     if (m_pInterval->GetSafeHwnd()) m_pInterval->DestroyWindow();
@@ -84,29 +87,19 @@ void CKlineDlg::SetStockCode(const StockCode& code) {
   }
 }
 
-void CKlineDlg::SetPeriod(int period) {
-  if (period != m_period) m_generation.fetch_add(1);
-  m_period = period;
-  if (m_kline) {
-    if (m_kline->m_period != period) {
-      CWriteLockGuard hold(m_lock);
-      m_kline->m_period = period;
-      m_kline->Reset();
-    }
-    m_kline->ClearSelection();
-  }
-  HideInterval();
-  RequestData();
-  InvalidateChart();
-}
+void CKlineDlg::SetPeriod(int period) { ChangeView(m_period, period, &CDayLineDraw::m_period); }
 
-void CKlineDlg::SetAdjustMode(int mode) {
-  if (mode != m_adjust) m_generation.fetch_add(1);
-  m_adjust = mode;
+void CKlineDlg::SetAdjustMode(int mode) { ChangeView(m_adjust, mode, &CDayLineDraw::m_adjust); }
+
+// A new period or adjustment: outdated replies are dropped from now on, the K-line engine starts
+// over when its value changes, and the data of the new view is asked for.
+void CKlineDlg::ChangeView(int& field, int value, int CDayLineDraw::*engineField) {
+  if (value != field) m_generation.fetch_add(1);
+  field = value;
   if (m_kline) {
-    if (m_kline->m_adjust != mode) {
+    if (m_kline.get()->*engineField != value) {
       CWriteLockGuard hold(m_lock);
-      m_kline->m_adjust = mode;
+      m_kline.get()->*engineField = value;
       m_kline->Reset();
     }
     m_kline->ClearSelection();

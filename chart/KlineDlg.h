@@ -80,6 +80,7 @@ class CKlineDlg : public CSkinDialog {
  private:
   bool IsKlinePeriod() const { return m_period >= 1 && m_period <= 9; }
   void SendRequest(bool refresh);
+  void ChangeView(int& field, int value, int CDayLineDraw::*engineField);
   void ClearSelection();
   void HideInterval();
   void OnQuotePush(CStockPanKou* quote);

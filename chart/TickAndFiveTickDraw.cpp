@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "chart/ChartPaint.h"
 #include "chart/ChartRules.h"
 #include "chart/KlineDlg.h"
 #include "common/DateTime.h"
@@ -24,20 +25,7 @@ constexpr COLORREF kTimeLabel = RGB(0xB9, 0xBE, 0xC2);
 constexpr COLORREF kVolume = RGB(0xFB, 0xFB, 0x3F);
 constexpr COLORREF kCross = RGB(0xEB, 0xEB, 0xEB);
 
-std::tm LocalTm(int64_t t) {
-  std::tm out{};
-  const time_t tt = static_cast<time_t>(t);
-  localtime_r(&tt, &out);
-  return out;
-}
-
 int DayOf(int64_t t) { return t < 1000 ? 0 : TimeToDateNumber(t); }
-
-DWORD ColourAgainst(double value, double base) {
-  DWORD c = 0xFF000000u;
-  GetRiseFallColor(c, value, base);
-  return c;
-}
 
 }  // namespace
 
@@ -407,19 +395,6 @@ void CTickAndFiveTickDraw::DrawCurves(CDC* dc) {
   }
 }
 
-void CTickAndFiveTickDraw::DrawBox(CDC* dc, RECT rc, const CString& text) {
-  CPen pen(PS_SOLID, 1, kCross);
-  CPen* oldPen = dc->SelectObject(&pen);
-  CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
-  dc->Rectangle(&rc);
-  dc->SelectObject(oldBrush);
-  dc->SelectObject(oldPen);
-  RECT inner{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
-  dc->FillSolidRect(&inner, kGrid);
-  dc->SetTextColor(kCross);
-  dc->DrawText(text, &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-}
-
 void CTickAndFiveTickDraw::DrawCrosshair(CDC* dc) {
   const int cx = m_cursor.x, cy = m_cursor.y;
   const bool inPrice = cx >= m_price.left && cx < m_price.right && cy >= m_price.top && cy < m_price.bottom;
@@ -447,10 +422,10 @@ void CTickAndFiveTickDraw::DrawCrosshair(CDC* dc) {
   if (inPrice) {
     const int h = m_price.bottom - m_price.top;
     const double v = h > 0 ? m_bottom + static_cast<double>(m_price.bottom - cy) / h * (m_top - m_bottom) : m_bottom;
-    DrawBox(dc, {m_client.left, cy - 7, m_price.left, cy + 8}, FormatChartPrice(v));
+    DrawChartLabelBox(dc, {m_client.left, cy - 7, m_price.left, cy + 8}, FormatChartPrice(v));
     CString pct;
     pct.Format("%.2f%%", m_previousClose != 0 ? (v - m_previousClose) / m_previousClose * 100 : 0.0);
-    DrawBox(dc, {m_price.right, cy - 7, m_client.right, cy + 8}, pct);
+    DrawChartLabelBox(dc, {m_price.right, cy - 7, m_client.right, cy + 8}, pct);
   } else {
     const int h = m_volume.bottom - m_volume.top;
     const int64_t v = h > 0 ? static_cast<int64_t>(static_cast<double>(m_volume.bottom - cy) / h * m_largestVolume) : 0;
@@ -458,49 +433,33 @@ void CTickAndFiveTickDraw::DrawCrosshair(CDC* dc) {
     if (v >= 100000001) text.Format("%.2f亿", v / 1e8);
     else if (v <= 10000) text.Format("%d", static_cast<int>(v));
     else text.Format("%.2f万", v / 10000.0);
-    DrawBox(dc, {m_client.left, cy - 7, m_volume.left, cy + 8}, text);
-    DrawBox(dc, {m_volume.right, cy - 7, m_client.right, cy + 8}, text);
+    DrawChartLabelBox(dc, {m_client.left, cy - 7, m_volume.left, cy + 8}, text);
+    DrawChartLabelBox(dc, {m_volume.right, cy - 7, m_client.right, cy + 8}, text);
   }
-  const std::tm tm = LocalTm(p->llTime);
+  const std::tm tm = ChartLocalTime(p->llTime);
   CString when;
   when.Format("%04d-%02d-%02d %02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
   const int w = dc->GetTextExtent(when).cx;
-  DrawBox(dc, {cx - w / 2 - 2, m_volume.bottom + 3, cx + w / 2 + 2, m_volume.bottom + 18}, when);
+  DrawChartLabelBox(dc, {cx - w / 2 - 2, m_volume.bottom + 3, cx + w / 2 + 2, m_volume.bottom + 18}, when);
 
   const int rows = m_averageLine ? 7 : 6;
   const int left = cx - m_price.left < 131 ? m_price.right - 130 : m_price.left;
   const RECT box{left, m_price.top, left + 130, m_price.top + rows * 20};
-  {
-    Gdiplus::Graphics g(dc->GetSafeHdc());
-    Gdiplus::SolidBrush white(Gdiplus::Color(0xC8FFFFFF));
-    g.FillRectangle(&white, box.left, box.top, 130, rows * 20);
-  }
-  struct Row {
-    const char* label;
-    CString value;
-    DWORD colour;
-  };
-  std::vector<Row> table;
+  std::vector<ChartDataRow> table;
   CString t;
   t.Format("%02d:%02d", tm.tm_hour, tm.tm_min);
   table.push_back({"时间", t, 0xFF000000u});
-  table.push_back({"价格", FormatChartPrice(p->dPrice), ColourAgainst(p->dPrice, m_previousClose)});
+  table.push_back({"价格", FormatChartPrice(p->dPrice), ChartColourAgainst(p->dPrice, m_previousClose)});
   if (m_averageLine)
-    table.push_back({"均价", FormatChartPrice(p->dAvgPrice), ColourAgainst(p->dAvgPrice, m_previousClose)});
+    table.push_back({"均价", FormatChartPrice(p->dAvgPrice), ChartColourAgainst(p->dAvgPrice, m_previousClose)});
   const double diff = p->dPrice - m_previousClose;
-  table.push_back({"涨跌额", FormatChartPrice(diff), ColourAgainst(diff, 0)});
+  table.push_back({"涨跌额", FormatChartPrice(diff), ChartColourAgainst(diff, 0)});
   const double ratio = m_previousClose != 0 ? diff / m_previousClose * 100 : 0;
   CString r;
   r.Format("%.2f%%", ratio);
-  table.push_back({"涨跌幅", r, ColourAgainst(ratio, 0)});
+  table.push_back({"涨跌幅", r, ChartColourAgainst(ratio, 0)});
   table.push_back({"成交量", p->llVolume < 0 ? CString("0") : FormatChartAmount(static_cast<double>(p->llVolume)),
                    0xFF000000u});
   table.push_back({"成交额", FormatChartAmount(p->dAmount), 0xFF000000u});
-  for (size_t i = 0; i < table.size(); ++i) {
-    RECT row{box.left + 5, box.top + static_cast<int>(i) * 20, box.right - 5, box.top + static_cast<int>(i + 1) * 20};
-    dc->SetTextColor(RGB(0, 0, 0));
-    dc->DrawText(table[i].label, -1, &row, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    dc->SetTextColor(ArgbToColorRef(table[i].colour));
-    dc->DrawText(table[i].value, &row, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-  }
+  DrawChartDataBox(dc, box, table);
 }

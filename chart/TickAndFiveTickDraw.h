@@ -73,7 +73,6 @@ class CTickAndFiveTickDraw {
   void DrawVolumes(CDC* dc);
   void DrawCurves(CDC* dc);
   void DrawCrosshair(CDC* dc);
-  void DrawBox(CDC* dc, RECT rc, const CString& text);
   const TickPoint* PointAt(int n) const;
   void LightMarker();
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <memory>
 
 #include "chart/ChartDlg.h"
@@ -21,6 +23,7 @@
 #include "platform/gdi/AfxDC.h"
 #include "platform/gdi/AfxGdi.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/FileSystem.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "tests/support/TempAppDir.h"
@@ -50,8 +53,17 @@ class ChartEndToEndTest : public ::testing::Test {
     delete s_server;
   }
   void SetUp() override {
-    // The shipped formula library, so that the panes can show MACD and KDJ.
+    // The shipped formula library (packed into the build tree), so that the panes can show formulas.
     g_AppSettings.Load();
+    for (const char* name : {"indexdata.dat", "screendata.dat", "klinegroup.dat"}) {
+      std::ifstream in(std::string(KRV_BUILD_DIR) + "self/formular/" + name, std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      ::CreateDirectoryA(dir.file("self").c_str(), nullptr);
+      ::CreateDirectoryA(dir.file("self/formular").c_str(), nullptr);
+      dir.write(std::string("self/formular/") + name, bytes.str());
+    }
+    LoadFormularLibrary();
     parent = std::make_unique<RecordingWindow>(WS_POPUP | WS_VISIBLE, nullptr, RECT{0, 0, 1200, 760});
     page = std::make_unique<ChartDlg>();
     ASSERT_TRUE(page->Create(ChartDlg::kTemplateId, CWnd::FromHandle(parent->hwnd())));
@@ -125,6 +137,15 @@ TEST_F(ChartEndToEndTest, OpensAStockSwitchesPeriodsPagesBackAndShowsTheInterval
   Select("Kline_OneDay_tab");
   ASSERT_TRUE(PumpMessagesUntil([&] { return engine->Bars().size() >= 250; }, 20000));
   const int count = static_cast<int>(engine->Bars().size());
+  // The MA overlay and the VOL and MACD panes, picked on their strips.
+  {
+    CIndexDraw& panes = engine->Panes();
+    const auto& en = panes.Entries();
+    ASSERT_TRUE(panes.OnLButtonDown(en[0].strip.left + 2 * CIndexDraw::kCellWidth + 5, en[0].strip.top + 5));
+    ASSERT_TRUE(panes.OnLButtonDown(en[1].strip.left + 6 * CIndexDraw::kCellWidth + 5, en[1].strip.top + 5));
+    ASSERT_TRUE(panes.OnLButtonDown(en[2].strip.left + 6 * CIndexDraw::kCellWidth + 5, en[2].strip.top + 5));
+    EXPECT_STREQ(en[2].name, "MACD");
+  }
   const int cross = engine->FirstVisible() + engine->VisibleCount() / 3;
   ::SendMessageA(chart->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(engine->BarIndexToX(cross), 120));
   PumpMessages();

@@ -220,6 +220,7 @@ int CTickAndFiveTickDraw::VolumeY(double v) const {
 int CTickAndFiveTickDraw::PointAtX(int x) const {
   if (x < m_price.left || x > m_price.right || m_totalPoints <= 0) return -1;
   const double width = m_price.right - m_price.left;
+  if (width <= 0) return -1;
   const double n = (x - m_price.left) * static_cast<double>(m_totalPoints) / width;
   // The nearest position; a tie goes to the smaller number.
   const int lower = static_cast<int>(std::floor(n));

@@ -1,7 +1,7 @@
 // The K-line chart's paint and merge costs.
 //
-// - A full repaint of a 1600 x 900 chart (candles, the proprietary overlay, MACD and KDJ formula
-//   panes) at 250, 10,000, 50,000 and 500,000 bars, and the repaint after a crosshair move at each.
+// - A full repaint of a 1600 x 900 chart (candles, the proprietary "Tamsel" overlay, MACD and KDJ
+//   formula panes, price axis, strips and titles) at 250, 10,000, 50,000 and 500,000 bars, and the repaint after a crosshair move at each.
 //   The series are computed once, when the bars arrive; painting walks only the visible bars, so the
 //   crosshair repaint at 500,000 bars should stay within 1.5x of the one at 250, and a full repaint
 //   within 2x of a bare QPainter drawing of the same visible candles and lines.
@@ -100,15 +100,15 @@ void BM_CrosshairMove(benchmark::State& state) {
   if (c.engine.Panes().ComputeCount() != computed) state.SkipWithError("a crosshair move computed a series");
 }
 
-// The same visible candles and one line per drawn series (the overlay's candles, three MACD and
-// three KDJ lines) straight through QPainter.
+// The same visible candles and lines straight through QPainter: the hollow candles, the overlay's
+// filled candles, MACD's colour sticks, and one polyline per drawn line (DIF, DEA, K, D, J).
 void BM_BareQPainter(benchmark::State& state) {
   Chart& c = ChartOf(static_cast<int>(state.range(0)));
   CDayLineDraw& e = c.engine;
   e.CalcPriceRange();
   const int first = e.FirstVisible(), last = std::min<int>(e.Bars().size(), first + e.VisibleCount());
   struct Candle {
-    int x, high, low, top, bottom;
+    int x, high, low, top, bottom, stick;
     bool rise;
   };
   std::vector<Candle> candles;
@@ -118,27 +118,34 @@ void BM_BareQPainter(benchmark::State& state) {
     const int x = e.BarIndexToX(i);
     const int yo = e.PriceToY(b.open), yc = e.PriceToY(b.close);
     candles.push_back({x, e.PriceToY(b.high), e.PriceToY(b.low), std::min(yo, yc), std::max(yo, yc) + 1,
-                       b.close > b.open});
+                       (yo - yc) / 4, b.close > b.open});
     line.push_back(QPoint(x, (yo + yc) / 2));
   }
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   QPainter p(&image);
-  const QPen rise(QColor(0xFF, 0x32, 0x32)), fall(QColor(0x3F, 0xC1, 0x55)), black(Qt::black), pen(Qt::yellow);
+  const QColor riseColour(0xFF, 0x32, 0x32), fallColour(0x3F, 0xC1, 0x55);
+  const QPen rise(riseColour), fall(fallColour), black(Qt::black), pen(Qt::yellow);
+  QPen riseStick(riseColour), fallStick(fallColour);
+  riseStick.setWidth(3);
+  fallStick.setWidth(3);
   const int width = static_cast<int>(e.BarWidth());
   for (auto _ : state) {
     p.fillRect(0, 0, kWidth, kHeight, Qt::black);
     p.setBrush(Qt::NoBrush);
-    for (int pass = 0; pass < 2; ++pass) {  // the candles and the overlay's candles
-      for (const Candle& k : candles) {
-        p.setPen(k.rise ? rise : fall);
-        p.drawLine(k.x - 1, k.high, k.x - 1, k.low);
-        p.drawRect(QRect(k.x - width / 2, k.top, width, k.bottom - k.top));
-        p.setPen(black);
-        p.drawLine(k.x - 1, k.top + 1, k.x - 1, k.bottom - 1);
-      }
+    for (const Candle& k : candles) {
+      p.setPen(k.rise ? rise : fall);
+      p.drawLine(k.x - 1, k.high, k.x - 1, k.low);
+      p.drawRect(QRect(k.x - width / 2, k.top, width, k.bottom - k.top));
+      p.setPen(black);
+      p.drawLine(k.x - 1, k.top + 1, k.x - 1, k.bottom - 1);
+      p.setPen(k.rise ? rise : fall);
+      p.drawLine(k.x - 1, k.high, k.x - 1, k.low);
+      p.fillRect(QRect(k.x - width / 2, k.top, width, k.bottom - k.top), k.rise ? riseColour : fallColour);
+      p.setPen(k.stick >= 0 ? riseStick : fallStick);
+      p.drawLine(k.x, 660, k.x, 660 - k.stick);
     }
     p.setPen(pen);
-    for (int l = 0; l < 6; ++l) {
+    for (int l = 0; l < 5; ++l) {
       p.translate(0, 60);
       p.drawPolyline(line.data(), static_cast<int>(line.size()));
     }

@@ -1,0 +1,30 @@
+#pragma once
+// Small drawing pieces the K-line and the time-share charts share.
+#include <cstdint>
+#include <ctime>
+#include <vector>
+
+#include "platform/mfc/AfxString.h"
+#include "platform/win/WinTypes.h"
+
+class CDC;
+
+// A crosshair label: a 1-px #EBEBEB frame, filled #252D37 inside, the text centred in #EBEBEB.
+void DrawChartLabelBox(CDC* dc, RECT rc, const CString& text);
+
+// Black, or the rise/fall colour (ARGB) of a value against its base.
+DWORD ChartColourAgainst(double value, double base);
+
+// The local calendar time of a bar or point time.
+std::tm ChartLocalTime(int64_t t);
+
+// One row of a crosshair data box: the label on the left in black, the value on the right in its
+// colour (ARGB).
+struct ChartDataRow {
+  const char* label;
+  CString value;
+  DWORD colour;
+};
+// The box filled with translucent white (ARGB 0xC8FFFFFF) and the rows, 20 px each, 5 px in from
+// both sides.
+void DrawChartDataBox(CDC* dc, const RECT& box, const std::vector<ChartDataRow>& rows);

@@ -19,7 +19,7 @@ void Usage() {
   std::fprintf(stderr,
                "usage: marketsim [--port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N]\n"
                "  --port       port on 127.0.0.1 (default 9100; 0 picks a free one)\n"
-               "  --demo-user  an account that can sign in (default demo:123456)\n"
+               "  --demo-user  an account that can sign in (default 100001:123456)\n"
                "  --seed       seed of the synthetic market (default 20150801)\n"
                "  --push-ms    interval of order-book pushes to subscribers (default 1000)\n");
 }

@@ -12,6 +12,7 @@
 #include "common/Log.h"
 #include "platform/dui/UIManager.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/Encoding.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 
@@ -98,6 +99,28 @@ void ClickControl(CPaintManagerUI* pm, CControlUI* control) {
   ::PostMessageA(pm->GetPaintWindow(), WM_LBUTTONUP, 0, at);
 }
 
+// Types text as the user does: a click puts the keyboard into the edit, then one key press and
+// release per character through the toolkit's input, so the edit's own filters apply. A text left in
+// the edit from an earlier sign-in is cleared first, as the user would select and delete it.
+bool TypeInto(CPaintManagerUI* pm, CControlUI* edit, const std::string& text) {
+  edit->SetText("");
+  ClickControl(pm, edit);
+  ::PumpMessages();
+  std::vector<INPUT> keys;
+  for (wchar_t ch : Utf8ToWide(GbkToUtf8(text))) {
+    for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+      INPUT key{};
+      key.type = INPUT_KEYBOARD;
+      key.ki.wScan = static_cast<WORD>(ch);
+      key.ki.dwFlags = KEYEVENTF_UNICODE | up;
+      keys.push_back(key);
+    }
+  }
+  ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+  ::PumpMessages();
+  return std::string(edit->GetText().GetString()) == text;
+}
+
 void StepFindLogin() {
   CPaintManagerUI* pm = ManagerWithControl("Loginbtn");
   if (!pm) return;
@@ -107,9 +130,16 @@ void StepFindLogin() {
     Finish("failed: the login window has no user or password edit");
     return;
   }
-  user->SetText(g_drive->user.c_str());
-  password->SetText(g_drive->password.c_str());
-  Note("login window: filled in user \"" + g_drive->user + "\" and the password");
+  if (!TypeInto(pm, user, g_drive->user)) {
+    Finish("failed: the user-name edit took \"" + std::string(user->GetText().GetString()) + "\" of the typed \"" +
+           g_drive->user + "\"");
+    return;
+  }
+  if (!TypeInto(pm, password, g_drive->password)) {
+    Finish("failed: the password edit did not take the typed password");
+    return;
+  }
+  Note("login window: typed user \"" + g_drive->user + "\" and the password");
   g_drive->phase = Phase::SignIn;
 }
 

@@ -18,6 +18,14 @@ bool IsInsideWindow(HWND target, HWND window) {
   }
   return false;
 }
+
+// Esc is the program's "back" key only for the main window and its pages. A window above them (a
+// message box, the keyboard wizard, any dialog running its own modal loop) answers Esc itself, and
+// while the search pop-up is open the main window takes Esc to keep the pop-up's keys together.
+bool EscapeGoesBack(HWND target, HWND mainWindow, HWND popup) {
+  if (!target || ::GetAncestor(target, GA_ROOT) != mainWindow) return false;
+  return !(popup && ::IsWindow(popup) && ::IsWindowVisible(popup));
+}
 }  // namespace
 
 CHalvexApp::CHalvexApp() : CWinApp(nullptr) {}
@@ -59,11 +67,12 @@ BOOL CHalvexApp::PreTranslateMessage(MSG* msg) {
 
 BOOL CHalvexApp::ProcessMessageFilter(int code, LPMSG msg) {
   if (!msg || !m_pMainWnd || !m_pMainWnd->GetSafeHwnd()) return FALSE;
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+  HWND popup = m_hStockFilterWnd;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE &&
+      EscapeGoesBack(msg->hwnd, m_pMainWnd->GetSafeHwnd(), popup)) {
     theClientAsk.PopActiveDialog();
     return TRUE;
   }
-  HWND popup = m_hStockFilterWnd;
   if (msg->message == WM_LBUTTONDOWN && popup && ::IsWindow(popup) && ::IsWindowVisible(popup) &&
       !IsInsideWindow(msg->hwnd, popup)) {
     ::ShowWindow(popup, SW_HIDE);

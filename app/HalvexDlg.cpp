@@ -69,6 +69,8 @@ CHalvexDlg::CHalvexDlg(CWnd* parent) : CUIDialog(kTemplateId, parent) {}
 CHalvexDlg::~CHalvexDlg() {
   ShutdownCallbacks();
   m_trayIcon.DeleteTrayIcon();
+  if (m_hIcon) ::DestroyIcon(m_hIcon);
+  m_hIcon = nullptr;
   delete m_pTrayMenu;
   m_pTrayMenu = nullptr;
   if (g_pStockFilterDlg) {
@@ -100,6 +102,9 @@ int CHalvexDlg::OnCreate(LPCREATESTRUCT cs) {
 
 BOOL CHalvexDlg::OnInitDialog() {
   CUIDialog::OnInitDialog();
+  m_hIcon = ::LoadIconA(nullptr, MAKEINTRESOURCE(kIconResource));
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
   SetWindowText("Korvane");
   // Posted: the dialog is shown in its normal state after this returns, which would undo a
   // maximise made here.
@@ -284,7 +289,8 @@ void CHalvexDlg::OnCloseButton() {
   });
   g_AppSettings.SetExitMode(answer);
   if (answer == CLOSE_TO_TRAY) {
-    ShowWindow(SW_HIDE);
+    // Without a tray icon (a desktop with no status area) a hidden window could never come back.
+    ShowWindow(m_trayIcon.IsShown() ? SW_HIDE : SW_MINIMIZE);
   } else if (answer == CLOSE_QUIT) {
     ::PostQuitMessage(0);
   }

@@ -107,6 +107,7 @@ class CHalvexDlg : public CUIDialog {
   void SelectTabOption(int tab);
 
   CTrayIconEx m_trayIcon;
+  HICON m_hIcon = nullptr;  // the window's icon, resource 128
   CMenuWnd* m_pTrayMenu = nullptr;
   TabHost m_tabs[MAIN_TAB_COUNT];
   std::vector<StockCode> m_indexCodes;

@@ -33,6 +33,11 @@ void CPoolTimer::Cancel() {
   m_timer.cancel(ignored);
 }
 
+bool CPoolTimer::IsStopped() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_bStopped;
+}
+
 void CPoolTimer::Stop() {
   {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -28,13 +28,15 @@ class CPoolTimer {
   void Cancel();
   // Cancels and waits for a running handler; the handler is never called again.
   void Stop();
+  // True from the moment Stop is called (also while it still waits for a running handler).
+  bool IsStopped() const;
 
  private:
   void Arm(int delayMs);
 
   boost::asio::deadline_timer m_timer;
   Handler m_handler;
-  std::mutex m_mutex;  // the timer object is not safe for calls from two threads at once
+  mutable std::mutex m_mutex;  // the timer object is not safe for calls from two threads at once
   bool m_bStopped = false;
   CLifetimeToken m_token;
 };

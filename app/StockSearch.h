@@ -19,7 +19,13 @@ struct StockSearchItem {
 struct StockSearchCandidate {
   StockCode code;
   CString name;  // GBK
+  // CRomSpell::NameInitials of the name, prepared once per code table; all bits set (the default)
+  // when not prepared, which rules nothing out.
+  uint64_t initials = ~uint64_t{0};
 };
+
+// Prepares the initials of every candidate.
+void PrepareSearchCandidates(std::vector<StockSearchCandidate>& candidates, const CRomSpell& spell);
 
 // Every candidate CRomSpell matches with the upper-cased input; those whose code after the two-letter
 // market prefix begins with the input come first, then the rest; within each part shorter codes

@@ -9,7 +9,9 @@
 #include <mutex>
 #include <string>
 
+#include "platform/sys/CrashHandler.h"
 #include "platform/win/AppPath.h"
+#include "platform/win/PlatformLog.h"
 
 unsigned char g_bLogDisabled = 1;
 unsigned char g_bLogToConsole = 0;
@@ -39,6 +41,10 @@ const char* LevelTag(int level) {
 
 std::string LogFolder() { return GetAppFolder() + "Logs/"; }
 
+// The platform layer's reports become lines of this log, at the same levels.
+static_assert(PLATFORM_LOG_INFO == LOG_INFO && PLATFORM_LOG_WARN == LOG_WARN && PLATFORM_LOG_ERROR == LOG_ERROR);
+void WritePlatformReport(int level, const char* text) { WriteLog(level, "%s", text); }
+
 }  // namespace
 
 void InitLog() {
@@ -47,6 +53,8 @@ void InitLog() {
   g_bLogToDebugger = 0;
   g_bLogToFile = 1;
   mkdir(LogFolder().c_str(), 0755);
+  SetPlatformLogSink(&WritePlatformReport);
+  SetCrashLogEnabled(true);
 }
 
 void WriteLog(int level, const char* format, ...) {

@@ -79,6 +79,31 @@ CRomSpell::CRomSpell() : m_letterMask(1u << 16, 0) {
 
 CRomSpell::~CRomSpell() = default;
 
+uint64_t CRomSpell::NameInitials(const char* name, int nameLength) const {
+  uint64_t mask = 0;
+  if (!name) return mask;
+  for (int at = 0; at < nameLength && name[at] != '\0'; ++at) {
+    const unsigned char c = static_cast<unsigned char>(name[at]);
+    const unsigned char second = at + 1 < nameLength ? static_cast<unsigned char>(name[at + 1]) : 0;
+    mask |= m_letterMask[ProbeKey(c, second)];
+    if (c >= 'A' && c <= 'Z') mask |= uint64_t{1} << (c - 'A');
+    if (c >= '0' && c <= '9') mask |= uint64_t{1} << (kLetters + (c - '0'));
+  }
+  return mask;
+}
+
+uint64_t CRomSpell::PatternInitials(const char* pattern, int patternLength) {
+  uint64_t need = 0;
+  if (!pattern) return need;
+  for (int i = 0; i < patternLength; ++i) {
+    const unsigned char c = static_cast<unsigned char>(pattern[i]);
+    if (c >= 0x80) return 0;
+    if (c >= 'A' && c <= 'Z') need |= uint64_t{1} << (c - 'A');
+    if (c >= '0' && c <= '9') need |= uint64_t{1} << (kLetters + (c - '0'));
+  }
+  return need;
+}
+
 int CRomSpell::FindInLetterRow(BYTE letter, const char* probe) const {
   if (letter >= kLetters || !probe || !*probe) return -1;
   size_t n = probe[1] ? 2 : 1;

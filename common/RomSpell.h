@@ -23,6 +23,15 @@ class CRomSpell {
   // letter's typed forms; otherwise the first even byte offset of the probe in the letter's row.
   int FindInLetterRow(BYTE letter, const char* probe) const;
 
+  // What a name can answer to, worked out once per name: bit L (0-25) when some character of it
+  // belongs to letter L or the upper-case letter stands in it as a byte, bit 26 + d when the digit d
+  // stands in it. A typed text of letters and digits whose bits are not all here can match the name
+  // only through the code (Match would answer -1 otherwise).
+  uint64_t NameInitials(const char* name, int nameLength) const;
+  // The bits a typed text of single bytes needs (upper-case letters and digits; other bytes need
+  // none); 0 for a text with a double-byte character, which no mask decides.
+  static uint64_t PatternInitials(const char* pattern, int patternLength);
+
  private:
   bool BelongsTo(unsigned letter, const char* name, int length, int at) const;
 

@@ -1,16 +1,23 @@
 #include "net/ClientAsk.h"
 
+#include <algorithm>
+
 #include "common/ConfigFile.h"
 #include "common/Log.h"
 #include "common/RomSpell.h"
 #include "net/ClientNClass.h"
 #include "net/StockSubscription.h"
 #include "platform/sys/NetInfo.h"
+#include "platform/win/PostedRecords.h"
 #include "platform/win/WinUser.h"
 
 CClientAsk theClientAsk;
 
 namespace {
+// A quote copy posted to a window that is destroyed before it arrives is freed by the platform.
+void FreeQuoteCopy(WPARAM wParam, LPARAM) { delete reinterpret_cast<CStockPanKou*>(wParam); }
+[[maybe_unused]] const bool kQuoteCopyRelease = (SetPostedRecordRelease(WM_QUOTE_PUSH, &FreeQuoteCopy), true);
+
 // A bare port in the server list means the local market server unless the program says otherwise.
 constexpr const char* kDefaultServerHost = "127.0.0.1";
 }  // namespace
@@ -159,6 +166,23 @@ void CClientAsk::AddFastTradeListener(HWND hwnd) {
 void CClientAsk::AddAccountListener(HWND hwnd) {
   std::lock_guard<std::mutex> hold(m_uiListMutex);
   m_accountWnds.push_back(hwnd);
+}
+
+void CClientAsk::RemoveListener(HWND hwnd) {
+  auto drop = [hwnd](std::vector<HWND>& list) { list.erase(std::remove(list.begin(), list.end(), hwnd), list.end()); };
+  {
+    CWriteLockGuard hold(m_quoteLock);
+    drop(m_quoteWnds);
+  }
+  {
+    CWriteLockGuard hold(m_cache.Lock());
+    drop(m_selfListWnds);
+  }
+  std::lock_guard<std::mutex> hold(m_uiListMutex);
+  drop(m_tabSwitchWnds);
+  drop(m_fastTradeWnds);
+  drop(m_accountWnds);
+  if (m_recentlyViewedWnd == hwnd) m_recentlyViewedWnd = nullptr;
 }
 
 void CClientAsk::SetRecentlyViewedWnd(HWND hwnd) {

@@ -169,10 +169,15 @@ class CClientAsk {
   bool IsStockFlagY(const StockCode& code) { return m_cache.IsStockFlagY(code); }
   void GetStockInfoList(std::list<CStockInfo>* out, int market) { m_cache.GetStockInfoList(out, market); }
   void GetStockInfoList(std::list<CStockInfo>& out, int market) { m_cache.GetStockInfoList(&out, market); }
+  uint64_t GetStockTableVersion() { return m_cache.GetStockTableVersion(); }
   StockCode* GetAdjacentStock(StockCode* out, bool bNext, const StockCode& code) {
     return m_cache.GetAdjacentStock(out, bNext, code);
   }
   StockCode GetAdjacentStock(const StockCode& code, bool bNext) { return m_cache.GetAdjacentStock(code, bNext); }
+  // The K-line window's wheel picks the branch itself: the browse list while it is in use, else the
+  // tradable code table (both wrap at the ends; an empty one gives the code back).
+  StockCode GetAdjacentInList(const StockCode& code, bool bNext) { return m_cache.GetAdjacentInList(code, bNext); }
+  StockCode GetAdjacentInTable(const StockCode& code, bool bNext) { return m_cache.GetAdjacentInTable(code, bNext); }
   std::vector<IndustryEntry> GetStockIndustries(const StockCode& code) { return m_cache.GetStockIndustries(code); }
   std::string GetIndustryName(const std::string& industry) { return m_cache.GetIndustryName(industry); }
   void GetBoardList(int board, std::vector<StockCode>* out) { m_cache.GetBoardList(board, out); }
@@ -204,12 +209,15 @@ class CClientAsk {
   HWND GetLastPage();
   std::vector<HWND> GetBackStack();
 
-  // --- listeners and broadcasts (windows add themselves while they initialise; lists only grow) --------
+  // --- listeners and broadcasts (windows add themselves while they initialise) --------------------------
   void AddQuoteListener(HWND hwnd);
   void AddSelfListListener(HWND hwnd);
   void AddTabSwitchListener(HWND hwnd);
   void AddFastTradeListener(HWND hwnd);
   void AddAccountListener(HWND hwnd);
+  // Takes the window out of every listener list and clears the recently-viewed slot when it holds it:
+  // a page that closes before the program ends calls it before its window goes.
+  void RemoveListener(HWND hwnd);
   // The recently-viewed list; the stock page sends it WM_RECENT_STOCK. Null until set.
   void SetRecentlyViewedWnd(HWND hwnd);
   HWND GetRecentlyViewedWnd();

@@ -22,6 +22,12 @@ bool InMarket(const CStockInfo& info, int market) {
 void CMarketCache::SetStockTable(const StockInfoMap& table) {
   CWriteLockGuard hold(m_lock);
   if (&table != &m_stocks) m_stocks = table;
+  ++m_stockTableVersion;
+}
+
+uint64_t CMarketCache::GetStockTableVersion() {
+  CReadLockGuard hold(m_lock);
+  return m_stockTableVersion;
 }
 
 void CMarketCache::SetTradableStockTable(const StockInfoMap& table) {
@@ -122,6 +128,16 @@ StockCode* CMarketCache::GetAdjacentStock(StockCode* out, bool bNext, const Stoc
   }
   *out = result;
   return out;
+}
+
+StockCode CMarketCache::GetAdjacentInList(const StockCode& code, bool bNext) {
+  CReadLockGuard hold(m_lock);
+  return AdjacentInList(m_browseList, bNext, code);
+}
+
+StockCode CMarketCache::GetAdjacentInTable(const StockCode& code, bool bNext) {
+  CReadLockGuard hold(m_lock);
+  return AdjacentInTable(m_tradable, bNext, code);
 }
 
 StockCode CMarketCache::GetAdjacentStock(const StockCode& code, bool bNext) {

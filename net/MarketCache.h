@@ -41,6 +41,8 @@ class CMarketCache {
   void SetBrowseListFlag(int flag);
 
   // --- readers ---
+  // Changes with every SetStockTable: what is prepared from the code table is kept while it stands.
+  uint64_t GetStockTableVersion();
   // True with the record when the code is in the code table (case-blind); otherwise out is all zero.
   bool GetStockInfo(CStockInfo* out, const StockCode& code);
   bool GetStockInfo(const StockCode& code, CStockInfo* out) { return GetStockInfo(out, code); }
@@ -53,6 +55,10 @@ class CMarketCache {
   // its flag is set, else from the tradable table. Out is written in every case; returns out.
   StockCode* GetAdjacentStock(StockCode* out, bool bNext, const StockCode& code);
   StockCode GetAdjacentStock(const StockCode& code, bool bNext);
+  // The two branches of GetAdjacentStock on their own, whatever the browse-list flag says: the code
+  // before or after the given one in the browse list, or in the tradable table in code order.
+  StockCode GetAdjacentInList(const StockCode& code, bool bNext);
+  StockCode GetAdjacentInTable(const StockCode& code, bool bNext);
   std::vector<IndustryEntry> GetStockIndustries(const StockCode& code);
   // The name of a US industry code, "未知行业" when unknown.
   std::string GetIndustryName(const std::string& industry);
@@ -85,5 +91,6 @@ class CMarketCache {
   std::map<StockCode, int64_t> m_floatShares;
   std::vector<StockCode> m_browseList;
   int m_browseListFlag = 0;
+  uint64_t m_stockTableVersion = 0;
   std::map<std::string, std::string> m_tradeChannels;  // nothing fills it in this version
 };

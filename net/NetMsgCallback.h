@@ -6,6 +6,7 @@
 #include <string>
 
 #include "net/BoundCallback.h"
+#include "platform/win/Int64.h"
 
 namespace QZ {
 class QZ_Net_Pack_Net_Pack_Min_Net_MsgBody;

@@ -65,52 +65,8 @@ void CTheme::Build(const std::vector<CString>& fontNames, int workAreaHeight) {
   m_crColors[5] = 0x242498;
 }
 
-std::wstring Utf8ToWide(const char* utf8) {
-  std::wstring wide;
-  if (!utf8 || !*utf8) return wide;
-  // Decoded by hand: the system's wide characters are UTF-32 and no locale is needed for this.
-  const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-  while (*s) {
-    unsigned int c = *s;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (c >= 0x80 && c < 0xC0) extra = -1;  // stray continuation byte
-    unsigned int code = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
-    ++s;
-    bool valid = extra >= 0;
-    for (int i = 0; i < extra && valid; ++i, ++s) {
-      if ((*s & 0xC0) != 0x80) valid = false;
-      else code = (code << 6) | (*s & 0x3F);
-    }
-    wide.push_back(valid ? static_cast<wchar_t>(code) : static_cast<wchar_t>(0xFFFD));
-  }
-  return wide;
-}
+std::wstring Utf8ToWide(const char* utf8) { return utf8 ? ::Utf8ToWide(std::string_view(utf8)) : std::wstring(); }
 
-CString WideToGbk(const wchar_t* wide) {
-  if (!wide || !*wide) return CString();
-  std::string utf8;
-  for (const wchar_t* p = wide; *p; ++p) {
-    const auto c = static_cast<unsigned int>(*p);
-    if (c < 0x80) {
-      utf8.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      utf8.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      utf8.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return CString(Utf8ToGbk(std::string_view(utf8)));
-}
+CString WideToGbk(const wchar_t* wide) { return wide ? CString(::WideToGbk(std::wstring_view(wide))) : CString(); }
 
-CString Utf8ToGbk(const char* utf8) {
-  const std::wstring wide = Utf8ToWide(utf8);
-  return WideToGbk(wide.c_str());
-}
+CString Utf8ToGbk(const char* utf8) { return utf8 ? CString(::Utf8ToGbk(std::string_view(utf8))) : CString(); }

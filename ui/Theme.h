@@ -42,8 +42,9 @@ extern CTheme theTheme;
 // EnumFontFamiliesA callback: appends the family's full name to CTheme::m_vecFontNames, goes on.
 int CollectFontNameProc(const LOGFONTA* logFont, const TEXTMETRICA* metrics, DWORD fontType, LPARAM lParam);
 
-// Text conversions beside the theme. The wide form holds UTF-16 code units (UTF-32 on this system's
-// wchar_t). Null or empty input gives an empty result.
+// Text conversions beside the theme, on the platform's own conversion. The wide form holds UTF-16
+// code units (UTF-32 on this system's wchar_t). Null or empty input gives an empty result; a bad or
+// cut-off sequence becomes one '?' and the character after it is kept.
 std::wstring Utf8ToWide(const char* utf8);
 CString WideToGbk(const wchar_t* wide);
 CString Utf8ToGbk(const char* utf8);

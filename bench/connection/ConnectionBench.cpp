@@ -1,5 +1,9 @@
 // Requests per second and round-trip times through the local market server on loopback, with one
 // and with eight sending threads; and the cost of SendRequest while 5,000 requests are pending.
+// The one-thread round trip is set against a plain blocking socket doing the same exchange with the
+// same server: the request frame written, the reply frame read, inflated when compressed and its
+// envelope parsed. Both count the CPU time of the whole process (the server runs inside it too);
+// the ratio is printed from the medians of interleaved repetitions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,8 +15,21 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
+#include "bench/support/RatioReporter.h"
 #include "net/ClientNClass.h"
+#include "net/FrameCodec.h"
+#include "net/NetFrameHeader.h"
+#include "net/NetPack.h"
 #include "net/IoServicePool.h"
 #include "tools/marketsim/MarketServer.h"
 
@@ -81,7 +98,70 @@ void RoundTrip(benchmark::State& state) {
   if (!micros.empty()) state.counters["median_us"] = micros[micros.size() / 2];
   state.counters["requests_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(RoundTrip)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(RoundTrip)->Threads(1)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(RoundTrip)->Threads(8)->UseRealTime();
+
+bool ReadAll(int fd, char* out, size_t size) {
+  while (size > 0) {
+    const ssize_t got = ::read(fd, out, size);
+    if (got <= 0) return false;
+    out += got;
+    size -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+// The same exchange over one blocking socket: write the request's frame, read the reply's frame,
+// inflate it when it says so, parse the envelope.
+void PlainSocketRoundTrip(benchmark::State& state) {
+  Rig& rig = TheRig();
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(rig.server.Port());
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    state.SkipWithError("no connection to the local market server");
+    ::close(fd);
+    return;
+  }
+  std::string body, inflated;
+  unsigned char header[kFrameHeaderSize];
+  int n = 0;
+  for (auto _ : state) {
+    Min_Net_MsgBody head;
+    InitMsgBody(head, 0, 30002, 0, ++n);
+    std::string envelope, frame;
+    BuildEnvelope(envelope, head, Ask(n));
+    EncodeFrame(envelope, 5, frame);
+    if (::write(fd, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()) ||
+        !ReadAll(fd, reinterpret_cast<char*>(header), sizeof header)) {
+      state.SkipWithError("the exchange broke off");
+      break;
+    }
+    const NetFrameHeader h = ReadFrameHeader(header);
+    body.resize(h.wireLength);
+    if (!ReadAll(fd, body.data(), body.size())) {
+      state.SkipWithError("the exchange broke off");
+      break;
+    }
+    Net_Pack reply;
+    if (h.compressFlag == kFrameFlagZlib) {
+      uLongf size = h.uncompressedLength;
+      inflated.resize(size);
+      uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size, reinterpret_cast<const Bytef*>(body.data()),
+                 body.size());
+      reply.ParseFromArray(inflated.data(), static_cast<int>(size));
+    } else {
+      reply.ParseFromString(body);
+    }
+    benchmark::DoNotOptimize(reply.m_msg().size());
+  }
+  ::close(fd);
+}
+BENCHMARK(PlainSocketRoundTrip)->MeasureProcessCPUTime()->UseRealTime();
 
 // SendRequest of a discardable request while 5,000 others are pending (queued before any server is
 // known): the duplicate scan walks them all.
@@ -103,4 +183,11 @@ BENCHMARK(SendWithPending)->Iterations(2000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return krvbench::RunWithRatios(
+      argc, argv, [] { TheRig(); },
+      [](const krvbench::RatioReporter& times) {
+        if (const auto ratio = times.Ratio("RoundTrip", "PlainSocketRoundTrip"))
+          std::printf("round trip through the connection manager / plain blocking socket: %.2f\n", *ratio);
+      });
+}

@@ -1,8 +1,8 @@
 // The shipped MACD and KDJ formulas evaluated over a market's worth of bars (5,000 stocks x 250 bars),
 // each against a plain loop that computes the same lines straight from the bar array into reused
-// buffers. The formula is compiled once and evaluated per stock, as a screening run does; the
+// buffers, its constant factors worked out before the loop. The formula is compiled once and evaluated per stock, as a screening run does; the
 // *Compiling benchmarks show the cost of a fresh object per stock (what one chart paint does) for
-// comparison. Prints the ratio per formula; the goal is 3.
+// comparison. Prints the ratio per formula (medians of interleaved repetitions of CPU time); the goal is 3.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "formula/FormularCompute.h"
 #include "formula/FormularContent.h"
 
@@ -112,15 +113,16 @@ void BM_FormulaKdjCompiling(benchmark::State& state) {
 void BM_PlainMacd(benchmark::State& state) {
   const auto& market = Market();
   std::vector<double> dif(kBars), dea(kBars), macd(kBars);
+  constexpr double kShort = 2.0 / 13, kLong = 2.0 / 27, kMid = 2.0 / 10;
   for (auto _ : state) {
     for (const auto& bars : market) {
       double e12 = bars[0].close, e26 = e12, d = 0;
       for (int i = 0; i < kBars; ++i) {
         double c = bars[i].close;
-        e12 += (c - e12) * 2.0 / 13;
-        e26 += (c - e26) * 2.0 / 27;
+        e12 += (c - e12) * kShort;
+        e26 += (c - e26) * kLong;
         dif[i] = e12 - e26;
-        d = i == 0 ? dif[0] : d + (dif[i] - d) * 2.0 / 10;
+        d = i == 0 ? dif[0] : d + (dif[i] - d) * kMid;
         dea[i] = d;
         macd[i] = (dif[i] - dea[i]) * 2;
       }
@@ -133,6 +135,7 @@ void BM_PlainMacd(benchmark::State& state) {
 void BM_PlainKdj(benchmark::State& state) {
   const auto& market = Market();
   std::vector<double> k(kBars), d(kBars), j(kBars);
+  constexpr double kThird = 1.0 / 3;
   for (auto _ : state) {
     for (const auto& bars : market) {
       double kk = 0, dd = 0, rsv = 0;
@@ -143,8 +146,8 @@ void BM_PlainKdj(benchmark::State& state) {
           lo = std::min(lo, static_cast<double>(bars[w].low));
         }
         if (hi != lo) rsv = (bars[i].close - lo) / (hi - lo) * 100;
-        kk = i == 0 ? rsv : (kk * 2 + rsv) / 3;
-        dd = i == 0 ? kk : (dd * 2 + kk) / 3;
+        kk = i == 0 ? rsv : (kk * 2 + rsv) * kThird;
+        dd = i == 0 ? kk : (dd * 2 + kk) * kThird;
         k[i] = kk;
         d[i] = dd;
         j[i] = 3 * kk - 2 * dd;
@@ -161,40 +164,15 @@ BENCHMARK(BM_PlainKdj)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulaMacdCompiling)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulaKdjCompiling)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time so that the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With --benchmark_repetitions the median stands for the name; otherwise the single run does.
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      times[run.run_name.str()] = run.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The machine is shared: by default each benchmark runs five times, interleaved at random with the
-  // others, and the ratios come from the medians. Flags given on the command line still win.
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char aggregates[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  Market();  // built before timing
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const char* name : {"Macd", "Kdj"}) {
-    double formula = reporter.times[std::string("BM_Formula") + name];
-    double plain = reporter.times[std::string("BM_Plain") + name];
-    if (plain > 0) std::printf("%s formula / plain loop: %.2fx (goal 3x)\n", name, formula / plain);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return krvbench::RunWithRatios(
+      argc, argv, [] { Market(); },
+      [](const krvbench::RatioReporter& times) {
+        for (const char* name : {"Macd", "Kdj"}) {
+          if (const auto ratio = times.Ratio(std::string("BM_Formula") + name, std::string("BM_Plain") + name))
+            std::printf("%s formula / plain loop: %.2fx (goal 3x)\n", name, *ratio);
+        }
+      });
 }

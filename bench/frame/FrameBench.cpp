@@ -1,6 +1,8 @@
 // What framing costs on the receiving side: decoding a frame that holds one K-line reply (header,
-// optional inflate, envelope, then the reply itself) against parsing the bare reply alone. The
-// ratio of the two is printed at the end; the aim is at most 1.3.
+// optional inflate, envelope) and handing it to the request's callback (a NetMsgCallback, as the
+// connection manager does), which parses the reply; against the same work done plainly: zlib's
+// uncompress where the frame is compressed, then parsing the bare reply. The ratios (medians of
+// interleaved repetitions of CPU time) are printed at the end; the aim is at most 1.3.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +13,10 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_KLINE_DAYLINE.pb.h"
 #include "bench/support/RatioReporter.h"
 #include "net/FrameCodec.h"
+#include "net/NetMsgCallback.h"
+#include "net/NetPack.h"
+
+#include <zlib.h>
 
 namespace {
 
@@ -64,33 +70,65 @@ const std::string& Reply(int64_t kib) {
   return it->second;
 }
 
+// zlib's own deflate of the reply, as the frame carries it (the envelope around the reply is the
+// framing's; the baseline inflates the bare reply).
+std::string Deflated(const std::string& bytes) {
+  uLongf size = compressBound(bytes.size());
+  std::string out(size, '\0');
+  compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+  out.resize(size);
+  return out;
+}
+
 void BM_BareParse(benchmark::State& state) {
   const std::string& reply = Reply(state.range(0));
+  const bool compressed = state.range(1) == 1;
+  const std::string wire = compressed ? Deflated(reply) : reply;
+  std::string inflated(reply.size(), '\0');
   QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES parsed;
   for (auto _ : state) {
-    parsed.ParseFromString(reply);
+    if (compressed) {
+      uLongf size = inflated.size();
+      uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size, reinterpret_cast<const Bytef*>(wire.data()),
+                 wire.size());
+      parsed.ParseFromArray(inflated.data(), static_cast<int>(size));
+    } else {
+      parsed.ParseFromString(wire);
+    }
     benchmark::DoNotOptimize(parsed.m_klineay_size());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(reply.size()));
 }
+
+// The request's callback as a page writes it: parses the reply it is handed.
+struct ReplyReader {
+  QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES parsed;
+  bool OnReply(const Min_Net_MsgBody&, const std::string& payload, const __int64&, const __int64&) {
+    parsed.ParseFromString(payload);
+    return true;
+  }
+};
 
 void BM_FrameDecode(benchmark::State& state) {
   const std::string& reply = Reply(state.range(0));
   const std::string frame = ReplyFrame(reply, state.range(1) == 1);
   CFrameDecoder decoder;
   std::vector<Net_Pack> entries;
-  QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES parsed;
+  ReplyReader reader;
+  const NetMsgCallback callback = NetMsgCallback::Member(&ReplyReader::OnReply, &reader);
   for (auto _ : state) {
     entries.clear();
     decoder.Feed(frame.data(), frame.size(), entries);
-    parsed.ParseFromString(entries.front().m_msg());
-    benchmark::DoNotOptimize(parsed.m_klineay_size());
+    const Net_Pack& entry = entries.front();
+    const int64_t askType = static_cast<int64_t>(entry.m_msgbody().m_lasktype());
+    callback.Invoke(entry.m_msgbody(), entry.m_msg(), askType, int64_t{0});
+    benchmark::DoNotOptimize(reader.parsed.m_klineay_size());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(reply.size()));
   state.counters["wire_bytes"] = static_cast<double>(frame.size());
 }
 
-BENCHMARK(BM_BareParse)->Arg(1)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareParse)->Args({1, 0})->Args({1, 1})->Args({1024, 0})->Args({1024, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDecode)->Args({1, 0})->Args({1, 1})->Args({1024, 0})->Args({1024, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -100,7 +138,8 @@ int main(int argc, char** argv) {
     for (const char* size : {"1", "1024"}) {
       for (const char* flag : {"0", "1"}) {
         const auto ratio =
-            times.Ratio(std::string("BM_FrameDecode/") + size + "/" + flag, std::string("BM_BareParse/") + size);
+            times.Ratio(std::string("BM_FrameDecode/") + size + "/" + flag,
+                        std::string("BM_BareParse/") + size + "/" + flag);
         if (ratio) std::printf("framing ratio, %s KiB reply, flag %s: %.2f (goal <= 1.30)\n", size, flag, *ratio);
       }
     }

@@ -1,6 +1,8 @@
 // The seven proprietary indicators over a market's worth of bars (5,000 stocks x 250 bars, as a
 // screening run computes them), each against a plain loop that computes the same lines and states
-// straight from the bar array into reused buffers. Prints the ratio per indicator; the goal is 1.5.
+// straight from the bar array into reused buffers, with the best plain algorithm: window extremes
+// from monotonic queues and window means from running sums, each O(bars). Prints the ratio per
+// indicator (medians of interleaved repetitions of CPU time); the goal is 1.5.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "formula/IndexBase.h"
 
 namespace {
@@ -52,39 +55,59 @@ const std::vector<std::vector<KLineBar>>& Market() {
 
 struct Buffers {
   std::vector<double> a, b, c, d, e, f, g;
-  std::vector<int> state;
+  std::vector<double> hi, lo, hi2, lo2, m;  // window extremes and means
+  std::vector<int> state, queue;
   void Reset() {
-    for (auto* v : {&a, &b, &c, &d, &e, &f, &g}) v->assign(kBars, 0.0);
+    for (auto* v : {&a, &b, &c, &d, &e, &f, &g, &hi, &lo, &hi2, &lo2, &m}) v->assign(kBars, 0.0);
     state.assign(kBars, 0);
+    queue.assign(kBars, 0);
   }
 };
 
-inline double Ema(double e, double x, int n) { return e + (2.0 / (n + 1)) * (x - e); }
+inline double Ema(double e, double x, double alpha) { return e + alpha * (x - e); }
+constexpr double Alpha(int n) { return 2.0 / (n + 1); }
 
-double Mean(const KLineBar* bars, int n, int a) {
-  if (n < a) return 0.0;
-  double s = 0;
-  for (int k = n - a; k < n; ++k) s += bars[k].close;
-  return s / a;
+// hi[i] / lo[i]: the highest high and the lowest low of the bars max(0, i - w + 1) .. i, each bar
+// entering and leaving a monotonic queue once.
+void WindowExtremes(const KLineBar* x, int n, int w, double* hi, double* lo, int* queue) {
+  int head = 0, tail = 0;
+  for (int i = 0; i < n; ++i) {
+    while (tail > head && x[queue[tail - 1]].high <= x[i].high) --tail;
+    queue[tail++] = i;
+    if (queue[head] <= i - w) ++head;
+    hi[i] = x[queue[head]].high;
+  }
+  head = tail = 0;
+  for (int i = 0; i < n; ++i) {
+    while (tail > head && x[queue[tail - 1]].low >= x[i].low) --tail;
+    queue[tail++] = i;
+    if (queue[head] <= i - w) ++head;
+    lo[i] = x[queue[head]].low;
+  }
 }
 
-double Rsv(const KLineBar* bars, int i, int n) {
-  int first = i < n ? 0 : i - n + 1;
-  double h = bars[first].high, l = bars[first].low;
-  for (int k = first + 1; k <= i; ++k) {
-    double bh = bars[k].high, bl = bars[k].low;
-    h = bh > h ? bh : h;
-    l = bl < l ? bl : l;
+// out[i]: the mean of the last a values up to i, 0 while fewer than a have come (a running sum).
+template <typename Value>
+void WindowMeans(int n, int a, Value value, double* out) {
+  const double inverse = 1.0 / a;
+  double sum = 0;
+  for (int i = 0; i < n; ++i) {
+    sum += value(i);
+    if (i >= a) sum -= value(i - a);
+    out[i] = i + 1 >= a ? sum * inverse : 0.0;
   }
-  if (h != l) return 100.0 - (h - bars[i].close) * 100.0 / (h - l);
-  return h == bars[i].close ? 100.0 : 0.0;
+}
+
+inline double Rsv(double h, double l, double close) {
+  if (h != l) return 100.0 - (h - close) * 100.0 / (h - l);
+  return h == close ? 100.0 : 0.0;
 }
 
 int PlainTamsel(const KLineBar* x, int n, Buffers& o) {
   double e1 = x[0].close, e2 = e1;
   for (int i = 0; i < n; ++i) {
     double c = x[i].close;
-    if (i) e1 = Ema(e1, c, 12), e2 = Ema(e2, c, 47);
+    if (i) e1 = Ema(e1, c, Alpha(12)), e2 = Ema(e2, c, Alpha(47));
     o.a[i] = e1, o.b[i] = e2;
     o.state[i] = (c > e1 && c > e2) ? 0 : (c < e1 && c < e2) ? 1 : 2;
   }
@@ -94,9 +117,9 @@ int PlainTamsel(const KLineBar* x, int n, Buffers& o) {
 int PlainVorrick(const KLineBar* x, int n, Buffers& o) {
   double e1 = x[0].close, e2 = e1, dea = 0;
   for (int i = 0; i < n; ++i) {
-    if (i) e1 = Ema(e1, x[i].close, 10), e2 = Ema(e2, x[i].close, 23);
+    if (i) e1 = Ema(e1, x[i].close, Alpha(10)), e2 = Ema(e2, x[i].close, Alpha(23));
     double dif = e1 - e2;
-    dea = Ema(dea, dif, 9);
+    dea = Ema(dea, dif, Alpha(9));
     o.state[i] = dif < dea ? 1 : (dif > dea && (i == 0 || dif > o.a[i - 1])) ? 0 : 2;
     o.a[i] = dif, o.b[i] = dea;
   }
@@ -104,8 +127,9 @@ int PlainVorrick(const KLineBar* x, int n, Buffers& o) {
 }
 
 int PlainDravelle(const KLineBar* x, int n, Buffers& o) {
+  WindowExtremes(x, n, 40, o.hi.data(), o.lo.data(), o.queue.data());
   for (int i = 0; i < n; ++i) {
-    double v = Rsv(x, i, 40);
+    double v = Rsv(o.hi[i], o.lo[i], x[i].close);
     o.a[i] = v;
     o.state[i] = v > 50 ? 0 : v < 50 ? 1 : 2;
   }
@@ -113,20 +137,26 @@ int PlainDravelle(const KLineBar* x, int n, Buffers& o) {
 }
 
 int PlainSilvane(const KLineBar* x, int n, Buffers& o) {
+  auto close = [x](int k) { return x[k].close; };
+  WindowMeans(n, 12, close, o.a.data());
+  WindowMeans(n, 47, close, o.b.data());
+  WindowMeans(n, 2, close, o.m.data());
   for (int i = 0; i < n; ++i) {
-    double c = x[i].close, m1 = Mean(x, i + 1, 12), m2 = Mean(x, i + 1, 47);
+    double c = x[i].close, m1 = o.a[i], m2 = o.b[i];
     int s = 1;
-    if (m1 == 0) s = (i > 0 && c > Mean(x, i + 1, 2)) ? 0 : 1;
+    if (m1 == 0) s = (i > 0 && c > o.m[i]) ? 0 : 1;
     else if (m2 == 0) s = c > m1 ? 0 : 1;
     else s = ((c > m1 && c > m2) || (m1 <= c && c <= m2)) ? 0 : 1;
-    o.a[i] = m1, o.b[i] = m2, o.state[i] = s;
+    o.state[i] = s;
   }
   return o.state[n - 1];
 }
 
 int PlainPellaro(const KLineBar* x, int n, Buffers& o) {
+  WindowExtremes(x, n, 21, o.hi.data(), o.lo.data(), o.queue.data());
+  WindowExtremes(x, n, 42, o.hi2.data(), o.lo2.data(), o.queue.data());
   for (int i = 0; i < n; ++i) {
-    double a = Rsv(x, i, 21), b = Rsv(x, i, 42);
+    double a = Rsv(o.hi[i], o.lo[i], x[i].close), b = Rsv(o.hi2[i], o.lo2[i], x[i].close);
     bool up = a > 50 || b > 50;
     o.a[i] = up ? (a > b ? a : b) : (a < b ? a : b);
     o.state[i] = up ? 0 : 1;
@@ -135,18 +165,16 @@ int PlainPellaro(const KLineBar* x, int n, Buffers& o) {
 }
 
 int PlainQuenmar(const KLineBar* x, int n, Buffers& o) {
+  auto close = [x](int k) { return x[k].close; };
+  WindowMeans(n, 10, close, o.a.data());
+  WindowMeans(n, 23, close, o.b.data());
   for (int i = 0; i < n; ++i) {
-    o.a[i] = Mean(x, i + 1, 10), o.b[i] = Mean(x, i + 1, 23);
     double d = x[i].close - o.b[i];
     o.c[i] = d * d;
   }
+  WindowMeans(n, 23, [&o](int k) { return o.c[k]; }, o.m.data());
   for (int i = 0; i < n; ++i) {
-    double s = 0;
-    if (i + 1 >= 23) {
-      for (int k = i + 1 - 23; k <= i; ++k) s += o.c[k];
-      s /= 23;
-    }
-    double sd = std::sqrt(s);
+    double sd = std::sqrt(o.m[i]);
     o.d[i] = o.b[i] + 2 * sd, o.e[i] = o.b[i] - 2 * sd;
   }
   double p = 0, a = 0;
@@ -178,8 +206,9 @@ int PlainNorwick(const KLineBar* x, int n, Buffers& o) {
   double x1 = x[0].close, x2 = x1, x3 = x1, x4 = x1, y = x1;
   for (int i = 0; i < n; ++i) {
     if (i) {
-      x1 = Ema(x1, x[i].close, 2), x2 = Ema(x2, x1, 2), x3 = Ema(x3, x2, 2), x4 = Ema(x4, x3, 2);
-      y = Ema(y, o.a[i - 1], 2);
+      x1 = Ema(x1, x[i].close, Alpha(2)), x2 = Ema(x2, x1, Alpha(2)), x3 = Ema(x3, x2, Alpha(2));
+      x4 = Ema(x4, x3, Alpha(2));
+      y = Ema(y, o.a[i - 1], Alpha(2));
     }
     o.state[i] = x4 < y ? 1 : x4 == y ? 2 : (i == 0 || x4 > o.a[i - 1]) ? 0 : 1;
     o.a[i] = x4, o.b[i] = y;
@@ -233,45 +262,18 @@ void RegisterPairs() {
   }
 }
 
-// Keeps each run's time so that the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With --benchmark_repetitions the median stands for the name; otherwise the single run does.
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      times[run.run_name.str()] = run.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The machine is shared: by default each benchmark runs five times, interleaved at random with the
-  // others, and the ratios come from the medians. Flags given on the command line still win.
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char aggregates[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  Market();  // built before timing
   RegisterPairs();
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nindicator / plain loop (goal: at most 1.5)\n");
-  for (int type = 0; type < 7; ++type) {
-    std::string arg = "/";
-    arg += std::to_string(type);
-    auto a = reporter.times.find("BM_Indicator" + arg);
-    auto b = reporter.times.find("BM_PlainLoop" + arg);
-    if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
-    std::printf("  %-9s %6.2f\n", kNames[type], a->second / b->second);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return krvbench::RunWithRatios(
+      argc, argv, [] { Market(); },
+      [](const krvbench::RatioReporter& times) {
+        std::printf("\nindicator / plain loop (goal: at most 1.5)\n");
+        for (int type = 0; type < 7; ++type) {
+          const std::string arg = "/" + std::to_string(type);
+          if (const auto ratio = times.Ratio("BM_Indicator" + arg, "BM_PlainLoop" + arg))
+            std::printf("  %-9s %6.2f\n", kNames[type], *ratio);
+        }
+      });
 }

@@ -1,14 +1,25 @@
-// A stock list of 5,000 rows by 12 columns: filling it (rows made, texts set, laid out), painting
-// the rows in view into a memory bitmap, and sorting it by a number column and by a text column
-// with the stock lists' comparator. The goal is a refresh of the whole list well inside the
-// 30-second refresh period and a paint that costs the rows in view, not the rows in the list.
+// A stock list of 10,000 rows by 26 columns refreshed as a list page does it: the rows filled (rows
+// made, texts set, laid out), sorted by a price column with the stock lists' comparator, and the
+// rows in view painted into a memory bitmap. Against the same work done plainly: the same strings
+// in a bare grid, sorted by keys parsed once, and the rows in view drawn with QPainter into an image
+// of the same size. Prints the ratio (medians of interleaved repetitions of CPU time).
 #include <benchmark/benchmark.h>
 
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+#include <array>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "bench/support/MemoryCanvas.h"
+#include "bench/support/RatioReporter.h"
 #include "common/Format.h"
 #include "platform/dui/UIList.h"
 #include "platform/dui/UIListElements.h"
@@ -17,12 +28,38 @@
 
 namespace {
 
-constexpr int kRows = 5000;
-constexpr int kColumns = 12;
-constexpr int kWidth = 1200;
+constexpr int kRows = 10000;
+constexpr int kColumns = 26;
+constexpr int kColumnWidth = 80;
+constexpr int kRowHeight = 30;
+constexpr int kWidth = kColumns * kColumnWidth;
 constexpr int kHeight = 700;
+constexpr int kSortColumn = 5;
 
-// A list of kColumns header items (80 pixels each) in a paint manager without a window.
+using Row = std::array<std::string, kColumns>;
+
+// Prices, amounts and codes in a spread that makes sorting do real work; the same for both sides.
+const std::vector<Row>& Texts() {
+  static const std::vector<Row> rows = [] {
+    std::vector<Row> out(kRows);
+    char text[32];
+    for (int r = 0; r < kRows; ++r) {
+      for (int c = 0; c < kColumns; ++c) {
+        unsigned v = (static_cast<unsigned>(r) * 2654435761u + static_cast<unsigned>(c) * 40503u) % 1000000u;
+        if (c == 2) {
+          std::snprintf(text, sizeof text, "SH%06u", v);
+        } else {
+          std::snprintf(text, sizeof text, "%.2f", v / 100.0);
+        }
+        out[r][c] = text;
+      }
+    }
+    return out;
+  }();
+  return rows;
+}
+
+// A list of kColumns header items in a paint manager without a window.
 struct ListScene {
   CPaintManagerUI manager;
   CListUI* list = nullptr;
@@ -31,7 +68,7 @@ struct ListScene {
     list = new CListUI();
     for (int c = 0; c < kColumns; ++c) {
       auto* item = new CListHeaderItemUI();
-      item->SetFixedWidth(80);
+      item->SetFixedWidth(kColumnWidth);
       item->SetText(("col" + std::to_string(c)).c_str());
       list->Add(item);
     }
@@ -40,66 +77,67 @@ struct ListScene {
 
   void Fill() {
     list->RemoveAll();
-    char text[32];
-    for (int r = 0; r < kRows; ++r) {
+    for (const Row& texts : Texts()) {
       auto* row = new CListTextExtElementUI();
-      row->SetFixedHeight(30);
+      row->SetFixedHeight(kRowHeight);
       list->Add(row);
-      for (int c = 0; c < kColumns; ++c) {
-        // Prices, amounts and codes in a spread that makes sorting do real work.
-        unsigned v = (static_cast<unsigned>(r) * 2654435761u + static_cast<unsigned>(c) * 40503u) % 1000000u;
-        if (c == 2) {
-          std::snprintf(text, sizeof text, "SH%06u", v);
-        } else {
-          std::snprintf(text, sizeof text, "%.2f", v / 100.0);
-        }
-        row->SetText(c, text, static_cast<int>(v % 3) - 1);
-      }
+      for (int c = 0; c < kColumns; ++c) row->SetText(c, texts[c].c_str());
     }
     manager.SetLayoutRect(RECT{0, 0, kWidth, kHeight});
   }
 };
 
-void BM_FillList(benchmark::State& state) {
-  ListScene scene;
-  for (auto _ : state) {
-    scene.Fill();
-    benchmark::DoNotOptimize(scene.list->GetCount());
-  }
-  state.SetItemsProcessed(state.iterations() * kRows);
-}
-BENCHMARK(BM_FillList)->Unit(benchmark::kMillisecond);
-
-void BM_PaintList(benchmark::State& state) {
+void BM_ListRefresh(benchmark::State& state) {
   InitUi();
   ListScene scene;
-  scene.Fill();
   krvbench::MemoryCanvas canvas(kWidth, kHeight);
-  int page = 0;
   for (auto _ : state) {
-    // Scroll a page each time, as a user paging through the list would.
-    scene.list->GetBody()->SetScrollPos(SIZE{0, (page++ % 100) * 600});
+    scene.Fill();
+    scene.list->SortItems(&CompareListItems<CListTextElementUI>, kSortColumn, 1, true);
     scene.manager.Paint(canvas.dc.GetSafeHdc(), RECT{0, 0, kWidth, kHeight});
-  }
-}
-BENCHMARK(BM_PaintList)->Unit(benchmark::kMillisecond);
-
-void SortBy(benchmark::State& state, int column, int sortType) {
-  ListScene scene;
-  scene.Fill();
-  bool ascending = true;
-  for (auto _ : state) {
-    scene.list->SortItems(&CompareListItems<CListTextElementUI>, column, sortType, ascending);
-    ascending = !ascending;
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
+BENCHMARK(BM_ListRefresh)->Unit(benchmark::kMillisecond);
 
-void BM_SortByPrice(benchmark::State& state) { SortBy(state, 5, 1); }
-void BM_SortByCode(benchmark::State& state) { SortBy(state, 2, 2); }
-BENCHMARK(BM_SortByPrice)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortByCode)->Unit(benchmark::kMillisecond);
+void BM_QPainterGrid(benchmark::State& state) {
+  InitUi();
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  std::vector<Row> grid;
+  std::vector<double> keys;
+  std::vector<int> order;
+  for (auto _ : state) {
+    grid = Texts();
+    keys.resize(grid.size());
+    for (size_t r = 0; r < grid.size(); ++r) keys[r] = std::strtod(grid[r][kSortColumn].c_str(), nullptr);
+    order.resize(grid.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), Qt::black);
+    painter.setPen(Qt::white);
+    const int visible = std::min<int>(kHeight / kRowHeight + 1, static_cast<int>(order.size()));
+    for (int v = 0; v < visible; ++v) {
+      const Row& row = grid[order[v]];
+      for (int c = 0; c < kColumns; ++c) {
+        painter.drawText(QRect(c * kColumnWidth, v * kRowHeight, kColumnWidth, kRowHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(row[c].c_str()));
+      }
+    }
+    painter.end();
+    benchmark::DoNotOptimize(image.bits());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_QPainterGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return krvbench::RunWithRatios(
+      argc, argv, [] { Texts(); },
+      [](const krvbench::RatioReporter& times) {
+        if (const auto ratio = times.Ratio("BM_ListRefresh", "BM_QPainterGrid"))
+          std::printf("list fill + sort + paint / bare QPainter grid (%d x %d): %.2f\n", kRows, kColumns, *ratio);
+      });
+}

@@ -1,9 +1,15 @@
-// What the sign-in's code table costs: a reply of 20,000 stocks from the received frame to the
-// filled cache, and GetStockInfo for 5,000 codes, each against parsing the bare reply alone. The
-// ratios are printed after the table.
+// What the sign-in's code table costs: a reply of 20,000 stocks from the received (compressed) frame
+// to the filled cache, against the same work done plainly (zlib's uncompress, the envelope and the
+// reply parsed, each stock's record written into a hash map by its code); and GetStockInfo for
+// 5,000 codes against 5,000 finds and record copies in such a hash map. The ratios (medians of
+// interleaved repetitions of CPU time) are printed after the table.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+#include <zlib.h>
 #include <string>
 #include <vector>
 
@@ -14,6 +20,7 @@
 #include "net/MarketCache.h"
 #include "net/NetPack.h"
 #include "net/ReplyRecords.h"
+#include "platform/win/Encoding.h"
 
 namespace {
 
@@ -69,14 +76,48 @@ void FillCache(CMarketCache& cache, const CodeTableReply& table) {
   for (const auto& [board, codes] : table.boards) cache.SetBoardList(board, codes);
 }
 
-void BM_BareParse(benchmark::State& state) {
-  const std::string& reply = CodeTableReplyBytes();
+// Plainly: the frame's body inflated, the envelope and the reply parsed, each stock's record (code,
+// GBK name, varieties) written into a hash map, the tradable ones into a second one, its boards and
+// industries into two more.
+void BM_PlainFrameToTable(benchmark::State& state) {
+  const std::string frame = ReplyFrame();
+  const NetFrameHeader header = ReadFrameHeader(reinterpret_cast<const unsigned char*>(frame.data()));
+  std::string inflated;
   for (auto _ : state) {
+    uLongf size = header.compressFlag == kFrameFlagZlib ? header.uncompressedLength : header.wireLength;
+    inflated.resize(size);
+    if (header.compressFlag == kFrameFlagZlib) {
+      uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
+                 reinterpret_cast<const Bytef*>(frame.data() + kFrameHeaderSize), header.wireLength);
+    } else {
+      inflated.assign(frame, kFrameHeaderSize, std::string::npos);
+    }
+    Net_Pack envelope;
+    envelope.ParseFromArray(inflated.data(), static_cast<int>(size));
     QZ::QZ_VXN_ASK_STOCKEX_STOCKNAME_RES parsed;
-    parsed.ParseFromString(reply);
-    benchmark::DoNotOptimize(parsed.m_stocknameary_size());
+    parsed.ParseFromString(envelope.m_msg());
+    std::unordered_map<std::string, CStockInfo> stocks, tradable;
+    std::unordered_map<std::string, std::vector<std::string>> industries, boards;
+    stocks.reserve(static_cast<size_t>(parsed.m_stocknameary_size()));
+    for (const auto& item : parsed.m_stocknameary()) {
+      for (const std::string& group : item.m_marketindustry()) {
+        if (group.compare(0, 4, "CNC_") == 0) {
+          boards[group].push_back(item.m_stockid());
+        } else {
+          industries[item.m_stockid()].push_back(group);
+        }
+      }
+      CStockInfo info;
+      std::strncpy(info.szCode, item.m_stockid().c_str(), sizeof(info.szCode) - 1);
+      const std::string name = Utf8ToGbk(item.m_stockname());
+      std::strncpy(info.szName, name.c_str(), sizeof(info.szName) - 1);
+      std::strncpy(info.szVarieties, item.m_varieties().c_str(), sizeof(info.szVarieties) - 1);
+      if (item.m_iuseflag() == 2) tradable[item.m_stockid()] = info;
+      stocks[item.m_stockid()] = info;
+    }
+    benchmark::DoNotOptimize(stocks.size());
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(reply.size()));
+  state.counters["wire_bytes"] = static_cast<double>(frame.size());
 }
 
 void BM_FrameToCache(benchmark::State& state) {
@@ -111,16 +152,44 @@ void BM_GetStockInfo(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLookups);
 }
 
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
+// Plainly: the same 5,000 codes found in a hash map of the same records, each record copied out.
+void BM_PlainLookup(benchmark::State& state) {
+  CodeTableReply table;
+  ParseCodeTableReply(CodeTableReplyBytes(), &table, nullptr);
+  std::unordered_map<std::string, CStockInfo> stocks;
+  for (const auto& [code, info] : table.stocks) stocks.emplace(std::string(code.view()), info);
+  std::vector<std::string> codes;
+  for (int i = 0; i < kLookups; ++i) codes.push_back(StockCodeText((i * 7919) % kStocks));
+  CStockInfo info;
+  for (auto _ : state) {
+    int found = 0;
+    for (const std::string& code : codes) {
+      auto it = stocks.find(code);
+      if (it != stocks.end()) {
+        std::memcpy(&info, &it->second, sizeof info);
+        ++found;
+      }
+    }
+    benchmark::DoNotOptimize(found);
+    benchmark::DoNotOptimize(info.szName[0]);
+  }
+  state.SetItemsProcessed(state.iterations() * kLookups);
+}
+
+BENCHMARK(BM_PlainFrameToTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLookup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameToCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetStockInfo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return krvbench::RunWithRatios(argc, argv, [](const krvbench::RatioReporter& times) {
-    for (const char* name : {"BM_FrameToCache", "BM_GetStockInfo"}) {
-      if (const auto ratio = times.Ratio(name, "BM_BareParse")) std::printf("%s / bare parse: %.2f\n", name, *ratio);
-    }
-  });
+  return krvbench::RunWithRatios(
+      argc, argv, [] { CodeTableReplyBytes(); },
+      [](const krvbench::RatioReporter& times) {
+        if (const auto ratio = times.Ratio("BM_FrameToCache", "BM_PlainFrameToTable"))
+          std::printf("frame to cache / plain inflate, parse and hash map: %.2f\n", *ratio);
+        if (const auto ratio = times.Ratio("BM_GetStockInfo", "BM_PlainLookup"))
+          std::printf("GetStockInfo / plain hash-map find and copy: %.2f\n", *ratio);
+      });
 }

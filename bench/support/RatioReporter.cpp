@@ -1,16 +1,16 @@
 #include "bench/support/RatioReporter.h"
 
+#include <cstring>
+
 namespace krvbench {
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
-  // Aggregates of repetitions carry names of their own; a run that did no iteration has no time.
+  // With repetitions the median stands for the name; otherwise the single run does. A run that did
+  // no iteration has no time.
   for (const Run& run : runs) {
-    if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-      m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-      // With repetitions the median stands for the benchmark; it comes after the repetitions.
-      m_times[run.run_name.str()] = run.GetAdjustedRealTime();
-    }
+    if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+    if (run.run_type == Run::RT_Iteration && run.iterations <= 0) continue;
+    m_times[run.run_name.str()] = run.GetAdjustedCPUTime();
   }
   ConsoleReporter::ReportRuns(runs);
 }
@@ -31,8 +31,22 @@ std::optional<double> RatioReporter::Ratio(const std::string& numerator, const s
 }
 
 int RunWithRatios(int argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  return RunWithRatios(argc, argv, [] {}, printRatios);
+}
+
+int RunWithRatios(int argc, char** argv, const std::function<void()>& prepare,
+                  const std::function<void(const RatioReporter&)>& printRatios) {
+  // The defaults go first, so that the same flags given on the command line still win.
+  std::vector<char*> args(argv, argv + argc);
+  static char repetitions[] = "--benchmark_repetitions=5";
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  static char aggregates[] = "--benchmark_report_aggregates_only=true";
+  args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  prepare();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   printRatios(reporter);

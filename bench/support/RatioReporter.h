@@ -16,8 +16,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override;
 
-  // Time per iteration of the benchmark run called `name`, or of the first one of the family
-  // `name` ("BM_Lock" for "BM_Lock/real_time/threads:8"); nullopt when it did not run.
+  // CPU time per iteration of the benchmark run called `name` (the median of its repetitions when it
+  // was repeated), or of the first one of the family `name` ("BM_Lock" for "BM_Lock/threads:8");
+  // nullopt when it did not run.
   std::optional<double> TimeOf(const std::string& name) const;
 
   // numerator's time / denominator's time; nullopt when either did not run (a filter left it out).
@@ -27,9 +28,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> m_times;
 };
 
-// Initializes the library, runs the benchmarks the command line selects through a RatioReporter,
-// then hands it to printRatios. The program's exit code.
+// Initializes the library, runs prepare (data built before anything is timed), runs the benchmarks
+// the command line selects through a RatioReporter, then hands it to printRatios. The machine is
+// shared: unless the command line says otherwise each benchmark runs five times, interleaved at
+// random with the others, and every ratio comes from the medians of CPU time. The exit code.
 int RunWithRatios(int argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios);
+int RunWithRatios(int argc, char** argv, const std::function<void()>& prepare,
+                  const std::function<void(const RatioReporter&)>& printRatios);
 
 // The same, with each benchmark run five times, interleaved at random with the others, and its
 // median standing for it: the machine is shared. Flags given on the command line still win.

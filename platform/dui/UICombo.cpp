@@ -16,7 +16,12 @@
 class CComboWnd : public CWindowWnd {
  public:
   explicit CComboWnd(CComboUI* pOwner) : m_pOwner(pOwner) {}
+  ~CComboWnd() override {
+    if (m_pDeleted) *m_pDeleted = true;
+  }
 
+  // false when no drop-down could be shown; the object is gone then either way: a window that was made
+  // and refused has deleted it, and one that was never made leaves it to be deleted here.
   bool Open() {
     HWND ownerWindow = m_pOwner->GetManager()->GetPaintWindow();
     RECT rc = m_pOwner->GetPos();
@@ -28,7 +33,13 @@ class CComboWnd : public CWindowWnd {
     for (int i = 0; i < m_pOwner->GetCount(); ++i) height += m_pOwner->GetItemAt(i)->GetFixedHeight();
     if (box.cy > 0) height = std::min(height, static_cast<int>(box.cy));
     RECT place = {topLeft.x, topLeft.y, topLeft.x + std::max(width, 1), topLeft.y + std::max(height, 1)};
-    if (!Create(ownerWindow, nullptr, WS_POPUP, WS_EX_TOOLWINDOW, place)) return false;
+    bool deleted = false;
+    m_pDeleted = &deleted;
+    if (!Create(ownerWindow, nullptr, WS_POPUP, WS_EX_TOOLWINDOW, place)) {
+      if (!deleted) delete this;
+      return false;
+    }
+    m_pDeleted = nullptr;
     ShowWindow(true, true);
     return true;
   }
@@ -119,6 +130,7 @@ class CComboWnd : public CWindowWnd {
   CComboUI* m_pOwner;
   CPaintManagerUI m_pm;
   CVerticalLayoutUI* m_pLayout = nullptr;
+  bool* m_pDeleted = nullptr;  // set while Open waits on the window's creation
 };
 
 CComboUI::CComboUI() {
@@ -202,7 +214,7 @@ bool CComboUI::Activate() {
   m_pWindow = new CComboWnd(this);
   CComboWnd* window = m_pWindow;
   if (!window->Open()) {
-    // A window that could not be made has deleted itself (and given the items back if it got that far).
+    // The drop-down is gone (it gave the items back if its window got that far).
     m_pWindow = nullptr;
     return false;
   }

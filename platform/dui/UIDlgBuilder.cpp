@@ -5,7 +5,6 @@
 #include <functional>
 #include <unordered_map>
 
-#include "common/Log.h"
 #include "platform/dui/UIBrowserTab.h"
 #include "platform/dui/UIButton.h"
 #include "platform/dui/UICombo.h"
@@ -23,6 +22,7 @@
 #include "platform/dui/UIResource.h"
 #include "platform/dui/UIRichEdit.h"
 #include "platform/dui/UITileLayout.h"
+#include "platform/win/PlatformLog.h"
 #include "platform/win/Resources.h"
 
 namespace {
@@ -105,13 +105,13 @@ CControlUI* CDialogBuilder::Create(LPCTSTR xmlOrFile, LPCTSTR pstrType, IDialogB
     size_t size = 0;
     if (!KrvFindResource(pstrType, static_cast<UINT>(std::atoi(xmlOrFile)), &data, &size)) {
       m_errors.push_back(std::string("no skin resource ") + pstrType + " " + xmlOrFile);
-      WriteLog(LOG_ERROR, "skin: %s", m_errors.back().c_str());
+      PlatformLog(PLATFORM_LOG_ERROR, "skin: %s", m_errors.back().c_str());
       return nullptr;
     }
     bytes.assign(static_cast<const char*>(data), size);
   } else if (!LoadSkinFile(xmlOrFile, bytes)) {
     m_errors.push_back(std::string("skin file not found: ") + xmlOrFile);
-    WriteLog(LOG_ERROR, "skin: %s", m_errors.back().c_str());
+    PlatformLog(PLATFORM_LOG_ERROR, "skin: %s", m_errors.back().c_str());
     return nullptr;
   }
   CControlUI* root = BuildFromText(bytes, xmlOrFile);
@@ -126,7 +126,7 @@ CControlUI* CDialogBuilder::BuildFromText(std::string_view utf8, const std::stri
   CControlUI* result = nullptr;
   if (!markup.Load(utf8)) {
     m_errors.push_back(source + ": " + markup.GetLastError());
-    WriteLog(LOG_ERROR, "skin: %s", m_errors.back().c_str());
+    PlatformLog(PLATFORM_LOG_ERROR, "skin: %s", m_errors.back().c_str());
   } else {
     const CMarkupNode& root = *markup.GetRoot();
     if (root.name == "Window") {
@@ -150,7 +150,7 @@ CControlUI* CDialogBuilder::BuildFromText(std::string_view utf8, const std::stri
 
 void CDialogBuilder::Report(const CMarkupNode& node, const std::string& message) {
   m_errors.push_back(m_source + ":" + std::to_string(node.line) + ": " + message);
-  WriteLog(LOG_WARN, "skin: %s", m_errors.back().c_str());
+  PlatformLog(PLATFORM_LOG_WARN, "skin: %s", m_errors.back().c_str());
 }
 
 void CDialogBuilder::ApplyWindowAttributes(const CMarkupNode& window) {

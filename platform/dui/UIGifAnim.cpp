@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
-#include "common/Log.h"
 #include "platform/dui/UIAttributes.h"
 #include "platform/dui/UIManager.h"
 #include "platform/dui/UIRender.h"
 #include "platform/dui/UIResource.h"
+#include "platform/win/PlatformLog.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -49,9 +49,9 @@ void CGifAnimUI::SetBkImage(LPCTSTR pStrImage) {
   if (!m_sBkImage.IsEmpty()) {
     std::string bytes;
     if (!dui::ParseImageDescription(m_sBkImage.GetString(), &image, &error)) {
-      WriteLog(LOG_WARN, "skin animation: %s\n", error.c_str());
+      PlatformLog(PLATFORM_LOG_WARN, "skin animation: %s\n", error.c_str());
     } else if (!LoadSkinFile(image.file, bytes) || !DecodeAnimationFrames(bytes.data(), bytes.size(), &m_frames)) {
-      WriteLog(LOG_WARN, "skin animation %s cannot be read\n", image.file.c_str());
+      PlatformLog(PLATFORM_LOG_WARN, "skin animation %s cannot be read\n", image.file.c_str());
       m_frames.clear();
     }
   }

@@ -184,6 +184,12 @@ bool CListHeaderItemUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   };
   int applied = table.Apply(*this, pstrName, pstrValue);
   if (applied >= 0) return applied == 1;
+  if (std::strcmp(pstrName, "itemalign") == 0) {
+    UINT style = DT_LEFT;
+    if (!dui::ParseTextAlign(pstrValue, &style)) return false;
+    SetItemAlign(static_cast<int>(style & (DT_CENTER | DT_RIGHT)));
+    return true;
+  }
   if (std::strcmp(pstrName, "dragable") == 0) {
     // Columns keep the widths the skin gives them; the flag is read and has no effect.
     bool b = false;
@@ -368,6 +374,7 @@ TListInfoUI* CListUI::GetListInfo() {
   int columns = m_pHeader->GetCount();
   m_ListInfo.rcColumn.resize(columns);
   m_ListInfo.bValueChangeEffect.resize(columns);
+  m_ListInfo.nColumnAlign.resize(columns);
   int lastRight = m_pHeader->GetPos().left;
   for (int i = 0; i < columns; ++i) {
     CControlUI* item = m_pHeader->CContainerUI::GetItemAt(i);
@@ -377,6 +384,7 @@ TListInfoUI* CListUI::GetListInfo() {
     lastRight = rc.right;
     CListHeaderItemUI* header = m_pHeader->GetHeaderItem(i);
     m_ListInfo.bValueChangeEffect[i] = header && header->IsValueChangeEffect();
+    m_ListInfo.nColumnAlign[i] = header ? header->GetItemAlign() : -1;
   }
   return &m_ListInfo;
 }

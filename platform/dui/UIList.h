@@ -24,6 +24,9 @@ struct TListInfoUI {
   std::vector<RECT> rcColumn;
   // Columns whose header asks for the value-change effect.
   std::vector<bool> bValueChangeEffect;
+  // Each column's horizontal alignment from its header's "itemalign" (DT_LEFT, DT_CENTER or DT_RIGHT),
+  // -1 where the column follows the list's own.
+  std::vector<int> nColumnAlign;
   int nFont = -1;
   UINT uTextStyle = DT_VCENTER | DT_SINGLELINE | DT_LEFT;
   RECT rcTextPadding = {0, 0, 0, 0};
@@ -113,6 +116,9 @@ class CListHeaderItemUI : public CLabelUI {
   void SetSortMode(int nMode);
   bool IsValueChangeEffect() const { return m_bValueChangeEffect; }
   void SetValueChangeEffect(bool bEffect) { m_bValueChangeEffect = bEffect; }
+  // The cells' horizontal alignment in this column: DT_LEFT, DT_CENTER or DT_RIGHT; -1 the list's.
+  int GetItemAlign() const { return m_nItemAlign; }
+  void SetItemAlign(int nAlign) { m_nItemAlign = nAlign; }
   void SetSepColor(COLORREF color) { m_dwSepColor = color; m_bHasSepColor = true; Invalidate(); }
   void SetSepWidth(int nWidth) { m_nSepWidth = nWidth < 0 ? 0 : nWidth; Invalidate(); }
   void SetHotBkColor(COLORREF color) { m_dwHotBkColor = color; m_bHasHotBkColor = true; Invalidate(); }
@@ -133,6 +139,7 @@ class CListHeaderItemUI : public CLabelUI {
   int m_nSortType = 0;
   int m_nSortMode = 0;
   bool m_bValueChangeEffect = false;
+  int m_nItemAlign = -1;
   int m_nSepWidth = 1;
   COLORREF m_dwSepColor = 0;
   bool m_bHasSepColor = false;

@@ -222,9 +222,11 @@ void CListTextElementUI::PaintText(HDC hDC) {
   }
 }
 
-void CListTextElementUI::PaintCell(HDC hDC, int, const RECT& rcCell, LPCTSTR text, COLORREF color) {
+void CListTextElementUI::PaintCell(HDC hDC, int iColumn, const RECT& rcCell, LPCTSTR text, COLORREF color) {
   TListInfoUI* info = m_pOwner->GetListInfo();
   UINT style = m_bOwnTextStyle ? m_uTextStyle : info->uTextStyle;
+  if (iColumn >= 0 && iColumn < static_cast<int>(info->nColumnAlign.size()) && info->nColumnAlign[iColumn] >= 0)
+    style = (style & ~static_cast<UINT>(DT_CENTER | DT_RIGHT)) | static_cast<UINT>(info->nColumnAlign[iColumn]);
   int font = m_iFont >= 0 ? m_iFont : info->nFont;
   DrawCellText(hDC, m_pManager, font, text, Inset(rcCell, info->rcTextPadding), style, color);
 }

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/Log.h"
 #include "platform/dui/UIButton.h"
 #include "platform/dui/UIRender.h"
 #include "platform/dui/UIResource.h"
 #include "platform/gdi/GdiPlus.h"
 #include "platform/gdi/AfxDC.h"
+#include "platform/win/PlatformLog.h"
 #include "platform/win/WinMessages.h"
 #include "platform/win/WinUser.h"
 
@@ -200,7 +200,7 @@ HFONT CPaintManagerUI::AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBo
   // The skin gives sizes in pixels of the character height.
   if (!font->CreateFont(-nSize, 0, 0, 0, bBold ? FW_BOLD : FW_NORMAL, bItalic, bUnderline, FALSE, DEFAULT_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, pStrFontName)) {
-    WriteLog(LOG_WARN, "skin font %d (%s, %d) could not be made", id, pStrFontName ? pStrFontName : "", nSize);
+    PlatformLog(PLATFORM_LOG_WARN, "skin font %d (%s, %d) could not be made", id, pStrFontName ? pStrFontName : "", nSize);
     return nullptr;
   }
   HFONT handle = *font;
@@ -267,7 +267,7 @@ bool CPaintManagerUI::DrawImage(HDC hDC, const CDuiString& image, const RECT& rc
   TImageDescription description;
   std::string error;
   if (!dui::ParseImageDescription(image.GetString(), &description, &error)) {
-    if (m_reportedImages.insert(image.GetString()).second) WriteLog(LOG_WARN, "skin image: %s\n", error.c_str());
+    if (m_reportedImages.insert(image.GetString()).second) PlatformLog(PLATFORM_LOG_WARN, "skin image: %s\n", error.c_str());
     return false;
   }
   Gdiplus::Bitmap* bitmap = GetImage(description.file, description.mask, description.hasMask, description.fade);
@@ -307,11 +307,11 @@ Gdiplus::Bitmap* CPaintManagerUI::GetImage(const std::string& file, DWORD mask, 
   std::unique_ptr<Gdiplus::Bitmap> bitmap;
   std::string bytes;
   if (!LoadSkinFile(file, bytes)) {
-    WriteLog(LOG_WARN, "skin image %s not found\n", file.c_str());
+    PlatformLog(PLATFORM_LOG_WARN, "skin image %s not found\n", file.c_str());
   } else {
     bitmap = std::make_unique<Gdiplus::Bitmap>(bytes.data(), bytes.size());
     if (bitmap->GetLastStatus() != Gdiplus::Ok) {
-      WriteLog(LOG_WARN, "skin image %s cannot be decoded\n", file.c_str());
+      PlatformLog(PLATFORM_LOG_WARN, "skin image %s cannot be decoded\n", file.c_str());
       bitmap.reset();
     } else if (hasMask || fade != 255) {
       bitmap = MaskAndFade(*bitmap, mask, hasMask, fade);

@@ -4,12 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/Log.h"
 #include "platform/dui/UIAttributes.h"
 #include "platform/dui/UIDlgBuilder.h"
 #include "platform/gdi/AfxDC.h"
+#include "platform/win/PlatformLog.h"
+#include "platform/win/PostedRecords.h"
 
 namespace {
+
+// A choice posted to an owner that is destroyed before it arrives is freed by the message queue.
+void FreeMenuCmd(WPARAM wParam, LPARAM) { CPaintManagerUI::DeletePtr(reinterpret_cast<void*>(wParam)); }
+[[maybe_unused]] const bool kMenuCmdRelease = (SetPostedRecordRelease(WM_MENU_CLICK, &FreeMenuCmd), true);
 
 // Items without a width of their own.
 constexpr int kDefaultItemWidth = 100;
@@ -134,7 +139,7 @@ bool CMenuWnd::Build() {
   CControlUI* root = builder.Create(m_sXml, nullptr, nullptr, &m_pm);
   m_pMenu = FindMenu(root);
   if (!m_pMenu) {
-    WriteLog(LOG_ERROR, "menu skin %s holds no <Menu>", m_sXml.GetString());
+    PlatformLog(PLATFORM_LOG_ERROR, "menu skin %s holds no <Menu>", m_sXml.GetString());
     delete root;
     return false;
   }

@@ -8,10 +8,10 @@
 #include <memory>
 #include <mutex>
 
-#include "common/AppDirectory.h"
-#include "common/Log.h"
 #include "platform/dui/UIMarkup.h"
+#include "platform/win/AppPath.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/PlatformLog.h"
 #include "platform/win/Resources.h"
 
 namespace {
@@ -62,7 +62,7 @@ SkinZip& Zip() {
 bool CheckEntries(zip_t* archive) {
   zip_int64_t count = zip_get_num_entries(archive, 0);
   if (count <= 0 || count > kMaxSkinEntries) {
-    WriteLog(LOG_ERROR, "skin zip refused: %lld entries\n", static_cast<long long>(count));
+    PlatformLog(PLATFORM_LOG_ERROR, "skin zip refused: %lld entries\n", static_cast<long long>(count));
     return false;
   }
   zip_uint64_t total = 0;
@@ -70,24 +70,24 @@ bool CheckEntries(zip_t* archive) {
     zip_stat_t stat;
     if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
         !(stat.valid & ZIP_STAT_SIZE)) {
-      WriteLog(LOG_ERROR, "skin zip refused: entry %lld cannot be read\n", static_cast<long long>(i));
+      PlatformLog(PLATFORM_LOG_ERROR, "skin zip refused: entry %lld cannot be read\n", static_cast<long long>(i));
       return false;
     }
     std::string normalised;
     std::string name = stat.name;
     bool isFolder = !name.empty() && (name.back() == '/' || name.back() == '\\');
     if (!NormaliseSkinName(isFolder ? name.substr(0, name.size() - 1) : name, normalised)) {
-      WriteLog(LOG_ERROR, "skin zip refused: entry name '%s' lies outside the skin\n", stat.name);
+      PlatformLog(PLATFORM_LOG_ERROR, "skin zip refused: entry name '%s' lies outside the skin\n", stat.name);
       return false;
     }
     if (stat.size > kMaxSkinEntry) {
-      WriteLog(LOG_ERROR, "skin zip refused: entry '%s' is %llu bytes\n", stat.name,
+      PlatformLog(PLATFORM_LOG_ERROR, "skin zip refused: entry '%s' is %llu bytes\n", stat.name,
                static_cast<unsigned long long>(stat.size));
       return false;
     }
     total += stat.size;
     if (total > kMaxSkinTotal) {
-      WriteLog(LOG_ERROR, "skin zip refused: its entries hold more than %llu bytes\n",
+      PlatformLog(PLATFORM_LOG_ERROR, "skin zip refused: its entries hold more than %llu bytes\n",
                static_cast<unsigned long long>(kMaxSkinTotal));
       return false;
     }
@@ -101,13 +101,13 @@ zip_t* OpenZipOver(const void* data, size_t size) {
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);
   if (!source) {
-    WriteLog(LOG_ERROR, "skin zip cannot be opened: %s\n", zip_error_strerror(&error));
+    PlatformLog(PLATFORM_LOG_ERROR, "skin zip cannot be opened: %s\n", zip_error_strerror(&error));
     zip_error_fini(&error);
     return nullptr;
   }
   zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
   if (!archive) {
-    WriteLog(LOG_ERROR, "skin zip cannot be opened: %s\n", zip_error_strerror(&error));
+    PlatformLog(PLATFORM_LOG_ERROR, "skin zip cannot be opened: %s\n", zip_error_strerror(&error));
     zip_source_free(source);
   }
   zip_error_fini(&error);
@@ -145,14 +145,14 @@ int ReadFromZip(const std::string& name, std::string& bytes) {
     return -1;
   zip_file_t* file = zip_fopen_index(zip.archive, static_cast<zip_uint64_t>(index), 0);
   if (!file) {
-    WriteLog(LOG_ERROR, "skin zip entry '%s' cannot be opened: %s\n", name.c_str(), zip_strerror(zip.archive));
+    PlatformLog(PLATFORM_LOG_ERROR, "skin zip entry '%s' cannot be opened: %s\n", name.c_str(), zip_strerror(zip.archive));
     return -1;
   }
   std::string content(static_cast<size_t>(stat.size), '\0');
   zip_int64_t read = stat.size ? zip_fread(file, content.data(), stat.size) : 0;
   zip_fclose(file);
   if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) {
-    WriteLog(LOG_ERROR, "skin zip entry '%s' is damaged\n", name.c_str());
+    PlatformLog(PLATFORM_LOG_ERROR, "skin zip entry '%s' is damaged\n", name.c_str());
     return -1;
   }
   bytes = std::move(content);
@@ -165,7 +165,7 @@ bool SetSkinZipFromResource(const char* type, unsigned int id) {
   const void* data = nullptr;
   size_t size = 0;
   if (!KrvFindResource(type, id, &data, &size)) {
-    WriteLog(LOG_ERROR, "skin zip resource %s %u is not in the program\n", type ? type : "", id);
+    PlatformLog(PLATFORM_LOG_ERROR, "skin zip resource %s %u is not in the program\n", type ? type : "", id);
     return false;
   }
   // A linked resource lives as long as the program: the zip reads it in place.
@@ -187,7 +187,7 @@ bool SetSkinZipData(const std::string& bytes) {
 bool SetSkinZipFile(const std::string& path) {
   std::string bytes;
   if (!ReadWholeFile(path, bytes)) {
-    WriteLog(LOG_ERROR, "skin zip %s cannot be read\n", path.c_str());
+    PlatformLog(PLATFORM_LOG_ERROR, "skin zip %s cannot be read\n", path.c_str());
     return false;
   }
   return SetSkinZipData(bytes);
@@ -204,12 +204,12 @@ bool HasSkinZip() {
 bool LoadSkinIndex(const std::string& indexName) {
   std::string bytes;
   if (!LoadSkinFile(indexName, bytes)) {
-    WriteLog(LOG_ERROR, "skin index %s not found\n", indexName.c_str());
+    PlatformLog(PLATFORM_LOG_ERROR, "skin index %s not found\n", indexName.c_str());
     return false;
   }
   CMarkup markup;
   if (!markup.Load(bytes)) {
-    WriteLog(LOG_ERROR, "skin index %s: %s\n", indexName.c_str(), markup.GetLastError().c_str());
+    PlatformLog(PLATFORM_LOG_ERROR, "skin index %s: %s\n", indexName.c_str(), markup.GetLastError().c_str());
     return false;
   }
   std::map<std::string, std::string> index;
@@ -218,7 +218,7 @@ bool LoadSkinIndex(const std::string& indexName) {
     const char* path = child->GetAttribute("path");
     std::string normalised;
     if (!id || !path || !NormaliseSkinName(path, normalised)) {
-      WriteLog(LOG_WARN, "skin index %s:%d: an entry needs an id and a path inside the skin\n", indexName.c_str(),
+      PlatformLog(PLATFORM_LOG_WARN, "skin index %s:%d: an entry needs an id and a path inside the skin\n", indexName.c_str(),
                child->line);
       continue;
     }
@@ -255,11 +255,11 @@ const std::string& GetSkinResourcePath() { return ResourcePath(); }
 bool LoadSkinFile(const std::string& name, std::string& bytes) {
   std::string relative;
   if (!NormaliseSkinName(ResolveSkinName(name), relative)) {
-    WriteLog(LOG_WARN, "skin file name '%s' refused: it lies outside the skin\n", name.c_str());
+    PlatformLog(PLATFORM_LOG_WARN, "skin file name '%s' refused: it lies outside the skin\n", name.c_str());
     return false;
   }
   int fromZip = ReadFromZip(relative, bytes);
   if (fromZip != 0) return fromZip > 0;
-  std::string folder = ResourcePath().empty() ? std::string(GetAppDirectory().GetString()) : ResourcePath();
+  std::string folder = ResourcePath().empty() ? GetAppFolder() : ResourcePath();
   return ReadWholeFile(folder + relative, bytes);
 }

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <strings.h>
 
-#include "common/Log.h"
 #include "platform/dui/UIDlgBuilder.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/win/PlatformLog.h"
 #include "platform/win/WinMessages.h"
 
 WindowImplBase::WindowImplBase() = default;
@@ -53,7 +53,7 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled) {
   CDialogBuilder builder;
   CControlUI* root = builder.Create(skin, nullptr, this, &m_PaintManager);
   if (!root) {
-    WriteLog(LOG_ERROR, "window %s: skin %s cannot be built\n", GetWindowClassName(), skin.GetString());
+    PlatformLog(PLATFORM_LOG_ERROR, "window %s: skin %s cannot be built\n", GetWindowClassName(), skin.GetString());
     return -1;
   }
   m_PaintManager.AttachDialog(root);

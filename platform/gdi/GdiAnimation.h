@@ -12,6 +12,8 @@ struct AnimationFrame {
   UINT delayMs = 0;  // how long the frame stays; 0 when the file gives none
 };
 
-// Every frame in file order, at most maxFrames of them; false (and no frames) when the bytes are not
-// an image that can be read.
+// Every frame in file order, at most maxFrames of them and no more than kMaxAnimationPixels pixels in
+// all (each frame is as large as the image's canvas, so a large canvas with many frames would
+// otherwise take gigabytes); false (and no frames) when the bytes are not an image that can be read.
+constexpr size_t kMaxAnimationPixels = size_t{16} << 20;
 bool DecodeAnimationFrames(const void* data, size_t size, std::vector<AnimationFrame>* frames, size_t maxFrames = 1000);

@@ -15,9 +15,18 @@ bool DecodeAnimationFrames(const void* data, size_t size, std::vector<AnimationF
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
+  size_t pixels = 0;
   while (frames->size() < maxFrames) {
+    // The canvas size is known before a frame is decoded: one that would pass the cap is not read.
+    const QSize canvas = reader.size();
+    if (canvas.isValid() && static_cast<size_t>(canvas.width()) * static_cast<size_t>(canvas.height()) >
+                                kMaxAnimationPixels - pixels)
+      break;
     QImage frame = reader.read();
     if (frame.isNull()) break;
+    const size_t framePixels = static_cast<size_t>(frame.width()) * static_cast<size_t>(frame.height());
+    if (framePixels > kMaxAnimationPixels - pixels) break;
+    pixels += framePixels;
     int delay = reader.nextImageDelay();
     QByteArray png;
     QBuffer out(&png);

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtWindowTable.h"
+#include "platform/win/PostedRecords.h"
 #include "platform/win/UiThread.h"
 
 namespace {
@@ -30,6 +32,26 @@ MessageFilterProc g_filter = nullptr;
 
 const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::User + 401);
 const QEvent::Type kCallEvent = static_cast<QEvent::Type>(QEvent::User + 402);
+
+// The releases of posted heap records (SetPostedRecordRelease).
+std::mutex& ReleaseMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<UINT, PostedRecordRelease>& Releases() {
+  static std::map<UINT, PostedRecordRelease> releases;
+  return releases;
+}
+
+void ReleasePostedRecord(UINT message, WPARAM wParam, LPARAM lParam) {
+  PostedRecordRelease release = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(ReleaseMutex());
+    auto it = Releases().find(message);
+    if (it != Releases().end()) release = it->second;
+  }
+  if (release) release(wParam, lParam);
+}
 
 struct PostedMessageEvent : QEvent {
   PostedMessageEvent(HWND h, UINT m, WPARAM w, LPARAM l)
@@ -77,6 +99,11 @@ class Dispatcher : public QObject {
       // A thread message: only the filter sees it.
       MSG msg{nullptr, message, wParam, lParam, 0, {0, 0}};
       if (g_filter) g_filter(&msg);
+      return;
+    }
+    WindowPtr rec = FindWindowRecord(hwnd);
+    if (!rec || !rec->alive) {
+      ReleasePostedRecord(message, wParam, lParam);
       return;
     }
     FilterAndDispatch(hwnd, message, wParam, lParam);
@@ -206,6 +233,15 @@ void InitUi(int* argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   g_uiThread = std::this_thread::get_id();
   g_dispatcher = new Dispatcher;
+}
+
+void SetPostedRecordRelease(UINT message, PostedRecordRelease release) {
+  std::lock_guard<std::mutex> lock(ReleaseMutex());
+  if (release) {
+    Releases()[message] = release;
+  } else {
+    Releases().erase(message);
+  }
 }
 
 bool IsUiReady() { return g_dispatcher != nullptr; }

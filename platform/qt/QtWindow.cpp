@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include "platform/qt/QtWindowTable.h"
 #include "platform/qt/QtWindowWidget.h"
 #include "platform/win/Encoding.h"
+#include "platform/win/ShellApi.h"
 #include "platform/win/UiThread.h"
 
 void EndLoopsOfWindow(HWND hwnd);
@@ -511,6 +514,26 @@ int CopyText(const std::string& text, WPARAM size, LPARAM buffer) {
   return n;
 }
 
+// Both icons go to the toolkit's one window icon, which picks the size it needs.
+LRESULT SetWindowIcon(const WindowPtr& rec, WPARAM which, HICON icon) {
+  const int slot = which == ICON_BIG ? ICON_BIG : ICON_SMALL;
+  HICON old = rec->icons[slot];
+  rec->icons[slot] = icon;
+  if (rec->widget && rec->widget->isWindow()) {
+    QIcon windowIcon;
+    for (HICON each : rec->icons) {
+      const void* data = nullptr;
+      size_t size = 0;
+      QPixmap pixmap;
+      if (each && GetIconBytes(each, &data, &size) &&
+          pixmap.loadFromData(static_cast<const uchar*>(data), static_cast<uint>(size)))
+        windowIcon.addPixmap(pixmap);
+    }
+    rec->widget->setWindowIcon(windowIcon);
+  }
+  return reinterpret_cast<LRESULT>(old);
+}
+
 void StartSystemMoveOrSize(const WindowPtr& rec, LRESULT hit) {
   QWidget* top = rec->widget ? rec->widget->window() : nullptr;
   QWindow* window = top ? top->windowHandle() : nullptr;
@@ -543,6 +566,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXT: return CopyText(rec->text, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(rec->text.size());
+    case WM_SETICON: return SetWindowIcon(rec, wParam, reinterpret_cast<HICON>(lParam));
+    case WM_GETICON: return reinterpret_cast<LRESULT>(rec->icons[wParam == ICON_BIG ? ICON_BIG : ICON_SMALL]);
     case WM_NCHITTEST: return HTCLIENT;
     case WM_ERASEBKGND: return 1;
     case WM_ACTIVATE:

@@ -56,6 +56,8 @@ struct WindowRecord {
   QTimer* hoverTimer = nullptr;
   bool mouseInside = false;
 
+  HICON icons[2] = {nullptr, nullptr};  // WM_SETICON: ICON_SMALL, ICON_BIG
+
   std::string imeResult;   // GBK result of the last composition
   bool passToToolkit = false;  // set by the built-in EDIT procedure: let the toolkit have the input
   int formatTop = 0;           // EM_SETRECTNP top margin of an EDIT window

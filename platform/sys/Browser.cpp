@@ -8,7 +8,7 @@
 #include <strings.h>
 #include <thread>
 
-#include "common/Log.h"
+#include "platform/win/PlatformLog.h"
 
 extern char** environ;
 
@@ -40,7 +40,7 @@ void OpenUrlInBrowser(const char* url) {
   if (!IsBrowsableUrl(url)) {
     // Links come from the server's replies and from config.ini: only web pages are opened, never a
     // local file or another handler.
-    WriteLog(LOG_WARN, "拒绝打开非网页地址:%s\n", LoggableText(url).c_str());
+    PlatformLog(PLATFORM_LOG_WARN, "拒绝打开非网页地址:%s\n", LoggableText(url).c_str());
     return;
   }
   char program[] = "xdg-open";
@@ -48,7 +48,7 @@ void OpenUrlInBrowser(const char* url) {
   pid_t child = 0;
   int rc = posix_spawnp(&child, program, nullptr, nullptr, argv, environ);
   if (rc != 0) {
-    WriteLog(LOG_ERROR, "打开网页失败:%s(%s)\n", url, strerror(rc));
+    PlatformLog(PLATFORM_LOG_ERROR, "打开网页失败:%s(%s)\n", url, strerror(rc));
     return;
   }
   // xdg-open returns once the browser has the page; reap it off the UI thread.

@@ -17,7 +17,6 @@
 #include <exception>
 #include <string>
 
-#include "common/Log.h"
 #include "platform/win/AppPath.h"
 
 namespace {
@@ -28,6 +27,7 @@ char g_dumpFolder[PATH_MAX];  // ".../Dmps/"
 char g_logFolder[PATH_MAX];   // ".../Logs/"
 long g_utcOffset = 0;         // seconds east of UTC when the handler was installed
 std::atomic<long> g_dumpingThread{0};
+std::atomic<bool> g_logEnabled{false};  // lock-free, so the handler may read it
 alignas(16) char g_altStack[64 * 1024];
 // Walking the stack of a thread that jumped to a wild address can fault again; the dumping thread
 // then comes back here and writes the rest of the dump without the backtrace.
@@ -142,7 +142,7 @@ void AddDate(Text& text, const Civil& when) {
 
 // One line of the daily log, in the logger's own layout, when the logger has been switched on.
 void LogLine(const Civil& when, const char* tag, const Text& message) {
-  if (g_bLogDisabled || !g_bLogToFile || strlen(g_logFolder) > kMaxFolderLength) return;
+  if (!g_logEnabled.load() || strlen(g_logFolder) > kMaxFolderLength) return;
   Text path;
   path.Add(g_logFolder);
   AddDate(path, when);
@@ -427,6 +427,8 @@ void CrashDumpFilter(int signal, siginfo_t* info, void* context) {
   message.Add(")\n");
   LogInfo(when, message);
 }
+
+void SetCrashLogEnabled(bool enabled) { g_logEnabled.store(enabled); }
 
 void InstallCrashHandler() {
   std::string folder = GetAppFolder();

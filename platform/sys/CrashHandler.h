@@ -9,6 +9,10 @@
 // handler itself only makes system calls that are safe in a signal handler.
 #include <csignal>
 
+// The handler's lines go into Logs/ only while the program's log writes to its file; the program's
+// log says so here when it starts (off until then).
+void SetCrashLogEnabled(bool enabled);
+
 // Creates the Dmps folder (result ignored) and installs the handler for the five signals and
 // std::terminate. Safe to call again (tests point KRV_APP_DIR at a fresh folder first).
 void InstallCrashHandler();

@@ -3,21 +3,35 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
-// Length of the UTF-8 sequence that starts with byte c (1 for a stray byte, so it is skipped alone).
-size_t Utf8SequenceLength(unsigned char c) {
-  if (c < 0xC0) return 1;
-  if (c < 0xE0) return 2;
-  if (c < 0xF0) return 3;
-  return 4;
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Bytes of a bad or cut-off UTF-8 sequence at in[0] to drop as one character: the lead byte and the
+// continuation bytes that follow it, never a byte that starts the next character.
+size_t Utf8SkipLength(const unsigned char* in, size_t left) {
+  const unsigned char c = in[0];
+  size_t want = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  size_t skip = 1;
+  while (skip < want && skip < left && IsContinuation(in[skip])) ++skip;
+  return skip;
 }
 
-size_t GbkSequenceLength(unsigned char c) { return IsGbkLeadByte(c) ? 2 : 1; }
+// A GBK lead byte takes its trail byte with it only when there is one (0x40..0xFE but 0x7F).
+size_t GbkSkipLength(const unsigned char* in, size_t left) {
+  if (!IsGbkLeadByte(in[0]) || left < 2) return 1;
+  const unsigned char trail = in[1];
+  return trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 1;
+}
 
+size_t WideSkipLength(const unsigned char*, size_t) { return sizeof(wchar_t); }
+
+// Converts with iconv; what cannot be converted becomes `replacement` (in the target encoding), one
+// per bad or unmappable character.
 std::string Convert(std::string_view in, const char* to, const char* from,
-                    size_t (*skipLength)(unsigned char)) {
+                    size_t (*skipLength)(const unsigned char*, size_t), std::string_view replacement) {
   std::string out;
   if (in.empty()) return out;
   iconv_t cd = iconv_open(to, from);
@@ -33,20 +47,39 @@ std::string Convert(std::string_view in, const char* to, const char* from,
     out.append(buffer, dst - buffer);
     if (rc != (size_t)-1) continue;
     if (errno == E2BIG) continue;
-    // EILSEQ (no mapping or bad bytes) or EINVAL (truncated sequence): one '?' for the character.
-    size_t skip = skipLength(static_cast<unsigned char>(*src));
+    // EILSEQ (no mapping or bad bytes) or EINVAL (truncated sequence): one replacement for the character.
+    size_t skip = skipLength(reinterpret_cast<const unsigned char*>(src), srcLeft);
     if (skip > srcLeft) skip = srcLeft;
     src += skip;
     srcLeft -= skip;
-    out.push_back('?');
+    out.append(replacement);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
   iconv_close(cd);
   return out;
 }
 
+const wchar_t kWideQuestion = L'?';
+const std::string_view kWideReplacement(reinterpret_cast<const char*>(&kWideQuestion), sizeof kWideQuestion);
+
+std::wstring BytesToWide(const std::string& bytes) {
+  std::wstring wide(bytes.size() / sizeof(wchar_t), L'\0');
+  if (!wide.empty()) std::memcpy(wide.data(), bytes.data(), wide.size() * sizeof(wchar_t));
+  return wide;
+}
+
+std::string_view WideBytes(std::wstring_view wide) {
+  return std::string_view(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+}
+
 }  // namespace
 
-std::string Utf8ToGbk(std::string_view utf8) { return Convert(utf8, "GBK", "UTF-8", Utf8SequenceLength); }
+std::string Utf8ToGbk(std::string_view utf8) { return Convert(utf8, "GBK", "UTF-8", Utf8SkipLength, "?"); }
 
-std::string GbkToUtf8(std::string_view gbk) { return Convert(gbk, "UTF-8", "GBK", GbkSequenceLength); }
+std::string GbkToUtf8(std::string_view gbk) { return Convert(gbk, "UTF-8", "GBK", GbkSkipLength, "?"); }
+
+std::wstring Utf8ToWide(std::string_view utf8) {
+  return BytesToWide(Convert(utf8, "WCHAR_T", "UTF-8", Utf8SkipLength, kWideReplacement));
+}
+
+std::string WideToGbk(std::wstring_view wide) { return Convert(WideBytes(wide), "GBK", "WCHAR_T", WideSkipLength, "?"); }

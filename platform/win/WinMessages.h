@@ -18,6 +18,12 @@
 #define WM_SETTEXT 0x000C
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
+// The window's icons (the title bar's and the task bar's): wParam ICON_SMALL or ICON_BIG, lParam the
+// HICON (the caller keeps it alive while set); both answer the icon set before.
+#define WM_GETICON 0x007F
+#define WM_SETICON 0x0080
+#define ICON_SMALL 0
+#define ICON_BIG 1
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012

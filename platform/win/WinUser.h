@@ -238,6 +238,27 @@ BOOL SetCursorPos(int x, int y);
 SHORT GetKeyState(int virtualKey);  // high bit: down
 SHORT GetAsyncKeyState(int virtualKey);
 
+// Synthesised keyboard input, as the user's typing: each event goes through the toolkit's own input
+// path to the window that has the keyboard focus (the focused edit's field included), so filters of
+// typed text apply. Only KEYEVENTF_UNICODE events are carried (wScan the UTF-16 character);
+// the answer is how many events were delivered (0 when no window has the focus).
+#define INPUT_KEYBOARD 1
+#define KEYEVENTF_KEYUP 0x0002
+#define KEYEVENTF_UNICODE 0x0004
+struct KEYBDINPUT {
+  WORD wVk;
+  WORD wScan;
+  DWORD dwFlags;
+  DWORD time;
+  ULONG_PTR dwExtraInfo;
+};
+struct INPUT {
+  DWORD type;
+  KEYBDINPUT ki;
+};
+typedef INPUT* LPINPUT;
+UINT SendInput(UINT count, LPINPUT inputs, int size);
+
 BOOL SystemParametersInfoA(UINT action, UINT param, PVOID value, UINT winIni);  // SPI_GETWORKAREA
 int GetSystemMetrics(int index);
 

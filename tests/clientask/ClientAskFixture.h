@@ -51,7 +51,8 @@ struct ReplySink {
   std::map<int64_t, std::string> payloads;
   std::map<int64_t, int64_t> results;
 
-  bool OnReply(const Min_Net_MsgBody& head, const std::string& payload, const int64_t& askType, const int64_t&) {
+  // Written as the pages write their callbacks, with the Windows toolchain's 64-bit integer.
+  bool OnReply(const Min_Net_MsgBody& head, const std::string& payload, const __int64& askType, const __int64&) {
     std::lock_guard<std::mutex> hold(mutex);
     ++counts[askType];
     payloads[askType] = payload;

@@ -1,6 +1,8 @@
 // What the request layer posts to real windows: the self-list notification (visible pages only),
 // the tab-switch and fast-trade broadcasts, the quote snapshot copies (one each, freed when a
 // listener is gone) and the back stack for Esc.
+#include <memory>
+
 #include "net/LoginSession.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_SELF_STOCKID.pb.h"
 #include "net/AskTypes.h"
@@ -113,6 +115,47 @@ TEST_F(ListenerTest, EveryQuoteListenerOwnsItsOwnCopy) {
   EXPECT_NE(received[1], received[2]);
   EXPECT_NE(received[0], received[2]);
   for (double p : prices) EXPECT_EQ(p, 1688.5);
+
+  // A listener that goes after its copy was posted but before it arrived: the copy is freed with
+  // the dropped message (the leak check would see it otherwise).
+  auto late = std::make_unique<RecordingWindow>(kHidden);
+  ask.AddQuoteListener(late->hwnd());
+  ask.SetQuoteSnapshot(quote);
+  late.reset();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return received.size() == 6; }, 10000));
+}
+
+// A page that closes takes itself out of every list: a broadcast afterwards finds only the others,
+// and the recently-viewed slot it held is empty again.
+TEST_F(ListenerTest, AWindowRemovesItselfFromEveryList) {
+  RecordingWindow page(kShown), other(kShown);
+  for (RecordingWindow* w : {&page, &other}) {
+    w->SetHandler([](UINT message, WPARAM wParam, LPARAM, LRESULT*) {
+      if (message == WM_QUOTE_PUSH) delete reinterpret_cast<CStockPanKou*>(wParam);
+      return false;
+    });
+    ask.AddQuoteListener(w->hwnd());
+    ask.AddTabSwitchListener(w->hwnd());
+    ask.AddFastTradeListener(w->hwnd());
+    ask.AddSelfListListener(w->hwnd());
+    ask.AddAccountListener(w->hwnd());
+  }
+  ask.SetRecentlyViewedWnd(page.hwnd());
+  ask.RemoveListener(page.hwnd());
+  EXPECT_EQ(ask.GetRecentlyViewedWnd(), nullptr);
+  ask.BroadcastTabSwitched();
+  ask.BroadcastFastTradeToggle();
+  CStockPanKou quote;
+  quote.m_Code = StockCode("SH600519");
+  ask.SetQuoteSnapshot(quote);
+  // Posted last, so once it is in, everything before it is too.
+  for (RecordingWindow* w : {&page, &other}) PostMessage(w->hwnd(), kMarker, 0, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return page.Count(kMarker) == 1 && other.Count(kMarker) == 1; }, 10000));
+  for (UINT message : {WM_TAB_SWITCHED, WM_FAST_TRADE_TOGGLE, WM_QUOTE_PUSH}) {
+    SCOPED_TRACE(message);
+    EXPECT_EQ(page.Count(message), 0u);
+    EXPECT_EQ(other.Count(message), 1u);
+  }
 }
 
 TEST_F(ListenerTest, EscGoesBackThroughThePagesInTheOrderTheUserCame) {

@@ -388,7 +388,7 @@ TEST_F(ClientAskTest, ConnectionCallbacksReachTheMainWindowsHandlers) {
   }
   EXPECT_TRUE(pushed);
 
-  ask->AskLogin(sink->Callback(), "demo", "123456");
+  ask->AskLogin(sink->Callback(), "100001", "123456");
   ASSERT_TRUE(WaitUntil([&] { return sink->Count(ASK_ACCMNG_LOGIN) == 1; }));
   server->Script().SetLoginError(5);
   server->CloseAll();
@@ -402,9 +402,17 @@ TEST_F(ClientAskTest, AfterShutdownRequestsAreDropped) {
   ask->Shutdown();
   EXPECT_FALSE(ask->IsRunning());
   EXPECT_EQ(ask->GetConnection(), nullptr);
+  server->ClearReceived();
   ask->AskStockName(sink->Callback(), false);
   ask->SubscribeStocks(sink->Callback(), {StockCode("SH600519")});
-  EXPECT_EQ(sink->Count(ASK_STOCKEX_STOCKNAME), 0);
+  // Nothing goes out and nothing comes back, however long one waits: neither the server nor the
+  // callbacks (an answer or an error) ever see these requests.
+  EXPECT_FALSE(WaitUntil(
+      [&] {
+        return sink->Count(ASK_STOCKEX_STOCKNAME) > 0 || sink->Count(ASK_SUBSCRIBENEW_STOCK) > 0 ||
+               server->ReceivedCount([](const marketsim::ReceivedEntry&) { return true; }) > 0;
+      },
+      500ms));
 }
 
 TEST(ClientAskLifetime, TimersArmedOnThePoolRunBeforeAnyRequest) {

@@ -36,11 +36,11 @@ struct SignInChain {
       CorpActionTable actions;
       if (ParseCorpActionReply(payload, &actions, &error) != ReplyResult::Ok) return Fail();
       ask->SetCorpActionTable(actions);
-      ask->AskLogin(Callback(), "demo", "123456");
+      ask->AskLogin(Callback(), "100001", "123456");
     } else if (askType == ASK_ACCMNG_LOGIN) {
       QZ::QZ_VXN_ASK_ACCMNG_LOGIN_RES reply;
       if (!reply.ParseFromString(payload) || reply.m_errcode() != 0) return Fail();
-      StoreLoginSession(reply, "demo");
+      StoreLoginSession(reply, "100001");
       signedIn = true;
     }
     return true;

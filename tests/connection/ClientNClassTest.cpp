@@ -82,8 +82,10 @@ TEST_F(ConnectionTest, DuplicateRule) {
   QZ_CClientNClass& m = Connected();
   server->Script().DropReplies(0, -1);
   Window w1, w2;
-  const std::string a = DetailAsk("SH600519"), b = DetailAsk("SZ000001");
+  const std::string a = DetailAsk("SH600519"), b = DetailAsk("SZ000001"), c = DetailAsk("SH600000");
   ASSERT_TRUE(m.SendRequest(a, 30002, 0, true, w1.Reply()));
+  // A twin that may not be dropped blocks nothing.
+  ASSERT_TRUE(m.SendRequest(c, 30002, 0, false, w1.Reply()));
   struct Case {
     const char* name;
     std::string payload;
@@ -97,6 +99,7 @@ TEST_F(ConnectionTest, DuplicateRule) {
       {"same payload under another ask type", a, 30006, true, w1.Reply(), false},
       {"not discardable", a, 30002, false, w1.Reply(), true},
       {"other payload", b, 30002, true, w1.Reply(), true},
+      {"the pending twin is not discardable", c, 30002, true, w1.Reply(), true},
       {"other handler of the same class", a, 30002, true, NetMsgCallback::Member(&Window::OnOther, &w1), true},
       {"a subscription is never refused", a, ASK_SUBSCRIBENEW_STOCK, true, w1.Reply(), true},
       {"the same subscription again", a, ASK_SUBSCRIBENEW_STOCK, true, w1.Reply(), true},

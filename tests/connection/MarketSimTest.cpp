@@ -72,9 +72,9 @@ bool IsChineseUtf8(const std::string& s) { return s.size() >= 6 && (static_cast<
 
 TEST_F(MarketSimTest, SignInChecksThePasswordDigest) {
   Connected();
-  EXPECT_EQ(SignIn("demo", "wrong"), 0);
+  EXPECT_EQ(SignIn("100001", "wrong"), 0);
   EXPECT_EQ(SignIn("nobody", "123456"), 0);
-  EXPECT_GT(SignIn("demo", "123456"), 0);
+  EXPECT_GT(SignIn("100001", "123456"), 0);
 }
 
 TEST_F(MarketSimTest, AccountRequestsUseTheSignedInUserNotTheRequestField) {

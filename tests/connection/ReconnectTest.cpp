@@ -163,7 +163,7 @@ TEST_F(ConnectionTest, StatusGoesLostReconnectingConnected) {
 // re-subscription), then the requests that were waiting for replies.
 TEST_F(ConnectionTest, AfterAReconnectSignInThenSubscriptionThenResentRequests) {
   QZ_CClientNClass& m = Connected();
-  const std::string login = LoginAsk("demo", "123456");
+  const std::string login = LoginAsk("100001", "123456");
   m.SetLoginRequest(nullptr, login, 1050001);
   ReplyLog log;
   m.SendRequest(login, 1050001, 0, false, log.Callback());
@@ -192,7 +192,7 @@ TEST_F(ConnectionTest, ARefusedReplayedSignInIsRetriedThreeTimesThenReported) {
   QZ_CClientNClass& m = Connected();
   std::atomic<int> failed{0};
   m.SetLoginFailedCallback([&] { ++failed; });
-  const std::string login = LoginAsk("demo", "123456");
+  const std::string login = LoginAsk("100001", "123456");
   m.SetLoginRequest(nullptr, login, 1050001);
   ReplyLog log;
   m.SendRequest(login, 1050001, 0, false, log.Callback());
@@ -227,7 +227,7 @@ TEST_F(ConnectionTest, AnUnparsableSignInReplyIsReplayedAtMostOncePerInterval) {
   NetTimings t = FastTimings();
   t.loginReparseInterval = 200ms;
   QZ_CClientNClass& m = Connected(t);
-  const std::string login = LoginAsk("demo", "123456");
+  const std::string login = LoginAsk("100001", "123456");
   m.SetLoginRequest(nullptr, login, 1050001);
   server->Script().SetLoginReplyGarbage(true);
   server->CloseAll();

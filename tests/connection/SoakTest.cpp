@@ -59,7 +59,7 @@ TEST_F(ConnectionTest, TwoHundredDropsUnderSteadyTrafficLoseNothingThatMustArriv
     if (status == NET_STATUS_CONNECTED) subscription.Resubscribe();
   });
   QZ::QZ_VXN_ASK_ACCMNG_LOGIN_REQ login;
-  login.set_m_username("demo");
+  login.set_m_username("100001");
   login.set_m_password(marketsim::Md5Hex("123456"));
   m.SetLoginRequest(nullptr, login.SerializeAsString(), 1050001);
   m.SendRequest(login.SerializeAsString(), 1050001, 0, false, nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dui/UIGifAnim.h"
+#include "platform/gdi/GdiAnimation.h"
 #include "platform/dui/UIResource.h"
 #include "platform/win/UiThread.h"
 #include "tests/dui/SkinTestWindow.h"
@@ -31,6 +32,18 @@ std::string Gif(const std::vector<std::pair<int, int>>& frames) {
   }
   gif += ';';
   return gif;
+}
+
+// Many frames on a large canvas: each decoded frame is the whole canvas, so the decoder stops at its
+// cap on pixels in all rather than at its cap on frames.
+TEST(GifDecodeTest, TotalPixelsAreCapped) {
+  std::string gif = Gif(std::vector<std::pair<int, int>>(40, {0, 5}));
+  gif[6] = gif[8] = static_cast<char>(0xD0);  // a 2000 x 2000 canvas: 4 M pixels a frame
+  gif[7] = gif[9] = static_cast<char>(0x07);
+  std::vector<AnimationFrame> frames;
+  ASSERT_TRUE(DecodeAnimationFrames(gif.data(), gif.size(), &frames));
+  EXPECT_EQ(frames.size(), kMaxAnimationPixels / (2000 * 2000));
+  EXPECT_EQ(frames[0].image->GetWidth(), 2000u);
 }
 
 QRgb CentrePixel(HWND hwnd, const RECT& rc, const char* name) {

@@ -229,6 +229,29 @@ TEST(ComboTest, DeletingAnOpenComboClosesItsDropDownFirst) {
   PumpMessages();
 }
 
+// A drop-down whose window is refused before it is made (here: its class taken by a procedure that
+// refuses every window) is not left behind: the leak check at exit would see it. The combo stays
+// closed and can open once the class is its own again.
+LRESULT RefuseEveryWindow(HWND, UINT message, WPARAM, LPARAM) { return message == WM_NCCREATE ? FALSE : 0; }
+
+TEST(ComboTest, ADropDownThatCannotBeMadeIsNotLeaked) {
+  HostWindow host(kComboPage);
+  CComboUI* combo = FillCombo(host);
+  UnregisterClassA("KrvComboDropDown", nullptr);
+  WNDCLASSEXA refusing{};
+  refusing.cbSize = sizeof(refusing);
+  refusing.lpfnWndProc = &RefuseEveryWindow;
+  refusing.lpszClassName = "KrvComboDropDown";
+  ASSERT_NE(RegisterClassExA(&refusing), 0);
+  EXPECT_FALSE(combo->Activate());
+  EXPECT_FALSE(combo->IsDropped());
+  UnregisterClassA("KrvComboDropDown", nullptr);
+  ASSERT_TRUE(combo->Activate());
+  EXPECT_TRUE(combo->IsDropped());
+  combo->CloseDropDown();
+  PumpMessages();
+}
+
 const char kMenuSkin[] = R"(<Window><Menu name="menu" bkcolor="#FFFFFFFF" itemhotbkcolor="#FFDDEEFF" inset="1,1,1,1">
   <MenuElement name="first" text="First" userdata="one" width="90"/></Menu></Window>)";
 

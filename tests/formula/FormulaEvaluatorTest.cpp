@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "tests/formula/FormulaTestSupport.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -125,8 +126,7 @@ TEST(Evaluator, ComparisonOnAnInvalidRangeHasNoValuesArithmeticComputesWhatLiesO
 }
 
 TEST(Evaluator, TimeFieldsOfTheBarsLocalTime) {
-  setenv("TZ", "UTC", 1);
-  tzset();
+  ScopedEnv utc("TZ", "UTC");
   // 2023-11-14 22:13:20 UTC, a Tuesday, then one day later.
   Evaluated e = Evaluate("y:year;m:month;d:day;w:weekday;hh:hour;mm:minute;", Fixture());
   EXPECT_FLOAT_EQ(e.Values("y")[0], 2023.0f);
@@ -138,8 +138,7 @@ TEST(Evaluator, TimeFieldsOfTheBarsLocalTime) {
 }
 
 TEST(Evaluator, TimesAreFullSixtyFourBit) {
-  setenv("TZ", "UTC", 1);
-  tzset();
+  ScopedEnv utc("TZ", "UTC");
   // 2040-01-01 00:00:00 UTC does not fit 32 bits.
   auto bars = MakeCloses({1.0});
   bars[0].time = 2208988800LL;

@@ -100,17 +100,17 @@ TEST(IndicatorEdges, FlatPricesGiveRsvOfHundredEverywhere) {
   EXPECT_EQ(odd->GetState(0), 1);
 }
 
-// A slide and a sharp rebound whose low lies far under everything: the entry condition holds on
-// bars 60 and 63 when volume is present. (Before bar 45 the deviation window still holds the bare
+// A slide and sharp rebounds whose lows lie far under everything: the entry condition holds on each
+// rebound bar when volume is present. (Before bar 45 the deviation window still holds the bare
 // squared closes of the first bars, which push the lower band below zero.)
-std::vector<KLineBar> DipSeries(uint64_t volume) {
+std::vector<KLineBar> DipSeries(uint64_t volume, std::initializer_list<int> rebounds = {60, 66, 67}) {
   std::vector<KLineBar> bars;
   double price = 20;
   for (int i = 0; i < 70; ++i) {
     if (i >= 55 && i < 60) price *= 0.9;
     double low = price * 0.99;
     double close = price;
-    if (i == 60 || i == 63) {
+    if (std::find(rebounds.begin(), rebounds.end(), i) != rebounds.end()) {
       close = price * 1.05;
       low = price * 0.3;
       price = close;
@@ -121,9 +121,12 @@ std::vector<KLineBar> DipSeries(uint64_t volume) {
 }
 
 TEST(IndicatorEdges, QuenmarMarksAreSevenBarsApartAndNeedVolume) {
+  // Rebounds on bars 60, 66 and 67: 66 lies six bars after the mark of 60 and gets none; 67, seven
+  // bars after it, is marked again.
   auto withVolume = Compute(INDEX_QUENMAR, DipSeries(5000));
   for (int i = 0; i < 70; ++i) {
-    EXPECT_EQ(withVolume->GetSignalValue(i), i == 60 ? 1.0 : 0.0) << i;  // 63 qualifies, but is 3 bars on
+    EXPECT_EQ(withVolume->GetSignalValue(i), i == 60 || i == 67 ? 1.0 : 0.0) << i;
+    // Entry state only on the first mark: the second comes while the first entry is still held.
     EXPECT_EQ(withVolume->GetState(i), i == 60 ? 0 : 2) << i;
   }
 

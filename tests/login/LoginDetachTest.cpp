@@ -53,7 +53,7 @@ TEST(LoginDetachTest, EndingWhileTheLossBoxWaitsShowsItAndReturns) {
   dlg->ShowWindow(SW_SHOW);
   LoginDriver drive(*dlg);
   ASSERT_TRUE(PumpMessagesUntil([&] { return drive.Ready(); }, 30000));
-  drive.Type("useredit", "demo");
+  drive.Type("useredit", "100001");
   drive.Type("paswordedit", "123456");
   dlg->OnLogin();
   ASSERT_TRUE(dlg->IsSigningIn());

@@ -64,12 +64,55 @@ class LoginDlgTest : public ::testing::Test {
 
 marketsim::MarketServer* LoginDlgTest::s_server = nullptr;
 
+// The login window opens in the middle of the screen's work area, not at its corner. (Also run on a
+// real X display by test_login_xvfb where Xvfb is installed.)
+TEST_F(LoginDlgTest, OpensCentredOnTheScreen) {
+  CLoginDlg dlg;
+  LoginDriver drive(dlg);
+  RECT window{}, area{};
+  drive.Then([&] { return drive.Ready(); }).Then([&] {
+    ::GetWindowRect(dlg.GetSafeHwnd(), &window);
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    drive.End(IDCANCEL);
+    return true;
+  });
+  drive.Run();
+  EXPECT_TRUE(drive.Ok()) << drive.Failure();
+  EXPECT_EQ(window.right - window.left, 620);
+  EXPECT_EQ(window.bottom - window.top, 400);
+  EXPECT_NEAR((window.left + window.right) / 2, (area.left + area.right) / 2, 1);
+  EXPECT_NEAR((window.top + window.bottom) / 2, (area.top + area.bottom) / 2, 1);
+}
+
+// The account that scripts/run and the README offer must be one the user can type: the user-name edit
+// takes digits only.
+TEST_F(LoginDlgTest, TheLocalServersDemoAccountCanBeTypedAndSignsIn) {
+  const auto account = marketsim::ServerOptions().users.front();
+  CLoginDlg dlg;
+  LoginDriver drive(dlg);
+  std::string typedUser, typedPassword;
+  drive.Then([&] { return drive.Ready(); })
+      .Then([&] {
+        drive.TypeKeys("useredit", account.first);
+        drive.TypeKeys("paswordedit", account.second);
+        typedUser = drive.Text("useredit");
+        typedPassword = drive.Text("paswordedit");
+        drive.Click("Loginbtn");
+        return true;
+      });
+  ASSERT_EQ(IDOK, drive.Run());
+  EXPECT_TRUE(drive.Ok()) << drive.Failure();
+  EXPECT_EQ(account.first, typedUser);
+  EXPECT_EQ(account.second, typedPassword);
+  EXPECT_EQ(account.first, std::string(g_LoginSession.m_szUserName));
+}
+
 TEST_F(LoginDlgTest, SignInFillsTheCachesWritesUserFileAndEndsWithOk) {
   CLoginDlg dlg;
   LoginDriver drive(dlg);
   drive.Then([&] { return drive.Ready(); })
       .Then([&] {
-        drive.Type("useredit", "demo");
+        drive.Type("useredit", "100001");
         drive.Type("paswordedit", "123456");
         drive.Tick("save_pass");
         drive.Capture("login_window.png");
@@ -84,7 +127,7 @@ TEST_F(LoginDlgTest, SignInFillsTheCachesWritesUserFileAndEndsWithOk) {
   std::vector<StockCode> shanghai;
   theClientAsk.GetMarketGroupList(1, shanghai);
   EXPECT_FALSE(shanghai.empty());
-  EXPECT_STREQ("demo", g_LoginSession.m_szUserName);
+  EXPECT_STREQ("100001", g_LoginSession.m_szUserName);
   EXPECT_NE(0, g_LoginSession.m_nUserID);
   EXPECT_EQ(1u, Count(ASK_STOCKEX_STOCKNAME));
   EXPECT_EQ(1u, Count(ASK_STOCKEX_USCQ));
@@ -93,7 +136,7 @@ TEST_F(LoginDlgTest, SignInFillsTheCachesWritesUserFileAndEndsWithOk) {
   // user.dat: the record with a zero password field, then the protected password.
   std::string bytes = dir.read("user.dat");
   ASSERT_GT(bytes.size(), 136u);
-  EXPECT_EQ("demo", std::string(bytes.c_str()));
+  EXPECT_EQ("100001", std::string(bytes.c_str()));
   EXPECT_EQ(std::string(64, '\0'), bytes.substr(64, 64));
   EXPECT_EQ(std::string::npos, bytes.find("123456"));
   UserRecord record;
@@ -173,7 +216,7 @@ TEST_F(LoginDlgTest, WrongPasswordShowsTheServersTextAndTheUserCanTryAgain) {
   std::string boxText;
   drive.Then([&] { return drive.Ready(); })
       .Then([&] {
-        drive.Type("useredit", "demo");
+        drive.Type("useredit", "100001");
         drive.Type("paswordedit", "wrong");
         drive.Click("Loginbtn");
         return true;
@@ -198,7 +241,7 @@ TEST_F(LoginDlgTest, EmptyFieldsAskForBothAndSendNothing) {
   std::string boxText;
   drive.Then([&] { return drive.Ready(); })
       .Then([&] {
-        drive.Type("useredit", "demo");
+        drive.Type("useredit", "100001");
         drive.Click("Loginbtn");
         return true;
       })
@@ -223,7 +266,7 @@ TEST_F(LoginDlgTest, EnterSignsInAndTypingOpensNoWizard) {
   CLoginDlg dlg;
   LoginDriver drive(dlg);
   drive.Then([&] { return drive.Ready(); }).Then([&] {
-    drive.Type("useredit", "demo");
+    drive.Type("useredit", "100001");
     drive.Type("paswordedit", "123456");
     dlg.PostMessage(WM_KEYDOWN, 'A', 0);
     dlg.PostMessage(WM_KEYDOWN, VK_RETURN, 0);
@@ -242,7 +285,7 @@ TEST_F(LoginDlgTest, SecondClickWhileSigningInStartsNoSecondChain) {
   CLoginDlg dlg;
   LoginDriver drive(dlg);
   drive.Then([&] { return drive.Ready(); }).Then([&] {
-    drive.Type("useredit", "demo");
+    drive.Type("useredit", "100001");
     drive.Type("paswordedit", "123456");
     drive.Click("Loginbtn");
     drive.Click("Loginbtn");
@@ -288,7 +331,7 @@ TEST_F(LoginDlgTest, ReplyArrivingAfterTheWindowEndedChangesNothing) {
     LoginDriver drive(dlg);
     drive.Then([&] { return drive.Ready(); })
         .Then([&] {
-          drive.Type("useredit", "demo");
+          drive.Type("useredit", "100001");
           drive.Type("paswordedit", "123456");
           drive.Click("Loginbtn");
           return true;

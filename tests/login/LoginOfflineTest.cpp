@@ -22,7 +22,7 @@ TEST(LoginOfflineTest, ServerDownShowsTheFailureAndLetsTheUserTryAgain) {
     LoginDriver drive(dlg);
     drive.Then([&] { return drive.Ready(); })
         .Then([&] {
-          drive.Type("useredit", "demo");
+          drive.Type("useredit", "100001");
           drive.Type("paswordedit", "123456");
           drive.Click("Loginbtn");
           return true;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/HalvexApp.h"
 #include "app/LoginDlg.h"
@@ -95,6 +96,23 @@ CControlUI* LoginDriver::Find(const char* name) const {
 
 void LoginDriver::Type(const char* edit, const char* text) {
   if (CControlUI* control = Find(edit)) control->SetText(text);
+}
+
+void LoginDriver::TypeKeys(const char* edit, const std::string& text) {
+  Click(edit);
+  PumpMessages();
+  std::vector<INPUT> keys;
+  for (unsigned char ch : text) {
+    for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+      INPUT key{};
+      key.type = INPUT_KEYBOARD;
+      key.ki.wScan = ch;
+      key.ki.dwFlags = KEYEVENTF_UNICODE | up;
+      keys.push_back(key);
+    }
+  }
+  ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+  PumpMessages();
 }
 
 void LoginDriver::Tick(const char* checkBox) {

@@ -33,6 +33,9 @@ class LoginDriver {
   // The window is up and has been laid out.
   bool Ready() const;
   void Type(const char* edit, const char* text);
+  // Types as the user does: a click into the edit, then a key press and release per character through
+  // the toolkit's input, so the edit's own filters apply. ASCII text.
+  void TypeKeys(const char* edit, const std::string& text);
   void Tick(const char* checkBox);
   // A real click: button down and up at the control's centre, through the window's input path.
   void Click(const char* control);

@@ -19,6 +19,7 @@
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/mainwindow/SearchListFit.h"
 #include "tests/window/TestWindow.h"
 
 namespace {
@@ -204,6 +205,17 @@ TEST_F(JpjlDlgTest, AnOwnerKeepsTheWizardOpenByAnsweringOne) {
 }
 
 TEST_F(JpjlDlgTest, SitsAtTheMainWindowsBottomRightAndIsCaptured) {
+  // Enough matches for the list to scroll.
+  StockInfoMap table = SmallCodeTable();
+  const char* more[][2] = {{"SZ002600", "领益智造"}, {"SH603986", "兆易创新"}, {"BJ430600", "北交六号"}};
+  for (auto& row : more) {
+    CStockInfo info;
+    std::memset(&info, 0, sizeof(info));
+    std::strcpy(info.szCode, row[0]);
+    std::strcpy(info.szName, row[1]);
+    table[StockCode(row[0])] = info;
+  }
+  theClientAsk.SetStockTable(table);
   CJpjlDlg* dlg = Open("6", 5);
   RECT main{}, own{};
   ::GetClientRect(m_main->hwnd(), &main);
@@ -215,6 +227,8 @@ TEST_F(JpjlDlgTest, SitsAtTheMainWindowsBottomRightAndIsCaptured) {
   EXPECT_EQ(own.right - own.left, 250);
   ::InvalidateRect(dlg->GetHWND(), nullptr, FALSE);
   PumpMessages();
+  // Codes, names and regions show whole, the region centred, beside the scroll bar.
+  EXPECT_EQ(SearchListFault(List(dlg)), "");
   EXPECT_TRUE(CaptureWindowToPng(dlg->GetHWND(), (TestArtifactDir() + "keyboard_wizard.png").c_str()));
   CloseAndPump(dlg);
 }

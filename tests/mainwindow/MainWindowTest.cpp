@@ -27,12 +27,15 @@
 #include "platform/dui/UIMenu.h"
 #include "platform/dui/UIResource.h"
 #include "platform/dui/UIWnd.h"
+#include "platform/gdi/GdiPlus.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Encoding.h"
+#include "platform/win/ShellApi.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "tests/support/TempAppDir.h"
 #include "tools/marketsim/MarketServer.h"
+#include "tests/mainwindow/SearchListFit.h"
 #include "tests/window/TestWindow.h"
 
 namespace {
@@ -53,11 +56,11 @@ struct SignIn {
       if (ParseCodeTableReply(payload, &table, &error) != ReplyResult::Ok) return failed = true;
       theClientAsk.SetStockTable(table.stocks);
       theClientAsk.SetTradableStockTable(table.tradable);
-      theClientAsk.AskLogin(Callback(), "demo", "123456");
+      theClientAsk.AskLogin(Callback(), "100001", "123456");
     } else if (askType == ASK_ACCMNG_LOGIN) {
       QZ::QZ_VXN_ASK_ACCMNG_LOGIN_RES reply;
       if (!reply.ParseFromString(payload) || reply.m_errcode() != 0) return failed = true;
-      StoreLoginSession(reply, "demo");
+      StoreLoginSession(reply, "100001");
       done = true;
     }
     return true;
@@ -176,7 +179,7 @@ marketsim::MarketServer* MainWindowTest::s_server = nullptr;
 SignIn* MainWindowTest::s_signIn = nullptr;
 
 TEST_F(MainWindowTest, BuildsFromTheSkinWithEveryTabHostAndItsPage) {
-  EXPECT_STREQ(Text("LableAccount"), "demo");
+  EXPECT_STREQ(Text("LableAccount"), "100001");
   for (int tab = 0; tab < MAIN_TAB_COUNT; ++tab) {
     SCOPED_TRACE(tab);
     auto* page = dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(tab));
@@ -199,6 +202,32 @@ TEST_F(MainWindowTest, BuildsFromTheSkinWithEveryTabHostAndItsPage) {
   EXPECT_TRUE(::IsWindowVisible(m_dlg->GetTabPage(MAIN_TAB_CN)->GetSafeHwnd()));
   EXPECT_FALSE(::IsWindowVisible(m_dlg->GetTabPage(MAIN_TAB_SELF)->GetSafeHwnd()));
   EXPECT_EQ(dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(MAIN_TAB_SELF))->GetRefreshCount(), 0);
+}
+
+// The window and the tray show the program's icon, resource 128: a drawn image, not a blank one.
+TEST_F(MainWindowTest, WindowCarriesTheProgramsIcon) {
+  HICON big = m_dlg->GetIcon(TRUE);
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(m_dlg->GetIcon(FALSE), big);
+  const void* data = nullptr;
+  size_t size = 0;
+  ASSERT_TRUE(GetIconBytes(big, &data, &size));
+  std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromMemory(data, size));
+  ASSERT_EQ(image->GetLastStatus(), Gdiplus::Ok);
+  EXPECT_GE(image->GetWidth(), 32u);
+  int opaque = 0, colours = 0;
+  Gdiplus::ARGB first = 0;
+  for (UINT y = 0; y < image->GetHeight(); ++y) {
+    for (UINT x = 0; x < image->GetWidth(); ++x) {
+      Gdiplus::Color pixel;
+      image->GetPixel(static_cast<INT>(x), static_cast<INT>(y), &pixel);
+      if (pixel.GetAlpha() < 255) continue;
+      if (opaque++ == 0) first = pixel.GetValue();
+      if (pixel.GetValue() != first) ++colours;
+    }
+  }
+  EXPECT_GT(opaque, static_cast<int>(image->GetWidth() * image->GetHeight() / 2));
+  EXPECT_GT(colours, 0);
 }
 
 TEST_F(MainWindowTest, IndexLabelsFillFromTheServerAndTheClockRuns) {
@@ -284,6 +313,8 @@ TEST_F(MainWindowTest, TypingInTheSearchEditShowsThePopupAndEnterOpensTheStock) 
   EXPECT_EQ(popup.bottom - popup.top, 240);  // eight rows at most; the list scrolls
   EXPECT_EQ(popup.right - popup.left, field.right - field.left);
   EXPECT_TRUE(CaptureWindowToPng(g_pStockFilterDlg->GetSafeHwnd(), (TestArtifactDir() + "search_popup.png").c_str()));
+  // Names and regions show whole, beside the scroll bar that eight rows and more bring.
+  EXPECT_EQ(SearchListFault(g_pStockFilterDlg->GetStockList()), "");
   // Down walks every row, then stays on the last one.
   CListUI* list = g_pStockFilterDlg->GetStockList();
   for (size_t i = 0; i < results.size() + 2; ++i) ::PostMessageA(native, WM_KEYDOWN, VK_DOWN, 0);
@@ -307,18 +338,22 @@ TEST_F(MainWindowTest, EmptyOrUnmatchedSearchKeepsThePopupHidden) {
   EXPECT_FALSE(g_pStockFilterDlg->IsWindowVisible());
 }
 
-TEST_F(MainWindowTest, CloseButtonWithExitModeZeroHidesToTheTrayWithoutAsking) {
+// The offscreen desktop has no status area, so there is no tray icon to come back from: the window
+// is minimised rather than hidden, and stays reachable.
+TEST_F(MainWindowTest, CloseButtonWithExitModeZeroAndNoTrayIconMinimisesWithoutAsking) {
   g_AppSettings.Exit = 0;
   ASSERT_TRUE(m_dlg->IsWindowVisible());
   TNotifyUI msg;
   msg.sType = "click";
   msg.pSender = Find("closebtn");
   m_dlg->Notify(msg);
-  EXPECT_FALSE(m_dlg->IsWindowVisible());
+  EXPECT_TRUE(m_dlg->IsWindowVisible());
+  EXPECT_TRUE(m_dlg->IsIconic());
   EXPECT_EQ(g_AppSettings.Exit.load(), 0);
-  // A double click on the tray icon brings it back.
+  // The tray's double click (and the task bar) brings it back.
   m_dlg->SendMessage(WM_TRAY_NOTIFY, 0, WM_LBUTTONDBLCLK);
   EXPECT_TRUE(m_dlg->IsWindowVisible());
+  EXPECT_FALSE(m_dlg->IsIconic());
 }
 
 
@@ -326,15 +361,15 @@ TEST_F(MainWindowTest, CloseButtonAsksWhenTheExitModeSaysSoAndStoresTheAnswer) {
   struct Case {
     const char* button;
     int stored;
-    bool visibleAfter;
+    bool iconicAfter;
   };
-  // "最小化至托盘" hides and stores 0; the box's own close button does nothing and stores 2, so the
-  // question comes again next time. ("直接退出" ends the program's loop and is not run here.)
-  const Case cases[] = {{"cancel_btn", 0, false}, {"closebtn", 2, true}};
+  // "最小化至托盘" stores 0 and, with no tray icon here, minimises; the box's own close button does
+  // nothing and stores 2, so the question comes again next time. ("直接退出" ends the program's loop
+  // and is not run here.)
+  const Case cases[] = {{"cancel_btn", 0, true}, {"closebtn", 2, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     g_AppSettings.Exit = 1;
-    m_dlg->ShowWindow(SW_SHOW);
     MessageBoxAnswer answer(c.button);
     TNotifyUI msg;
     msg.sType = "click";
@@ -343,7 +378,9 @@ TEST_F(MainWindowTest, CloseButtonAsksWhenTheExitModeSaysSoAndStoresTheAnswer) {
     EXPECT_EQ(answer.Boxes(), 1);
     EXPECT_EQ(answer.Text(), "为了方便您的使用,建议您最小化到托盘!");
     EXPECT_EQ(g_AppSettings.Exit.load(), c.stored);
-    EXPECT_EQ(static_cast<bool>(m_dlg->IsWindowVisible()), c.visibleAfter);
+    EXPECT_TRUE(m_dlg->IsWindowVisible());
+    EXPECT_EQ(static_cast<bool>(m_dlg->IsIconic()), c.iconicAfter);
+    m_dlg->ShowWindow(SW_RESTORE);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -84,10 +85,16 @@ TEST_F(PoolTimerTest, StopWaitsForTheRunningHandlerAndSilencesTheTimer) {
   timer.Start(0);
   ASSERT_TRUE(WaitFor([&] { return entered; }));
   bool finishedWhenStopReturned = false;
+  std::atomic<bool> stopReturned{false};
   std::thread stopper([&] {
     timer.Stop();
     finishedWhenStopReturned = finished.load();
+    stopReturned = true;
   });
+  // The handler is held until Stop has begun: a Stop that does not wait returns meanwhile.
+  while (!timer.IsStopped()) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(stopReturned.load());
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     release = true;

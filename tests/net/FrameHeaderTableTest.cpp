@@ -125,6 +125,32 @@ TEST(FrameHeaderTable, OversizeHeaderClosesBeforeAnyBodyArrives) {
   EXPECT_EQ(decoder.Fault(), FrameHeaderCheck::TooLong);
 }
 
+// The limit itself is allowed: a body of exactly 64 MiB (or a zlib body inflating to exactly that) is
+// awaited; one byte more is refused.
+TEST(FrameHeaderTable, BodyOfExactlyTheLimitIsAwaited) {
+  struct Case {
+    const char* name;
+    uint8_t flag;
+    uint32_t wire;
+    uint32_t inflated;
+    FrameHeaderCheck expected;
+  } cases[] = {
+      {"plain body at the limit", 0, static_cast<uint32_t>(kMaxFrameBodyLength), 0, FrameHeaderCheck::Ok},
+      {"zlib body inflating to the limit", 1, 100, static_cast<uint32_t>(kMaxFrameBodyLength), FrameHeaderCheck::Ok},
+      {"zlib body inflating past the limit", 1, 100, static_cast<uint32_t>(kMaxFrameBodyLength + 1),
+       FrameHeaderCheck::TooLong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFrameDecoder decoder;
+    std::vector<Net_Pack> entries;
+    const std::string header = RawFrame("", c.flag, c.wire, c.inflated);
+    EXPECT_EQ(decoder.Feed(header.data(), header.size(), entries), c.expected == FrameHeaderCheck::Ok);
+    EXPECT_EQ(decoder.Fault(), c.expected);
+    EXPECT_TRUE(entries.empty());
+  }
+}
+
 struct SendCase {
   size_t envelopeSize;
   uint8_t flag;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -186,12 +188,26 @@ TEST_F(ProfileTest, WriteReplacesTheFileWhole) {
 
 TEST_F(ProfileTest, FailedReplaceKeepsTheOldFile) {
   Write("[A]\nk=v\n");
-  std::string folder = dir.path();
-  chmod(folder.c_str(), 0500);  // no new file can be made beside it
-  bool canStillWrite = WritePrivateProfileStringA("A", "k", "w", path.c_str());
-  chmod(folder.c_str(), 0700);
-  if (canStillWrite) GTEST_SKIP() << "running with rights that ignore folder permissions";
+  // A file-size limit of 0 makes the new file's write fail as on a full disk, for root as well
+  // (folder permissions would not stop root).
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit none = old;
+  none.rlim_cur = 0;
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+  const BOOL written = WritePrivateProfileStringA("A", "k", "w", path.c_str());
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(written);
   EXPECT_EQ(dir.read("t.ini"), "[A]\nk=v\n");
+  // The half-written new file is gone too.
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
 }
 
 TEST_F(ProfileTest, FolderAndFileHelpers) {

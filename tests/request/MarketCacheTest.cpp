@@ -103,6 +103,26 @@ TEST(MarketCacheTest, AdjacentStockWrapsInBrowseListAndTradableTable) {
   EXPECT_STREQ("SH1", empty.GetAdjacentStock(StockCode("SH1"), false).c_str());
 }
 
+// Each branch on its own, whatever the flag: the K-line window's wheel chooses the branch itself.
+TEST(MarketCacheTest, AdjacentInListAndInTableIgnoreTheFlag) {
+  CMarketCache cache;
+  cache.SetTradableStockTable(Table({"SZ000002", "SH600000", "SH600519"}));
+  cache.SetBrowseList({StockCode("A"), StockCode("B"), StockCode("C")});
+  for (int flag : {0, 1}) {
+    SCOPED_TRACE(flag);
+    cache.SetBrowseListFlag(flag);
+    EXPECT_STREQ("A", cache.GetAdjacentInList(StockCode("C"), true).c_str());
+    EXPECT_STREQ("C", cache.GetAdjacentInList(StockCode("a"), false).c_str());
+    EXPECT_STREQ("A", cache.GetAdjacentInList(StockCode("SH600000"), true).c_str());
+    EXPECT_STREQ("SH600519", cache.GetAdjacentInTable(StockCode("sh600000"), true).c_str());
+    EXPECT_STREQ("SZ000002", cache.GetAdjacentInTable(StockCode("SH600519"), true).c_str());
+    EXPECT_STREQ("SH600000", cache.GetAdjacentInTable(StockCode("B"), true).c_str());
+  }
+  CMarketCache empty;
+  EXPECT_STREQ("SH1", empty.GetAdjacentInList(StockCode("SH1"), true).c_str());
+  EXPECT_STREQ("SH1", empty.GetAdjacentInTable(StockCode("SH1"), false).c_str());
+}
+
 TEST(MarketCacheTest, CorpActionsBoardsIndustriesAndLookupsThatMiss) {
   CMarketCache cache;
   CorpActionTable actions;

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "app/StockFilterDlg.h"
 #include "net/ClientAsk.h"
+#include "platform/dui/UIManager.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "ui/MsgWnd.h"
 #include "tests/window/TestWindow.h"
 
 namespace {
@@ -28,6 +31,11 @@ class StandInWindow : public CDialog {
     PostMessage(kStep);
     return TRUE;
   }
+  // Like the main window, Esc never closes it.
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && msg->hwnd == m_hWnd) return TRUE;
+    return CDialog::PreTranslateMessage(msg);
+  }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == kStep) {
       m_body(*this);
@@ -39,6 +47,18 @@ class StandInWindow : public CDialog {
  private:
   std::function<void(StandInWindow&)> m_body;
 };
+
+// The message box on screen, if one is.
+HWND OpenMessageBox() {
+  for (CPaintManagerUI* pm : CPaintManagerUI::GetPaintManagers()) {
+    char name[32] = {};
+    HWND hwnd = pm->GetPaintWindow();
+    if (::IsWindow(hwnd) && ::IsWindowVisible(hwnd) && ::GetClassNameA(hwnd, name, sizeof name) &&
+        std::string(name) == "MsgWnd")
+      return hwnd;
+  }
+  return nullptr;
+}
 
 class HalvexAppTest : public ::testing::Test {
  protected:
@@ -104,6 +124,76 @@ TEST_F(HalvexAppTest, ClickOutsideTheSearchPopupHidesItAndInsideKeepsIt) {
   EXPECT_EQ(IDOK, main.DoModal());
   EXPECT_TRUE(visibleAfterInsideClick);
   EXPECT_TRUE(hiddenAfterOutsideClick);
+}
+
+// A message box over the main window runs its own loop: Esc answers the box ("close") and goes back
+// no page. The main window behind it must not take the key.
+TEST_F(HalvexAppTest, EscapeInsideAMessageBoxAnswersTheBox) {
+  RecordingWindow first, second;
+  RecordingWindow helper;
+  constexpr UINT kPressEscape = WM_APP + 9;
+  bool closedByEscape = false;
+  helper.SetHandler([&](UINT message, WPARAM, LPARAM, LRESULT*) {
+    if (message != kPressEscape) return false;
+    HWND box = OpenMessageBox();
+    if (!box) return true;
+    ::PostMessageA(box, WM_KEYDOWN, VK_ESCAPE, 0);
+    closedByEscape = PumpMessagesUntil([&] { return !::IsWindow(box); }, 3000);
+    if (!closedByEscape) ::PostMessageA(box, WM_CLOSE, 0, 0);  // end the box so the test can report
+    return true;
+  });
+  int answer = -1;
+  StandInWindow main([&](StandInWindow& self) {
+    app.m_pMainWnd = &self;
+    theClientAsk.SetActiveDialog(first.hwnd());
+    theClientAsk.SetActiveDialog(second.hwnd());
+    ::PostMessageA(helper.hwnd(), kPressEscape, 0, 0);
+    answer = ShowMessageBox(self.GetSafeHwnd(), "question", 1, "yes", "no");
+    PumpMessages();
+    // Leave the back stack empty for the tests after this one.
+    theClientAsk.PopActiveDialog();
+    PumpMessages();
+    app.m_pMainWnd = nullptr;
+    self.EndDialog(IDOK);
+  });
+  EXPECT_EQ(IDOK, main.DoModal());
+  EXPECT_TRUE(closedByEscape);
+  EXPECT_EQ(MSGBOX_CLOSE, answer);
+  // Only the clean-up's own step back reached the first page.
+  EXPECT_EQ(1u, first.Count(WM_NAV_BACK));
+}
+
+// While the search pop-up is open, Esc belongs to the main window (which consumes it): no page back.
+TEST_F(HalvexAppTest, EscapeWithTheSearchPopupOpenStaysWithTheMainWindow) {
+  RecordingWindow first, second;
+  bool stillOpen = false;
+  size_t backWhilePopupOpen = 99;
+  StandInWindow main([&](StandInWindow& self) {
+    auto* popup = new CStockFilterDlg(&self);
+    ASSERT_TRUE(popup->Create(CStockFilterDlg::kTemplateId, &self));
+    app.SetStockFilterWindow(popup->GetSafeHwnd());
+    popup->ShowWindow(SW_SHOWNOACTIVATE);
+    app.m_pMainWnd = &self;
+    theClientAsk.SetActiveDialog(first.hwnd());
+    theClientAsk.SetActiveDialog(second.hwnd());
+    self.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpMessagesUntil([&] { return first.Count(WM_NAV_BACK) > 0; }, 700);
+    backWhilePopupOpen = first.Count(WM_NAV_BACK);
+    stillOpen = ::IsWindow(self.GetSafeHwnd()) && ::IsWindowVisible(popup->GetSafeHwnd());
+    // Once the pop-up is hidden, Esc goes back again.
+    popup->ShowWindow(SW_HIDE);
+    self.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpMessagesUntil([&] { return first.Count(WM_NAV_BACK) > 0; }, 10000);
+    app.m_pMainWnd = nullptr;
+    app.SetStockFilterWindow(nullptr);
+    popup->DestroyWindow();
+    delete popup;
+    self.EndDialog(IDOK);
+  });
+  EXPECT_EQ(IDOK, main.DoModal());
+  EXPECT_EQ(0u, backWhilePopupOpen);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(1u, first.Count(WM_NAV_BACK));
 }
 
 // During the login there is no main window: Esc belongs to the dialog.

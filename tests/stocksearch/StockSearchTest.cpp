@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,46 @@ TEST(StockSearchTest, ItemsCarryNameAndWholeCode) {
   ASSERT_EQ(items.size(), 1u);
   EXPECT_STREQ(items[0].name.GetString(), "贵州茅台");
   EXPECT_EQ(items[0].code, StockCode("SH600519"));
+}
+
+// Initials prepared once per code table only skip names Match would refuse: over random GBK names
+// (with letters and digits among them) and typed texts, the prepared and the unprepared table give
+// the same rows.
+TEST(StockSearchTest, PreparedInitialsNeverChangeTheResult) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> lead(0xB0, 0xD6), trail(0xA1, 0xFE), pick(0, 9), length(1, 4);
+  const char ascii[] = "AGMTZ06*a ";
+  std::vector<StockSearchCandidate> table;
+  for (int i = 0; i < 3000; ++i) {
+    std::string name;
+    for (int n = length(random); n > 0; --n) {
+      if (pick(random) < 2) {
+        name.push_back(ascii[pick(random)]);
+      } else {
+        name.push_back(static_cast<char>(lead(random)));
+        name.push_back(static_cast<char>(trail(random)));
+      }
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "%s%06d", i % 2 ? "SZ" : "SH", (i * 7919) % 1000000);
+    table.push_back({StockCode(code), CString(name)});
+  }
+  std::vector<StockSearchCandidate> prepared = table;
+  CRomSpell spell;
+  PrepareSearchCandidates(prepared, spell);
+  const char* typed[] = {"G", "GZ", "gzmt", "MT", "6", "600", "06", "A0", "T*", "G M", "SH6", "\xB9\xF3", "Z\xB9\xF3"};
+  for (const char* t : typed) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(Codes(RankStockSearch(prepared, t, spell)), Codes(RankStockSearch(table, t, spell)));
+  }
+  // Random two- and three-letter initials too.
+  std::uniform_int_distribution<int> letter('A', 'Z');
+  for (int k = 0; k < 200; ++k) {
+    std::string t(static_cast<size_t>(2 + k % 2), ' ');
+    for (char& c : t) c = static_cast<char>(letter(random));
+    SCOPED_TRACE(t);
+    EXPECT_EQ(Codes(RankStockSearch(prepared, t.c_str(), spell)), Codes(RankStockSearch(table, t.c_str(), spell)));
+  }
 }
 
 TEST(StockSearchTest, EmptyCodeTableGivesNothing) {

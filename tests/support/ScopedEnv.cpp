@@ -1,6 +1,8 @@
 #include "tests/support/ScopedEnv.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : m_name(name) {
   if (const char* previous = std::getenv(name)) {
@@ -8,6 +10,7 @@ ScopedEnv::ScopedEnv(const char* name, const std::string& value) : m_name(name) 
     m_previous = previous;
   }
   setenv(name, value.c_str(), 1);
+  if (std::strcmp(name, "TZ") == 0) tzset();  // the C library reads TZ only when told
 }
 
 ScopedEnv::~ScopedEnv() {
@@ -16,4 +19,5 @@ ScopedEnv::~ScopedEnv() {
   } else {
     unsetenv(m_name.c_str());
   }
+  if (m_name == "TZ") tzset();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // An environment variable set for one test while the object lives; its earlier value (or its
-// absence) comes back afterwards.
+// absence) comes back afterwards. For TZ the C library's time zone follows both changes.
 #include <string>
 
 class ScopedEnv {

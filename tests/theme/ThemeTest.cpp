@@ -2,7 +2,9 @@
 // text conversions beside it. Literals are GBK, as in the program.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "ui/Theme.h"
 
@@ -109,6 +111,30 @@ TEST(Theme, TextConversions) {
   EXPECT_TRUE(WideToGbk(nullptr).IsEmpty());
   // A character without a GBK form becomes '?'.
   EXPECT_EQ(Utf8ToGbk("\xF0\x9F\x98\x80").str(), "?");
+}
+
+// Broken UTF-8 gives one '?' per bad sequence and keeps what follows; a sequence cut off by the end of
+// the text is not read past (ASan sees the read beyond the terminator).
+TEST(Theme, BrokenUtf8BecomesOneReplacementAndKeepsTheNextCharacter) {
+  struct Case {
+    const char* name;
+    const char* utf8;
+    std::wstring wide;
+    std::string gbk;
+  } cases[] = {
+      {"lead byte alone at the end", "\xE4", L"?", "?"},
+      {"two of three bytes at the end", "a\xE5\x85", L"a?", "a?"},
+      {"bad lead byte before a letter", "\xE4" "A", L"?A", "?A"},
+      {"stray continuation byte", "x\x85y", L"x?y", "x?y"},
+      {"cut sequence before a whole character", "\xE5\xE5\x85\xAC", std::wstring(L"?") + wchar_t(0x516C), "?公"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A heap copy of exactly the text's size, so a read past its end is caught.
+    std::vector<char> heap(c.utf8, c.utf8 + std::strlen(c.utf8) + 1);
+    EXPECT_EQ(Utf8ToWide(heap.data()), c.wide);
+    EXPECT_EQ(Utf8ToGbk(heap.data()).str(), c.gbk);
+  }
 }
 
 }  // namespace

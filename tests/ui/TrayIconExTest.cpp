@@ -1,7 +1,9 @@
 // The tray icon's hover watcher: one hover when the pointer arrives, one leave once it has gone.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 #include "tests/window/TestWindow.h"
 #include "ui/TrayIconEx.h"
@@ -40,6 +42,14 @@ TEST(TrayIconExTest, MovesGiveOneHoverAndAMovedCursorOneLeave) {
   CTrayIconEx::s_nCheckIntervalMs = 1000;
 }
 
+std::atomic<int> g_trayNotesQueued{0};
+
+// Every queued message passes the filter: it counts the tray notes that are still posted.
+BOOL CountTrayNotes(MSG* msg) {
+  if (msg->message == kTrayNotify) ++g_trayNotesQueued;
+  return FALSE;
+}
+
 TEST(TrayIconExTest, NothingIsPostedAfterTheOwnerIsGone) {
   auto owner = std::make_unique<RecordingWindow>(WS_POPUP);
   CTrayIconEx::s_nCheckIntervalMs = 20;
@@ -47,10 +57,22 @@ TEST(TrayIconExTest, NothingIsPostedAfterTheOwnerIsGone) {
   tray.CreateTrayIcon(owner->hwnd(), 128, "Korvane");
   SetCursorPos(10, 10);
   tray.OnMouseMove();
+  PumpMessages();  // the hover reaches the owner
   owner.reset();
+  g_trayNotesQueued = 0;
+  MessageFilterProc previous = SetMessageFilter(&CountTrayNotes);
   SetCursorPos(50, 50);
+  PumpMessagesUntil([] { return false; }, 150);  // the watcher's leave finds no window either
+  SetMessageFilter(previous);
+  EXPECT_EQ(g_trayNotesQueued.load(), 0);
+
+  // The leave was still counted: a new owner hears the next hover, and nothing older.
+  RecordingWindow next(WS_POPUP);
+  tray.CreateTrayIcon(next.hwnd(), 128, "Korvane");
   tray.OnMouseMove();
-  PumpMessagesUntil([] { return false; }, 100);  // the watcher's leave finds no window either
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !Notes(next).empty(); }, 1000));
+  PumpMessagesUntil([] { return false; }, 60);
+  EXPECT_EQ(Notes(next), (std::vector<LPARAM>{WM_MOUSEHOVER}));
   CTrayIconEx::s_nCheckIntervalMs = 1000;
 }
 

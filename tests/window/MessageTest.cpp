@@ -3,8 +3,10 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <thread>
 
+#include "platform/win/PostedRecords.h"
 #include "tests/window/TestWindow.h"
 
 namespace {
@@ -97,6 +99,37 @@ TEST(MessageTest, MessagesToAGoneWindowAreRefusedOrDropped) {
   EXPECT_FALSE(PostMessageA(hwnd, kPosted, 0, 0));
   EXPECT_EQ(SendMessageA(hwnd, kSent, 0, 0), 0);
   PumpMessages();  // the message posted before the window went is dropped, not delivered to a stale object
+}
+
+// A heap record carried by a posted message: the window frees it when the message arrives, the
+// queue's registered release when the window went first. Never both, never neither.
+std::atomic<int> g_released{0};
+void ReleaseRecord(WPARAM wParam, LPARAM) {
+  delete reinterpret_cast<int*>(wParam);
+  ++g_released;
+}
+
+TEST(MessageTest, HeapRecordOfAMessageDroppedWithItsWindowIsReleased) {
+  constexpr UINT kRecordMessage = WM_APP + 31;
+  SetPostedRecordRelease(kRecordMessage, &ReleaseRecord);
+  g_released = 0;
+  RecordingWindow alive;
+  int delivered = 0;
+  alive.SetHandler([&](UINT message, WPARAM wParam, LPARAM, LRESULT*) {
+    if (message != kRecordMessage) return false;
+    delete reinterpret_cast<int*>(wParam);
+    ++delivered;
+    return true;
+  });
+  auto gone = std::make_unique<RecordingWindow>();
+  ASSERT_TRUE(PostMessageA(alive.hwnd(), kRecordMessage, reinterpret_cast<WPARAM>(new int(1)), 0));
+  ASSERT_TRUE(PostMessageA(gone->hwnd(), kRecordMessage, reinterpret_cast<WPARAM>(new int(2)), 0));
+  gone.reset();  // before either message is delivered
+  ASSERT_TRUE(PumpMessagesUntil([&] { return delivered == 1 && g_released.load() == 1; }, 5000));
+  PumpMessages();
+  EXPECT_EQ(delivered, 1);
+  EXPECT_EQ(g_released.load(), 1);
+  SetPostedRecordRelease(kRecordMessage, nullptr);
 }
 
 TEST(MessageTest, TimersFireRepeatedlyAndStopWhenKilled) {

@@ -31,7 +31,7 @@ class ServerSession;
 struct ServerOptions {
   uint16_t port = 0;  // 0: an ephemeral port, see MarketServer::Port
   // Accounts that can sign in: user name (UTF-8) and password as typed.
-  std::vector<std::pair<std::string, std::string>> users{{"demo", "123456"}};
+  std::vector<std::pair<std::string, std::string>> users{{"100001", "123456"}};
   uint32_t seed = 20150801;
   int stocksPerMarket = 1200;  // A shares; HK and US get half as many each
   std::chrono::milliseconds pushInterval{1000};  // order-book pushes to subscribers

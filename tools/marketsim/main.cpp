@@ -20,7 +20,7 @@ void Usage() {
                "usage: marketsim [--port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N]\n"
                "                 [--stocks-per-market N]\n"
                "  --port       port on 127.0.0.1 (default 9100; 0 picks a free one)\n"
-               "  --demo-user  an account that can sign in (default demo:123456)\n"
+               "  --demo-user  an account that can sign in (default 100001:123456)\n"
                "  --seed       seed of the synthetic market (default 20150801)\n"
                "  --push-ms    interval of order-book pushes to subscribers (default 1000)\n"
                "  --stocks-per-market  A shares in the market; Hong Kong and US get half as many each\n"

@@ -52,10 +52,6 @@ class CSelfMngDlg : public CEmptyPage {
  public:
   explicit CSelfMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_SELF, parent) {}
 };
-class CTradeMngDlg : public CEmptyPage {
- public:
-  explicit CTradeMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_STOCK, parent) {}
-};
 class CSelectStockMngDlg : public CEmptyPage {
  public:
   explicit CSelectStockMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_SCREENER, parent) {}

@@ -14,7 +14,12 @@ void ForwardMouseMoveToMainWindow(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (main && main->GetSafeHwnd()) ::PostMessageA(main->GetSafeHwnd(), WM_MOUSEMOVE, wParam, lParam);
 }
 
+CTradeFilesDlg::~CTradeFilesDlg() {
+  if (m_measureDC) ::DeleteDC(m_measureDC);
+}
+
 void CTradeFilesDlg::InitWindow() {
+  m_measureDC = ::CreateCompatibleDC(nullptr);
   m_pPerRegion = m_PaintManager.FindControl("PerRegion");
   m_pBuyPer = dynamic_cast<CLabelUI*>(m_PaintManager.FindControl("BuyPer"));
   m_pSellPer = dynamic_cast<CLabelUI*>(m_PaintManager.FindControl("SellPer"));
@@ -61,18 +66,16 @@ int CTradeFilesDlg::SetQuote(const CStockPanKou& quote) {
   return texts.height;
 }
 
-// The text's width in the label's font and text style, padding included, on the window's DC.
+// The text's width in the label's font and text style, padding included.
 int CTradeFilesDlg::MeasureText(CLabelUI* label, const CString& text) {
-  if (!label || !m_hWnd) return 0;
-  HDC dc = ::GetDC(m_hWnd);
-  if (!dc) return 0;
+  if (!label || !m_measureDC) return 0;
   HFONT font = m_PaintManager.GetFont(label->GetFont());
   if (!font) font = m_PaintManager.GetDefaultFont();
-  HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
+  HGDIOBJ old = font ? ::SelectObject(m_measureDC, font) : nullptr;
   RECT rc = {0, 0, 10000, 100};
-  ::DrawTextA(dc, text, -1, &rc, (label->GetTextStyle() & ~(DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM)) | DT_CALCRECT);
-  if (old) ::SelectObject(dc, old);
-  ::ReleaseDC(m_hWnd, dc);
+  const UINT style = label->GetTextStyle() & ~(DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM);
+  ::DrawTextA(m_measureDC, text, -1, &rc, style | DT_CALCRECT);
+  if (old) ::SelectObject(m_measureDC, old);
   const RECT& padding = label->GetTextPadding();
   return static_cast<int>(rc.right - rc.left) + padding.left + padding.right;
 }

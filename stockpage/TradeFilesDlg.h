@@ -12,6 +12,7 @@ class CTradeFilesDlg : public CUIDialog {
  public:
   static constexpr UINT kTemplateId = 130;
   explicit CTradeFilesDlg(CWnd* pParent = nullptr) : CUIDialog(kTemplateId, pParent) {}
+  ~CTradeFilesDlg() override;
 
   CDuiString GetSkinFile() override { return "TradeFilesDlg.xml"; }
   void InitWindow() override;
@@ -27,6 +28,9 @@ class CTradeFilesDlg : public CUIDialog {
   CControlUI* m_pPerRegion = nullptr;
   CLabelUI* m_pBuyPer = nullptr;
   CLabelUI* m_pSellPer = nullptr;
+  // Texts are measured on a memory context of their own: a window's context would be a canvas of the
+  // window's size, made and filled for every snapshot.
+  HDC m_measureDC = nullptr;
 };
 
 // Sends WM_MOUSEMOVE on to the application's main window too, as every page of the stock page does,

@@ -51,6 +51,7 @@ std::vector<CStockPanKou> MakePushes(int64_t firstVolume) {
 
 // The stock page with its children, showing kStock, its trade list filled to kTradeRows.
 struct PageScene {
+  CWnd owner;
   std::unique_ptr<CTradeMngDlg> page;
   CHandicapDlg* ticks = nullptr;
   int64_t volume = 1000;
@@ -67,8 +68,16 @@ struct PageScene {
       table[StockCode(code)] = info;
     }
     theClientAsk.SetStockTable(table);
-    page = std::make_unique<CTradeMngDlg>();
-    page->Create(CTradeMngDlg::kTemplateId, nullptr);
+    // The page is a child window, as in the main window.
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &::DefWindowProcA;
+    wc.lpszClassName = "KrvBenchOwner";
+    ::RegisterClassExA(&wc);
+    owner.Attach(::CreateWindowExA(0, "KrvBenchOwner", "bench", WS_POPUP, 0, 0, 1360, 740, nullptr, nullptr,
+                                   nullptr, nullptr));
+    page = std::make_unique<CTradeMngDlg>(&owner);
+    if (!page->Create(CTradeMngDlg::kTemplateId, &owner)) std::abort();
     ::SetWindowPos(page->GetSafeHwnd(), nullptr, 0, 0, 1360, 740, SWP_NOZORDER | SWP_NOACTIVATE);
     page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kStock), 0);
     ticks = page->GetTicksPage();

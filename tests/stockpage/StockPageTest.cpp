@@ -15,6 +15,10 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_CJMX.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_CJMXTJ_QJ.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
+#include "app/HalvexDlg.h"
+#include "app/MainTabPages.h"
+#include "app/StockFilterDlg.h"
+#include "common/AppSettings.h"
 #include "common/Log.h"
 #include "net/AskTypes.h"
 #include "net/ClientAsk.h"
@@ -30,6 +34,7 @@
 #include "stockpage/HandicapDlg.h"
 #include "stockpage/StockChildPages.h"
 #include "stockpage/StockDetailDlg.h"
+#include "stockpage/StockPages.h"
 #include "stockpage/TradeFilesDlg.h"
 #include "stockpage/TradeMngDlg.h"
 #include "tests/support/TempAppDir.h"
@@ -410,6 +415,41 @@ TEST_F(StockPageTest, AStatisticsErrorEmptiesItsListAndGarbageLeavesIt) {
   refused.set_m_info("统计暂不可用");
   s_server->SendEntryToAll(ASK_STOCK_CJMXTJ_QJ, 1, sequence, refused.SerializeAsString(), 0);
   ASSERT_TRUE(PumpMessagesUntil([&] { return ticks->GetStatList()->GetCount() == 0; }, 5000));
+}
+
+// Whatever opens a stock (a list, the search pop-up, the keyboard wizard) sends WM_OPEN_STOCK to the
+// main window, which selects the stock tab: the page registered for it shows the stock.
+TEST_F(StockPageTest, TheMainWindowOpensAStockOnThisPage) {
+  m_page->DestroyWindow();
+  m_page.reset();
+  RegisterStockPages();
+  const int savedExit = g_AppSettings.Exit.load();
+  auto main = std::make_unique<CHalvexDlg>();
+  m_app.m_pMainWnd = main.get();
+  ASSERT_TRUE(main->Create(CHalvexDlg::kTemplateId, nullptr));
+  ASSERT_TRUE(PumpMessagesUntil([] { return g_pStockFilterDlg != nullptr; }, 10000));
+  auto* page = dynamic_cast<CTradeMngDlg*>(main->GetTabPage(MAIN_TAB_STOCK));
+  ASSERT_NE(page, nullptr);
+  EXPECT_STREQ(page->GetStockCode().c_str(), "SH600519");  // the start-up stock
+
+  main->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kPingAn), 0);
+  EXPECT_STREQ(page->GetStockCode().c_str(), "SZ000001");
+  ASSERT_TRUE(PumpMessagesUntil([&] { return main->GetCurrentMainTab() == MAIN_TAB_STOCK; }, 5000));
+  ASSERT_TRUE(PumpMessagesUntil([&] {
+    CControlUI* label = page->GetPaintManager().FindControl("industrylable");
+    return label && !label->GetText().IsEmpty() && ::IsWindowVisible(page->GetSafeHwnd());
+  }, 5000));
+  EXPECT_EQ(theClientAsk.GetCurrentPage(), page->GetSafeHwnd());
+  // Esc on the page asks the main window for the stock tab.
+  page->SendMessage(WM_NAV_BACK, 0, 0);
+  PumpMessages();
+  EXPECT_EQ(main->GetCurrentMainTab(), MAIN_TAB_STOCK);
+
+  main->DestroyWindow();
+  main.reset();
+  m_app.m_pMainWnd = &m_mainWnd;
+  ClearMainTabPages();
+  g_AppSettings.Exit = savedExit;
 }
 
 }  // namespace

@@ -2,24 +2,14 @@
 
 #include <memory>
 
-#include "stockpage/StockChildPages.h"
-
-namespace {
-
-// Stands for the chart tab until the chart pages exist.
-class CChartSlotPage : public CStockEmptyPage {
- public:
-  using CStockEmptyPage::CStockEmptyPage;
-};
-
-}  // namespace
+#include "chart/ChartDlg.h"
 
 CWnd* CreateChartPage(CWnd* parent) {
-  auto page = std::make_unique<CChartSlotPage>(parent);
-  if (!page->Create(CStockEmptyPage::kTemplateId, parent)) return nullptr;
-  return page.release();
+  auto chart = std::make_unique<ChartDlg>();
+  if (!chart->Create(ChartDlg::kTemplateId, parent)) return nullptr;
+  return chart.release();
 }
 
 void SetChartStockCode(CWnd* chart, const StockCode& code) {
-  if (auto* page = dynamic_cast<CStockEmptyPage*>(chart)) page->SetStockCode(code);
+  if (auto* page = dynamic_cast<ChartDlg*>(chart)) page->SetStockCode(code);
 }

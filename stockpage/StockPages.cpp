@@ -6,6 +6,9 @@
 #include "app/AutopilotTours.h"
 #include "app/MainTabPages.h"
 #include "app/MainTabs.h"
+#include "chart/ChartDlg.h"
+#include "chart/KlineDlg.h"
+#include "chart/TickAndFiveTickDraw.h"
 #include "net/ClientAsk.h"
 #include "net/StockPanKou.h"
 #include "platform/dui/UIButton.h"
@@ -25,6 +28,7 @@ CWnd* MakeStockPage(CWnd* parent) {
 // request layer, which passes them on to the stock page. The tour does that part while the order
 // panel is not there, so that the page it captures follows a live order book.
 StockCode g_tourStock;
+CTradeMngDlg* g_tourPage = nullptr;
 int g_readyTick = -1;  // the tick at which everything was first filled
 
 bool OnTourPush(const Min_Net_MsgBody&, const std::string& payload, const int64_t& askType, const int64_t&) {
@@ -36,6 +40,13 @@ bool OnTourPush(const Min_Net_MsgBody&, const std::string& payload, const int64_
 bool HasText(CPaintManagerUI* pm, const char* name) {
   CControlUI* control = pm ? pm->FindControl(name) : nullptr;
   return control && !control->GetText().IsEmpty();
+}
+
+// The chart tab opens on today's time-share view; it is filled once its points have come.
+bool ChartFilled() {
+  auto* chart = g_tourPage ? dynamic_cast<ChartDlg*>(g_tourPage->GetChild(CHILD_CHART)) : nullptr;
+  CKlineDlg* window = chart ? chart->GetChart() : nullptr;
+  return window && window->TickEngine() && !window->TickEngine()->Days().empty();
 }
 
 TourStep StockPageTour(AutopilotContext& ctx) {
@@ -55,6 +66,7 @@ TourStep StockPageTour(AutopilotContext& ctx) {
         ctx.why = "the stock tab holds no stock page";
         return TourStep::Failed;
       }
+      g_tourPage = page;
       g_tourStock = page->GetStockCode();
       theClientAsk.SubscribeStocks(NetMsgCallback(&OnTourPush), std::vector<StockCode>{g_tourStock});
       ctx.Note(std::string("stock page: showing ") + g_tourStock.c_str() + ", subscribed its order book for the order panel");
@@ -74,7 +86,7 @@ TourStep StockPageTour(AutopilotContext& ctx) {
   CPaintManagerUI* ticks = ctx.ManagerWithControl("Deal_Listex");
   auto* deals = ticks ? dynamic_cast<CListUI*>(ticks->FindControl("Deal_Listex")) : nullptr;
   if (!HasText(page, "stockprice") || !HasText(detail, "selfsel_highest") || !HasText(book, "BuyPrice0") || !deals ||
-      deals->GetCount() == 0) {
+      deals->GetCount() == 0 || !ChartFilled()) {
     return TourStep::Going;
   }
   // One more tick so that the last rows are painted before the capture.

@@ -18,6 +18,9 @@
 #include "app/HalvexDlg.h"
 #include "app/MainTabPages.h"
 #include "app/StockFilterDlg.h"
+#include "chart/ChartDlg.h"
+#include "chart/KlineDlg.h"
+#include "chart/TickAndFiveTickDraw.h"
 #include "common/AppSettings.h"
 #include "common/Log.h"
 #include "net/AskTypes.h"
@@ -191,10 +194,15 @@ TEST_F(StockPageTest, OpeningAStockFillsHeaderDetailOrderBookAndTicks) {
   Open(kMoutai, true);
   CHandicapDlg* ticks = m_page->GetTicksPage();
   ASSERT_NE(ticks, nullptr);
+  auto* chart = Child<ChartDlg>(CHILD_CHART);
+  ASSERT_TRUE(chart && chart->GetChart());
   ASSERT_TRUE(PumpMessagesUntil([&] {
     return !Text("stockprice").IsEmpty() && !Text("selfsel_highest").IsEmpty() && !Text("BuyPrice0").IsEmpty() &&
-           ticks->GetTradeList()->GetCount() > 0 && ticks->GetStatList()->GetCount() > 0;
+           ticks->GetTradeList()->GetCount() > 0 && ticks->GetStatList()->GetCount() > 0 &&
+           chart->GetChart()->TickEngine() && !chart->GetChart()->TickEngine()->Days().empty();
   }, 20000));
+  // The chart was handed the stock and asked for it by the refresh.
+  EXPECT_STREQ(chart->GetChart()->GetStockCode().c_str(), "SH600519");
 
   // Header: the code table's name and the pushed quote.
   EXPECT_STREQ(Text("stockname"), "贵州茅台(SH.600519)");

@@ -36,10 +36,6 @@ class CAcctMngDlg : public CEmptyPage {
  public:
   explicit CAcctMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_ACCOUNT, parent) {}
 };
-class CTradeMngDlg : public CEmptyPage {
- public:
-  explicit CTradeMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_STOCK, parent) {}
-};
 class CSelectStockMngDlg : public CEmptyPage {
  public:
   explicit CSelectStockMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_SCREENER, parent) {}

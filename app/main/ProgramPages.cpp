@@ -4,10 +4,12 @@
 #include "app/MainTabs.h"
 #include "market/MarketPages.h"
 #include "selflist/SelfListPages.h"
+#include "stockpage/StockPages.h"
 
 void RegisterProgramPages() {
   // One line per page library: RegisterMainTabPage(MAIN_TAB_..., &Make...Page) through the
   // library's own registration function.
   RegisterMarketPages();
   RegisterSelfListPages();
+  RegisterStockPages();
 }

@@ -6,10 +6,11 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_SELF_STOCKID.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_UPDATE_SELF_STOCKID.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_SUBSCRIBENEW_STOCK.pb.h"
-#include "MidWare/ProtoBuf/Proto/VXN_STOCK_PANKOUNEW.pb.h"
 #include "tools/marketsim/MarketAccounts.h"
 #include "tools/marketsim/MarketData.h"
 #include "tools/marketsim/ServerSession.h"
+#include "tools/marketsim/StockPageHandlers.h"
+#include "tools/marketsim/TradeTape.h"
 
 namespace marketsim {
 
@@ -48,8 +49,8 @@ Reply RequestHandlers::Handle(ServerSession& session, const ReceivedEntry& entry
     case 30006: return KlineDay(p, now);
     case 30007: return KlineMin(p, now);
     case 30008: return Tick(p, now);
-    case 30009: return TradeDetail(p, now);
-    case 30011: return TradeByPrice(p, now);
+    case 30009: return TradeListPage(m_data, p, now);
+    case 30011: return TradeVolumeByPrice(m_data, p, now);
     case 30018: return StockRank(p, now);
     case 30019: return IndustryRank(p, now);
     case 30023: return SelectStock(p, now);
@@ -158,33 +159,7 @@ Reply RequestHandlers::Subscribe(ServerSession& session, const std::string& payl
 }
 
 std::string RequestHandlers::OrderBookPush(const SimStock& stock, int64_t now) const {
-  const SimQuote q = m_data.QuoteAt(stock, now);
-  QZ::QZ_VXN_STOCK_PANKOUNEW push;
-  push.set_m_stockid(stock.code);
-  push.set_m_newprice(q.price);
-  push.set_m_high(q.high);
-  push.set_m_low(q.low);
-  push.set_m_open(q.open);
-  push.set_m_close(q.price);
-  push.set_m_lastclose(q.lastClose);
-  push.set_m_volume(q.volume + 0.5);
-  push.set_m_time(now);
-  push.set_m_dbeforeprice(q.lastClose);
-  push.set_m_isystemstockstate(1);
-  push.set_m_damount(q.amount);
-  std::vector<std::pair<double, int>> bids, asks;
-  m_data.Levels(stock, q, &bids, &asks);
-  for (const auto& [price, volume] : bids) {
-    auto* level = push.add_m_buyary();
-    level->set_m_price(price);
-    level->set_m_volume(volume);
-  }
-  for (const auto& [price, volume] : asks) {
-    auto* level = push.add_m_sellary();
-    level->set_m_price(price);
-    level->set_m_volume(volume);
-  }
-  return push.SerializeAsString();
+  return LiveOrderBookPush(m_data, stock, now);
 }
 
 }  // namespace marketsim

@@ -77,8 +77,6 @@ class RequestHandlers {
   Reply KlineDay(const std::string& payload, int64_t now);
   Reply KlineMin(const std::string& payload, int64_t now);
   Reply Tick(const std::string& payload, int64_t now);
-  Reply TradeDetail(const std::string& payload, int64_t now);
-  Reply TradeByPrice(const std::string& payload, int64_t now);
   Reply StockRank(const std::string& payload, int64_t now);
   Reply IndustryRank(const std::string& payload, int64_t now);
   Reply SelectStock(const std::string& payload, int64_t now);

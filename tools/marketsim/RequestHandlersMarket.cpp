@@ -10,8 +10,6 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCKEX_SHORT_STATISTICAL.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCKEX_STOCKNAME.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCKEX_USCQ.pb.h"
-#include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_CJMX.pb.h"
-#include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_CJMXTJ_QJ.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_INDUSTRYRANK.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_RANK.pb.h"
@@ -21,6 +19,7 @@
 #include "tools/marketsim/MarketData.h"
 #include "tools/marketsim/MarketLists.h"
 #include "tools/marketsim/RequestHandlers.h"
+#include "tools/marketsim/StockPageHandlers.h"
 
 namespace marketsim {
 namespace {
@@ -222,6 +221,7 @@ Reply RequestHandlers::StockDetail(const std::string& payload, int64_t now) {
     d->set_m_dpb(1 + (s->seed % 60) / 10.0);
     d->set_m_dliangbi(0.5 + (s->seed % 20) / 10.0);
     FillValuation(d, *s, q);
+    FillStockPageDetail(d, *s, q);
   };
   // A request may name one code a hundred thousand times: each stock is quoted once, the reply is
   // summed before it is written, so that an answer beyond the frame limit is refused before anything
@@ -310,54 +310,6 @@ Reply RequestHandlers::Tick(const std::string& payload, int64_t now) {
   }
   res.set_m_itickstate(req.m_itickstate());
   res.set_m_serverstate("1");
-  return Send(res);
-}
-
-Reply RequestHandlers::TradeDetail(const std::string& payload, int64_t now) {
-  QZ::QZ_VXN_ASK_STOCK_CJMX_REQ req;
-  QZ::QZ_VXN_ASK_STOCK_CJMX_RES res;
-  if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
-  const SimStock* s = m_data.Find(req.m_stockid());
-  if (!s) return Refuse(res, "股票代码不存在");
-  const auto ticks = m_data.Ticks(*s, now);
-  const auto [first, last] = PageRange(int(ticks.size()), req.m_page(), req.m_singlesize() > 0 ? req.m_singlesize() : 50);
-  for (int i = first; i < last; ++i) {
-    auto* item = res.add_m_stockdetailay();
-    item->set_m_stockid(s->code);
-    item->set_m_newprice(ticks[i].price);
-    item->set_m_volume(i == 0 ? ticks[i].volume : ticks[i].volume - ticks[i - 1].volume);
-    item->set_m_buyprice1(ticks[i].price - 0.01);
-    item->set_m_sellprice1(ticks[i].price + 0.01);
-    item->set_m_time(ticks[i].time);
-  }
-  res.set_m_stockid(s->code);
-  res.set_m_iallcount(int(ticks.size()));
-  return Send(res);
-}
-
-Reply RequestHandlers::TradeByPrice(const std::string& payload, int64_t now) {
-  QZ::QZ_VXN_ASK_STOCK_CJMXTJ_QJ_REQ req;
-  QZ::QZ_VXN_ASK_STOCK_CJMXTJ_QJ_RES res;
-  if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
-  const SimStock* s = m_data.Find(req.m_stockid());
-  if (!s) return Refuse(res, "股票代码不存在");
-  std::map<double, std::pair<double, int>> byPrice;
-  const auto ticks = m_data.Ticks(*s, now);
-  for (std::size_t i = 0; i < ticks.size(); ++i) {
-    auto& slot = byPrice[ticks[i].price];
-    slot.first += i == 0 ? ticks[i].volume : ticks[i].volume - ticks[i - 1].volume;
-    slot.second += 1;
-  }
-  std::vector<std::pair<double, std::pair<double, int>>> rows(byPrice.begin(), byPrice.end());
-  if (req.m_sort() != 0) std::reverse(rows.begin(), rows.end());
-  const auto [first, last] = PageRange(int(rows.size()), req.m_page(), req.m_singlesize() > 0 ? req.m_singlesize() : 100);
-  for (int i = first; i < last; ++i) {
-    auto* item = res.add_m_stockdetailay();
-    item->set_m_newprice(rows[i].first);
-    item->set_m_volume(rows[i].second.first);
-    item->set_m_dealnumber(rows[i].second.second);
-  }
-  res.set_m_stockid(s->code);
   return Send(res);
 }
 

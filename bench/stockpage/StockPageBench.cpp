@@ -1,0 +1,207 @@
+// Pushed quotes applied to the stock page: 1,000 snapshots of the page's stock, each setting the
+// header, the ten-level order book with its split bar, and inserting one row at the top of a trade
+// list of 2,000 rows (the real windows, offscreen). The baseline formats the same texts with
+// snprintf and inserts the same rows into a std::deque. The goal: within 2x of the baseline; the
+// program prints the ratio and the mean UI-thread time per push.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/MedianRatios.h"
+#include "net/ClientAsk.h"
+#include "platform/dui/UIList.h"
+#include "platform/dui/UIListElements.h"
+#include "platform/dui/UIResource.h"
+#include "platform/mfc/Wnd.h"
+#include "platform/win/UiThread.h"
+#include "platform/win/WinMessages.h"
+#include "platform/win/WinUser.h"
+#include "stockpage/HandicapDlg.h"
+#include "stockpage/TradeMngDlg.h"
+
+namespace {
+
+constexpr int kPushes = 1000;
+constexpr int kTradeRows = 2000;
+const StockCode kStock("SH600519");
+
+// The pushes of one run: the day volume grows by a few lots each time, the price and the book move.
+std::vector<CStockPanKou> MakePushes(int64_t firstVolume) {
+  std::vector<CStockPanKou> pushes(kPushes);
+  for (int i = 0; i < kPushes; ++i) {
+    CStockPanKou& q = pushes[i];
+    q.m_Code = kStock;
+    q.m_Time = 1765775845 + i;
+    q.m_LastClose = 1500;
+    q.m_NewPrice = 1500 + (i % 37) * 0.05 - 0.9;
+    q.m_Volume = firstVolume + (i + 1) * 7;
+    for (int l = 0; l < 10; ++l) {
+      q.m_Buy[l] = {20 + (i * 13 + l * 7) % 900, q.m_NewPrice - 0.05 * (l + 1), 0};
+      q.m_Sell[l] = {20 + (i * 17 + l * 11) % 900, q.m_NewPrice + 0.05 * (l + 1), 0};
+    }
+  }
+  return pushes;
+}
+
+// The stock page with its children, showing kStock, its trade list filled to kTradeRows.
+struct PageScene {
+  CWnd owner;
+  std::unique_ptr<CTradeMngDlg> page;
+  CHandicapDlg* ticks = nullptr;
+  int64_t volume = 1000;
+
+  PageScene() {
+    // A code table of the usual size, so that the header's name is found as in the program.
+    StockInfoMap table;
+    for (int i = 0; i < 3000; ++i) {
+      char code[16];
+      std::snprintf(code, sizeof code, "SH%06d", 600000 + i);
+      CStockInfo info;
+      CopyBoundedText(info.szCode, sizeof info.szCode, code);
+      CopyBoundedText(info.szName, sizeof info.szName, i == 519 ? "贵州茅台" : "华科股份");
+      table[StockCode(code)] = info;
+    }
+    theClientAsk.SetStockTable(table);
+    // The page is a child window, as in the main window.
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &::DefWindowProcA;
+    wc.lpszClassName = "KrvBenchOwner";
+    ::RegisterClassExA(&wc);
+    owner.Attach(::CreateWindowExA(0, "KrvBenchOwner", "bench", WS_POPUP, 0, 0, 1360, 740, nullptr, nullptr,
+                                   nullptr, nullptr));
+    page = std::make_unique<CTradeMngDlg>(&owner);
+    if (!page->Create(CTradeMngDlg::kTemplateId, &owner)) std::abort();
+    ::SetWindowPos(page->GetSafeHwnd(), nullptr, 0, 0, 1360, 740, SWP_NOZORDER | SWP_NOACTIVATE);
+    page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kStock), 0);
+    ticks = page->GetTicksPage();
+    // The stock's first snapshot (which would load the lists from the server), then a day's trades.
+    CStockPanKou first = MakePushes(volume)[0];
+    page->OnQuotePush(first);
+    ticks->OnQuotePush(first);
+    volume = first.m_Volume;
+    CListExUI* list = ticks->GetTradeList();
+    for (int r = 0; r < kTradeRows; ++r) {
+      auto* row = new CListTextExtElementUI;
+      row->SetFixedHeight(CHandicapDlg::kRowHeight);
+      row->SetText(TRADE_COL_TIME, "10:31:07", 0);
+      row->SetText(TRADE_COL_PRICE, "1500.25", 0);
+      row->SetText(TRADE_COL_VOLUME, "35", 0);
+      list->Add(row);
+    }
+    PumpMessages();
+  }
+};
+
+PageScene& Scene() {
+  static PageScene scene;
+  return scene;
+}
+
+void BM_StockPagePushes(benchmark::State& state) {
+  PageScene& scene = Scene();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<CStockPanKou> pushes = MakePushes(scene.volume);
+    scene.volume = pushes.back().m_Volume;
+    state.ResumeTiming();
+    // What the UI thread does for WM_QUOTE_PUSH at the page and at its trade ticks.
+    for (const CStockPanKou& q : pushes) {
+      scene.page->OnQuotePush(q);
+      scene.ticks->OnQuotePush(q);
+    }
+  }
+  state.counters["rows"] = scene.ticks->GetTradeList()->GetCount();
+}
+
+// The same texts with snprintf into strings kept in place, the same rows into a deque of five
+// strings each.
+void BM_PlainPushes(benchmark::State& state) {
+  std::deque<std::array<std::string, 5>> rows(kTradeRows);
+  std::array<std::string, 4> header;    // name, price, change, rate
+  std::array<std::string, 40> levels;   // price and volume of ten bid and ten ask levels
+  std::array<std::string, 2> bar;
+  int64_t volume = 1000;
+  char text[64];
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<CStockPanKou> pushes = MakePushes(volume);
+    state.ResumeTiming();
+    for (const CStockPanKou& q : pushes) {
+      const char* fmt = q.m_NewPrice >= 1 ? "%.2f" : "%.4f";
+      std::snprintf(text, sizeof text, "%s(%s.%s)", "贵州茅台", "SH", "600519");
+      header[0] = text;
+      std::snprintf(text, sizeof text, fmt, q.m_NewPrice);
+      header[1] = text;
+      std::snprintf(text, sizeof text, fmt, q.m_NewPrice - q.m_LastClose);
+      header[2] = text;
+      std::snprintf(text, sizeof text, "%.2f%%", (q.m_NewPrice - q.m_LastClose) / q.m_LastClose * 100);
+      header[3] = text;
+      int64_t buy = 0, sell = 0;
+      for (int l = 0; l < 10; ++l) {
+        const PanKouLevel* side[2] = {&q.m_Buy[l], &q.m_Sell[l]};
+        for (int s = 0; s < 2; ++s) {
+          std::snprintf(text, sizeof text, fmt, side[s]->m_Price);
+          levels[s * 20 + l * 2] = text;
+          std::snprintf(text, sizeof text, "%d手", side[s]->m_Volume);
+          levels[s * 20 + l * 2 + 1] = text;
+        }
+        buy += q.m_Buy[l].m_Volume;
+        sell += q.m_Sell[l].m_Volume;
+      }
+      std::snprintf(text, sizeof text, "%.2f%%", buy * 100.0 / (buy + sell));
+      bar[0] = text;
+      std::snprintf(text, sizeof text, "%.2f%%", sell * 100.0 / (buy + sell));
+      bar[1] = text;
+      std::array<std::string, 5> row;
+      std::snprintf(text, sizeof text, "%02d:%02d:%02d", int(q.m_Time / 3600 % 24), int(q.m_Time / 60 % 60),
+                    int(q.m_Time % 60));
+      row[0] = text;
+      std::snprintf(text, sizeof text, fmt, q.m_Buy[0].m_Price);
+      row[1] = text;
+      std::snprintf(text, sizeof text, fmt, q.m_Sell[0].m_Price);
+      row[2] = text;
+      std::snprintf(text, sizeof text, fmt, q.m_NewPrice);
+      row[3] = text;
+      std::snprintf(text, sizeof text, "%lld", static_cast<long long>(q.m_Volume - volume));
+      row[4] = text;
+      volume = q.m_Volume;
+      if (rows.size() > 200) rows.pop_back();
+      rows.push_front(std::move(row));
+    }
+    benchmark::DoNotOptimize(rows.front().data());
+    benchmark::DoNotOptimize(levels.data());
+    benchmark::DoNotOptimize(header.data());
+    benchmark::DoNotOptimize(bar.data());
+  }
+}
+
+BENCHMARK(BM_StockPagePushes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainPushes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  InitUi(&argc, argv);
+  if (!SetSkinZipFromResource() || !LoadSkinIndex()) {
+    std::fprintf(stderr, "bench_stockpage: the skin could not be read\n");
+    return 1;
+  }
+  Scene();  // built before timing
+  const int result = krvbench::RunWithMedians(argc, argv, [](const krvbench::MedianCpuReporter& reporter) {
+    const double page = reporter.TimeOf("BM_StockPagePushes");
+    const double plain = reporter.TimeOf("BM_PlainPushes");
+    if (page > 0) std::printf("stock page: %.1f us per push on the UI thread\n", page * 1000 / kPushes);
+    if (page > 0 && plain > 0) std::printf("stock page / plain deque: %.2fx (goal 2x)\n", page / plain);
+  });
+  Scene().page->DestroyWindow();
+  theClientAsk.Shutdown();
+  return result;
+}

@@ -61,7 +61,7 @@ CEmptyPage* CreateMainTabPage(const char* tag, CWnd* parent) {
     case MAIN_TAB_ACCOUNT: return new CAcctMngDlg(parent);
     case MAIN_TAB_SELF: return new CSelfMngDlg(parent);
     case MAIN_TAB_STOCK: return new CTradeMngDlg(parent);
-    case MAIN_TAB_SCREENER: return new CSelectStockMngDlg(parent);
+    case MAIN_TAB_SCREENER: return new CEmptyPage(MAIN_TAB_SCREENER, parent);  // screening/ has the real page
     case MAIN_TAB_WATCH: return new CWatchMngDlg(parent);
     default: return nullptr;
   }

@@ -56,10 +56,6 @@ class CTradeMngDlg : public CEmptyPage {
  public:
   explicit CTradeMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_STOCK, parent) {}
 };
-class CSelectStockMngDlg : public CEmptyPage {
- public:
-  explicit CSelectStockMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_SCREENER, parent) {}
-};
 class CWatchMngDlg : public CEmptyPage {
  public:
   explicit CWatchMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_WATCH, parent) {}

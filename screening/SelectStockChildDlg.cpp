@@ -1,14 +1,15 @@
 #include "screening/SelectStockChildDlg.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "common/AppSettings.h"
+#include "net/AskTypes.h"
 #include "net/ClientAsk.h"
 #include "platform/dui/UIButton.h"
 #include "platform/dui/UIDateTime.h"
 #include "platform/dui/UIList.h"
 #include "platform/dui/UIListElements.h"
-#include "platform/mfc/WinApp.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/WinMessages.h"
 #include "screening/MaskBoxes.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-constexpr UINT kPageTemplate = 130;
 constexpr const char* kListName = "US_Stock_Listex";
-constexpr int kFullCodeColumn = 1;
 
 CSelectStockChildDlg::RunMaker& RunMakerSlot() {
   static CSelectStockChildDlg::RunMaker maker;
@@ -39,15 +38,14 @@ CSelectStockProgressBase* MakeDefaultRun(bool localRun) {
 
 void CSelectStockChildDlg::SetRunMaker(RunMaker maker) { RunMakerSlot() = std::move(maker); }
 
-CSelectStockChildDlg::CSelectStockChildDlg(CWnd* pParent) : CUIDialog(kPageTemplate, pParent) {}
+CSelectStockChildDlg::CSelectStockChildDlg(CWnd* pParent)
+    : CStockListPage(pParent, "CSelectStockChildDlg", &m_nLastSortColumn) {}
 
 CSelectStockChildDlg::~CSelectStockChildDlg() = default;
 
-BOOL CSelectStockChildDlg::CreateTab(CWnd* pParent) { return CDialog::Create(kPageTemplate, pParent); }
-
 void CSelectStockChildDlg::InitWindow() {
-  if (auto* list = dynamic_cast<CListExUI*>(m_PaintManager.FindControl(kListName))) {
-    list->InitListCtrl();
+  CStockListPage::InitWindow();
+  if (CListExUI* list = GetStockList()) {
     list->SetAttribute("itemrselected", "true");
     list->SetAttribute("menu", "true");
   }
@@ -67,7 +65,6 @@ void CSelectStockChildDlg::ShowContent(CStockFilterContent* p) {
   if (auto* first = dynamic_cast<CCheckBoxUI*>(m_PaintManager.FindControl("cond_firstday"))) first->SetCheck(p->m_nFirstDay != 0, false);
   if (CControlUI* state = m_PaintManager.FindControl("completetime")) state->SetText(p->m_strState);
   ShowDate(p->m_nDate);
-  FillResultRows();
 }
 
 void CSelectStockChildDlg::SetPeriodText(int nMask) {
@@ -129,26 +126,42 @@ int CSelectStockChildDlg::Refresh(LPARAM lParam) {
   if (m_pContent) {
     if (CControlUI* state = m_PaintManager.FindControl("completetime")) state->SetText(m_pContent->m_strState);
   }
-  FillResultRows();
+  theClientAsk.SetActiveDialog(m_hWnd);
+  AskQuotes();
   return 1;
 }
 
-void CSelectStockChildDlg::FillResultRows() {
-  auto* list = dynamic_cast<CListUI*>(m_PaintManager.FindControl(kListName));
-  if (!list || !m_pContent) return;
-  list->RemoveAll();
+std::vector<StockCode> CSelectStockChildDlg::RecordCodes() const {
+  std::vector<StockCode> codes;
+  if (!m_pContent) return codes;
   for (int i = 0; i < m_pContent->m_arrCodes.GetSize(); ++i) {
-    const CString& code = m_pContent->m_arrCodes[i];
-    auto* row = new CListTextExtElementUI;
-    list->Add(row);
-    CString number;
-    number.Format("%d", i + 1);
-    row->SetText(0, number);
-    row->SetText(kFullCodeColumn, code);
-    row->SetText(2, code.GetLength() > 2 ? code.Mid(2) : code);
-    CStockInfo info;
-    if (theClientAsk.GetStockInfo(StockCode(code.GetString()), &info)) row->SetText(3, info.szName);
+    StockCode code;
+    std::snprintf(code.m_szCode, sizeof code.m_szCode, "%s", m_pContent->m_arrCodes[i].GetString());
+    codes.push_back(code);
   }
+  return codes;
+}
+
+void CSelectStockChildDlg::CollectCodes(std::vector<StockCode>& codes) {
+  // Only the UI thread changes the record; the list's own timer, which would call this on a pool
+  // thread, is never started for this page.
+  codes = RecordCodes();
+}
+
+// Asked once: the screener's list changes only when a run finishes or a row is deleted.
+void CSelectStockChildDlg::AskQuotes() {
+  const std::vector<StockCode> codes = RecordCodes();
+  if (codes.empty()) {
+    {
+      CWriteLockGuard hold(m_lock);
+      m_current.Clear();
+    }
+    ::PostMessageA(m_hWnd, WM_NET_RESPONSE, ASK_STOCK_DETAIL, 0);
+    return;
+  }
+  theClientAsk.AskStockDetail(codes, false,
+                              NetMsgCallback::Member(&CStockListPage::OnStockDetailReply,
+                                                     static_cast<CStockListPage*>(this), &m_life));
 }
 
 std::set<StockCode> CSelectStockChildDlg::BuildStockSet() const {
@@ -216,7 +229,7 @@ void CSelectStockChildDlg::OnConditionClicked(CControlUI* pControl) {
 }
 
 void CSelectStockChildDlg::ShowMenu() {
-  auto* list = dynamic_cast<CListUI*>(m_PaintManager.FindControl(kListName));
+  CListUI* list = GetStockList();
   if (!list) return;
   const int sel = list->GetCurSel();
   if (sel < 0 || sel >= list->GetCount()) return;
@@ -231,7 +244,7 @@ void CSelectStockChildDlg::ShowMenu() {
   item->SetFixedHeight(25);
   item->SetText("删除");
   item->SetName(kListName);
-  const char* fullCode = row->GetText(kFullCodeColumn);
+  const char* fullCode = row->GetText(SLC_FULL_CODE);
   item->SetUserData(fullCode ? fullCode : "");
   if (CMenuUI* menu = m_pMenu->GetMenuUI()) menu->Add(item);
   m_pMenu->ResizeMenu();
@@ -245,7 +258,7 @@ LRESULT CSelectStockChildDlg::OnMenuClick(UINT, WPARAM wParam, LPARAM, BOOL& bHa
   CPaintManagerUI::DeletePtr(cmd);
   bHandled = TRUE;
   if (name != kListName) return 0;
-  auto* list = dynamic_cast<CListUI*>(m_PaintManager.FindControl(kListName));
+  CListUI* list = GetStockList();
   if (list && list->GetCurSel() >= 0) {
     list->RemoveAt(list->GetCurSel());
     m_PaintManager.SendNotify(list, "sortcomplete");
@@ -279,26 +292,20 @@ void CSelectStockChildDlg::Notify(TNotifyUI& msg) {
     ShowMenu();
     return;
   }
-  CUIDialog::Notify(msg);
+  CStockListPage::Notify(msg);
 }
 
 bool CSelectStockChildDlg::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   switch (uMsg) {
-    case WM_MOUSEMOVE:
-      if (CWnd* main = AfxGetMainWnd()) ::PostMessageA(main->GetSafeHwnd(), WM_MOUSEMOVE, wParam, lParam);
-      return CUIDialog::HandleMessage(uMsg, wParam, lParam, pResult);
     case WM_PAGE_REFRESH:
       *pResult = Refresh(lParam);
-      return true;
-    case WM_REDRAW_ALL:
-      ::InvalidateRect(m_hWnd, nullptr, TRUE);
-      *pResult = 0;
       return true;
     case WM_SAVE_DATA:
       *pResult = SaveContent();
       return true;
     default:
-      return CUIDialog::HandleMessage(uMsg, wParam, lParam, pResult);
+      // Mouse moves, the quote rows (WM_NET_RESPONSE) and WM_REDRAW_ALL as every stock list.
+      return CStockListPage::HandleMessage(uMsg, wParam, lParam, pResult);
   }
 }
 
@@ -308,5 +315,5 @@ BOOL CSelectStockChildDlg::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE) return TRUE;
     return CDialog::PreTranslateMessage(pMsg);  // typing into the date never opens the keyboard wizard
   }
-  return CUIDialog::PreTranslateMessage(pMsg);
+  return CStockListPage::PreTranslateMessage(pMsg);
 }

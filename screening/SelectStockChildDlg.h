@@ -1,24 +1,26 @@
 #pragma once
 // One screener tab: the record's settings on the left (periods, conditions, turn modes, markets,
-// screening date) with the button that runs it, and the quote list of its last run's matches on the
-// right. Owns the record it shows.
+// screening date) with the button that runs it, and the 26-column quote list of its last run's
+// matches on the right. Owns the record it shows. Unlike the other stock lists it has no periodic
+// refresh: it asks for the quotes once per WM_PAGE_REFRESH (shown, or a run finished).
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <vector>
 
 #include "common/StockCode.h"
+#include "market/StockListPage.h"
 #include "platform/dui/UIMenu.h"
 #include "screening/StockFilterContent.h"
-#include "ui/UIDialog.h"
 
 class CSelectStockProgressBase;
 
-class CSelectStockChildDlg : public CUIDialog {
+class CSelectStockChildDlg : public CStockListPage {
  public:
   explicit CSelectStockChildDlg(CWnd* pParent = nullptr);
   ~CSelectStockChildDlg() override;
 
-  BOOL CreateTab(CWnd* pParent);
   CDuiString GetSkinFile() override { return "SelectStockMng/SelectStockChild.xml"; }
   void InitWindow() override;
   void Notify(TNotifyUI& msg) override;
@@ -47,12 +49,18 @@ class CSelectStockChildDlg : public CUIDialog {
   using RunMaker = std::function<CSelectStockProgressBase*(bool localRun)>;
   static void SetRunMaker(RunMaker maker);
 
+ protected:
+  // The codes of the last run (the list's own refresh timer never runs for this page).
+  void CollectCodes(std::vector<StockCode>& codes) override;
+
  private:
+  std::vector<StockCode> RecordCodes() const;
   int ReadDate() const;
   void ShowDate(int yyyymmdd);
-  void FillResultRows();
+  void AskQuotes();
   void ShowMenu();
 
   std::unique_ptr<CStockFilterContent> m_pContent;
   std::unique_ptr<CMenuWnd> m_pMenu;
+  int m_nLastSortColumn = SLC_CODE;
 };

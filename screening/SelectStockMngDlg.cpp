@@ -94,7 +94,7 @@ void CSelectStockMngDlg::AdoptScreener(CStockFilterContent* pContent, bool bSele
 void CSelectStockMngDlg::AddScreenerTab(CStockFilterContent* pContent, bool bSelect) {
   ShowRegions(true);
   auto* tab = new CSelectStockChildDlg(this);
-  if (!tab->CreateTab(this)) {
+  if (!tab->CreatePage(this)) {
     delete tab;
     m_arrContents.erase(std::remove(m_arrContents.begin(), m_arrContents.end(), pContent), m_arrContents.end());
     delete pContent;

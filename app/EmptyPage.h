@@ -36,10 +36,6 @@ class CAcctMngDlg : public CEmptyPage {
  public:
   explicit CAcctMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_ACCOUNT, parent) {}
 };
-class CSelectStockMngDlg : public CEmptyPage {
- public:
-  explicit CSelectStockMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_SCREENER, parent) {}
-};
 class CWatchMngDlg : public CEmptyPage {
  public:
   explicit CWatchMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_WATCH, parent) {}

@@ -3,6 +3,7 @@
 #include "app/MainTabPages.h"
 #include "app/MainTabs.h"
 #include "market/MarketPages.h"
+#include "screening/ScreeningPages.h"
 #include "selflist/SelfListPages.h"
 #include "stockpage/StockPages.h"
 
@@ -12,4 +13,5 @@ void RegisterProgramPages() {
   RegisterMarketPages();
   RegisterSelfListPages();
   RegisterStockPages();
+  RegisterScreeningPages();
 }

@@ -4,7 +4,6 @@
 #include <map>
 #include <vector>
 
-#include "MidWare/ProtoBuf/Proto/VXN_ASK_CAL_SELECTSTOCK.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_KLINE_DAYLINE.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_KLINE_MIN.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCKEX_SHORT_STATISTICAL.pb.h"
@@ -381,36 +380,6 @@ Reply RequestHandlers::IndustryRank(const std::string& payload, int64_t now) {
   res.set_m_iclassmode(req.m_iclassmode());
   res.set_m_isorttype(req.m_sorttype());
   res.set_m_strmarketid(req.m_strmarketid());
-  return Send(res);
-}
-
-Reply RequestHandlers::SelectStock(const std::string& payload, int64_t now) {
-  QZ::QZ_VXN_ASK_CAL_SELECTSTOCK_REQ req;
-  QZ::QZ_VXN_ASK_CAL_SELECTSTOCK_RES res;
-  if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
-  // A stock passes when its hash picks it for the asked period; the indicator colours alternate.
-  for (const auto& field : req.m_stockids()) {
-    const SimStock* s = m_data.Find(field);
-    if (!s || (s->seed ^ uint32_t(req.m_klinetype())) % 4 != 0) continue;
-    auto* info = res.add_m_stockinfos();
-    info->set_m_stockid(s->code);
-    for (int period = 1; period <= 9; ++period) {
-      if (!(req.m_klinetype() & (1 << period))) continue;
-      auto* kt = info->add_m_klinetypes();
-      kt->set_m_klinetype(period);
-      for (int index = 1; index <= 7; ++index) {
-        if (!(req.m_indextype() & (1 << index))) continue;
-        auto* ix = kt->add_m_indexs();
-        ix->set_m_indextype(index);
-        const int lines = std::clamp(req.m_linenums(), 1, 50);
-        for (int i = 0; i < lines; ++i) {
-          auto* colour = ix->add_m_colours();
-          colour->set_m_colour(int((s->seed >> (i % 16)) & 1));
-          colour->set_m_time(now - (lines - i) * 86400LL);
-        }
-      }
-    }
-  }
   return Send(res);
 }
 

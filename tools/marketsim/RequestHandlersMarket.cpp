@@ -16,6 +16,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_USINDUSTRYBASEINFO.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
 #include "tools/marketsim/MarketData.h"
+#include "tools/marketsim/MarketIndices.h"
 #include "tools/marketsim/RequestHandlers.h"
 
 namespace marketsim {
@@ -233,6 +234,11 @@ Reply RequestHandlers::Tick(const std::string& payload, int64_t now) {
   if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
   const SimStock* s = m_data.Find(req.m_stockid());
   if (!s) return Refuse(res, "股票代码不存在");
+  if (IsSimIndex(*s)) {
+    FillIndexTickReply(m_data, *s, now, &res);
+    res.set_m_itickstate(req.m_itickstate());
+    return Send(res);
+  }
   const SimQuote q = m_data.QuoteAt(*s, now);
   auto* pk = res.add_m_spankou();
   FillQuote(pk, *s, q);

@@ -362,6 +362,9 @@ Reply RequestHandlers::IndustryRank(const std::string& payload, int64_t now) {
   std::vector<std::tuple<double, std::string, std::string>> rows;
   for (const auto& ind : m_data.Industries()) {
     auto stocks = m_data.Select(req.m_strmarkettype(), "", ind.code);
+    // An index is no member of an industry, nor its leading stock.
+    stocks.erase(std::remove_if(stocks.begin(), stocks.end(), [](const SimStock* s) { return IsSimIndex(*s); }),
+                 stocks.end());
     if (stocks.empty()) continue;
     double sum = 0, best = -1e9;
     std::string leader;

@@ -131,7 +131,7 @@ TEST_F(MarketSimTest, KLinesAreConsistentPagesOfARandomWalk) {
   Connected();
   QZ::QZ_VXN_ASK_KLINE_DAYLINE_REQ day;
   day.set_m_stockid(Code32("SH600519"));
-  day.set_m_klinetype(6);
+  day.set_m_klinetype(1);  // day bars
   day.set_m_singlesize(120);
   day.set_m_page(-1);
   auto bars = AskFor<QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES>(30006, day);
@@ -156,7 +156,12 @@ TEST_F(MarketSimTest, KLinesAreConsistentPagesOfARandomWalk) {
   minutes.set_m_singlesize(50);
   auto five = AskFor<QZ::QZ_VXN_ASK_KLINE_MIN_RES>(30007, minutes);
   ASSERT_EQ(five.m_klineay_size(), 50);
-  EXPECT_EQ(five.m_klineay(1).m_time() - five.m_klineay(0).m_time(), 300);
+  // Minute bars lie in the sessions: steps of five minutes, with gaps only between sessions.
+  for (int i = 1; i < five.m_klineay_size(); ++i) {
+    const int64_t step = five.m_klineay(i).m_time() - five.m_klineay(i - 1).m_time();
+    EXPECT_EQ(step % 300, 0);
+    EXPECT_GT(step, 0);
+  }
 
   day.set_m_stockid(Code32("XX000000"));
   EXPECT_NE(AskFor<QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES>(30006, day).m_errcode(), 0);

@@ -15,6 +15,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_RANK.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_USINDUSTRYBASEINFO.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
+#include "tools/marketsim/ChartSeries.h"
 #include "tools/marketsim/MarketData.h"
 #include "tools/marketsim/MarketIndices.h"
 #include "tools/marketsim/RequestHandlers.h"
@@ -60,12 +61,13 @@ Reply Bars(const MarketData& data, const Req& req, int64_t now, bool minutes) {
   Res res;
   const SimStock* stock = data.Find(req.m_stockid());
   if (!stock) return Refuse(res, "股票代码不存在");
-  const int period = req.m_klinetype();
+  // Day-line requests number their periods 1 day, 2 week, 3 month, 4 year.
+  const int period = minutes ? req.m_klinetype() : req.m_klinetype() + 5;
   if (minutes ? (period < 1 || period > 5) : (period < 6 || period > 9)) return Refuse(res, "K线类型错误");
   int64_t end = now;
   if (req.m_enddate() > 0) end = std::min<int64_t>(now, int64_t(YmdToDay(req.m_enddate()) + 1) * 86400 - 1);
   const int all = minutes ? 2000 : 1500;
-  auto bars = data.Bars(*stock, period, all, end);
+  auto bars = ChartBars(data, *stock, period, req.m_extype(), all, end);
   if (req.m_startdate() > 0) {
     const int64_t from = int64_t(YmdToDay(req.m_startdate())) * 86400;
     bars.erase(bars.begin(), std::lower_bound(bars.begin(), bars.end(), from,
@@ -147,9 +149,8 @@ Reply RequestHandlers::CorpActions(const std::string& payload) {
   int64_t id = 1;
   for (const auto& s : m_data.Stocks()) {
     if (!req.m_strmarkettype().empty() && s.marketType != req.m_strmarkettype()) continue;
-    if (s.seed % 10 != 0) continue;
-    for (int year = 2019; year <= 2025; ++year) {
-      const int date = year * 10000 + 600 + int(1 + s.seed % 28);
+    for (const SimCorpAction& action : CorpActionsOf(s)) {
+      const int date = action.date;
       if (req.m_lbegintime() > 0 && date < req.m_lbegintime()) continue;
       if (req.m_lendtime() > 0 && date > req.m_lendtime()) continue;
       auto* cq = res.add_m_cqdataay();
@@ -157,9 +158,9 @@ Reply RequestHandlers::CorpActions(const std::string& payload) {
       cq->set_m_strstockid(s.code);
       cq->set_m_ldividendate(date);
       cq->set_m_paymentdate(date + 7);
-      cq->set_m_ddividratio(std::round(s.lastClose * 2) / 100.0);
-      cq->set_m_iradioold(10);
-      cq->set_m_iradionew(year % 3 == 0 ? 12 : 10);
+      cq->set_m_ddividratio(action.dividend);
+      cq->set_m_iradioold(action.radioOld);
+      cq->set_m_iradionew(action.radioNew);
       cq->set_m_strmarkettype(s.marketType);
     }
   }
@@ -252,9 +253,9 @@ Reply RequestHandlers::Tick(const std::string& payload, int64_t now) {
   pk->set_m_sellprice1(asks[0].first);
   pk->set_m_sellvolume1(asks[0].second);
   // Flag 1 (and the five-day view) ask for several days; each day lists its own points.
-  const int days = req.m_iflag() == 5 ? 5 : 1;
+  const int days = req.m_iflag() == 1 || req.m_iflag() == 5 ? 5 : 1;
   for (int d = days - 1; d >= 0; --d) {
-    const auto ticks = m_data.Ticks(*s, now - d * 86400);
+    const auto ticks = ChartTicks(m_data, *s, now, d);
     for (const auto& t : ticks) {
       auto* item = res.add_m_tickdataay();
       item->set_m_price(t.price);

@@ -1,0 +1,267 @@
+// Painting of the K-line engine: black background, price axis, hollow candles, the panes, the
+// crosshair with its data box and the selection band. Only the visible bars are touched.
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "chart/ChartRules.h"
+#include "chart/DayLineDraw.h"
+#include "common/DateTime.h"
+#include "common/Format.h"
+#include "net/ClientAsk.h"
+#include "platform/gdi/AfxDC.h"
+#include "platform/gdi/AfxGdi.h"
+#include "platform/gdi/GdiPlus.h"
+#include "ui/Theme.h"
+
+namespace {
+
+constexpr COLORREF kGrid = RGB(0x25, 0x2D, 0x37);
+constexpr COLORREF kLabel = RGB(0x85, 0xA5, 0xB2);
+constexpr COLORREF kCross = RGB(0xEB, 0xEB, 0xEB);
+constexpr DWORD kFlat = 0xFFEBEBEB;
+
+bool InRect(const RECT& rc, int x, int y) { return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom; }
+
+std::tm LocalTm(int64_t t) {
+  std::tm out{};
+  const time_t tt = static_cast<time_t>(t);
+  localtime_r(&tt, &out);
+  return out;
+}
+
+DWORD ColourAgainst(double value, double base) {
+  DWORD c = 0xFF000000u;
+  GetRiseFallColor(c, value, base);
+  return c;
+}
+
+}  // namespace
+
+void CDayLineDraw::Paint(CDC* dc, int left, int top, int right, int bottom) {
+  const RECT rc{left, top, right, bottom};
+  if (rc.left != m_client.left || rc.top != m_client.top || rc.right != m_client.right ||
+      rc.bottom != m_client.bottom) {
+    SetClientRect(rc);
+  }
+  dc->SetBkMode(TRANSPARENT);
+  dc->FillSolidRect(&m_client, RGB(0, 0, 0));
+  CalcPriceRange();
+  DrawPriceAxis(dc);
+  DrawCandles(dc);
+  DrawPanes(dc);
+  DrawCrosshair(dc);
+  DrawSelectionBand(dc);
+}
+
+void CDayLineDraw::DrawPriceAxis(CDC* dc) {
+  CFont* oldFont = dc->SelectObject(&theTheme.m_fonts[0]);
+  dc->Draw3dRect(&m_plot, kGrid, kGrid);
+  dc->SetTextColor(kLabel);
+  CPen solid(PS_SOLID, 1, kGrid), dotted(PS_DOT, 1, kGrid);
+  CPen* oldPen = dc->SelectObject(&solid);
+  for (size_t i = 0; i < m_grid.size(); ++i) {
+    const double v = m_grid[i];
+    const int y = PriceToY(v);
+    dc->SelectObject(i == 0 || i + 1 == m_grid.size() ? &solid : &dotted);
+    dc->MoveTo(m_main.left, y);
+    dc->LineTo(m_main.right, y);
+    const CString text = FormatChartPrice(v);
+    RECT l{m_client.left, y - 10, m_main.left - 2, y + 10};
+    dc->DrawText(text, &l, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    RECT r{m_main.right + 2, y - 10, m_client.right, y + 10};
+    dc->DrawText(text, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  }
+  dc->SelectObject(oldPen);
+  dc->SelectObject(oldFont);
+}
+
+void CDayLineDraw::DrawCandles(CDC* dc) {
+  const int count = static_cast<int>(m_bars.size());
+  const int last = std::min(count, m_firstVisible + m_visibleCount);
+  const COLORREF rise = ArgbToColorRef(ChartRiseColor());
+  const COLORREF fall = ArgbToColorRef(ChartFallColor());
+  const COLORREF flat = ArgbToColorRef(kFlat);
+  CPen risePen(PS_SOLID, 1, rise), fallPen(PS_SOLID, 1, fall), flatPen(PS_SOLID, 1, flat);
+  CPen blackPen(PS_SOLID, 1, RGB(0, 0, 0));
+  CPen* oldPen = dc->SelectObject(&flatPen);
+  CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+  for (int i = std::max(0, m_firstVisible); i < last; ++i) {
+    const KLineBar& b = m_bars[i];
+    const int x = BarIndexToX(i);
+    const int yHigh = PriceToY(b.high), yLow = PriceToY(b.low);
+    const int yOpen = PriceToY(b.open), yClose = PriceToY(b.close);
+    const double move = b.close - b.open;
+    dc->SelectObject(move > 0 ? &risePen : (move < 0 ? &fallPen : &flatPen));
+    dc->MoveTo(x - 1, yHigh);
+    dc->LineTo(x - 1, yLow);
+    const int l = static_cast<int>(x - m_barWidth * 0.5);
+    const int r = static_cast<int>(x + m_barWidth * 0.5);
+    if (move > 0.001 || move < -0.001) {
+      int t = move > 0 ? yClose : yOpen;
+      int btm = move > 0 ? yOpen : yClose;
+      if (btm - t < 1) btm = t + 1;
+      dc->Rectangle(l, t, r, btm);
+      // The wick stops at the body: a black line inside keeps the candle hollow.
+      dc->SelectObject(&blackPen);
+      dc->MoveTo(x - 1, t + 1);
+      dc->LineTo(x - 1, btm - 1);
+    } else {
+      dc->MoveTo(l, yOpen);
+      dc->LineTo(r, yOpen);
+    }
+  }
+  dc->SelectObject(oldBrush);
+  dc->SelectObject(oldPen);
+}
+
+void CDayLineDraw::DrawPanes(CDC* dc) {
+  const int count = static_cast<int>(m_bars.size());
+  if (count == 0) return;
+  ChartLayout layout{};
+  layout.plot = m_plot;
+  layout.main = m_main;
+  layout.strip = m_strip;
+  layout.firstVisible = m_firstVisible;
+  layout.lastVisible = std::min(m_firstVisible + m_visibleCount - 1, count - 1);
+  layout.crossIndex = -1;
+  if (m_anchorTime > 0) {
+    for (int i = m_firstVisible; i <= layout.lastVisible; ++i) {
+      if (m_bars[i].time == m_anchorTime) {
+        layout.crossIndex = i;
+        break;
+      }
+    }
+  }
+  layout.barWidth = static_cast<float>(m_barWidth);
+  layout.gap = static_cast<float>(m_gap);
+  layout.max = static_cast<float>(m_max);
+  layout.min = static_cast<float>(m_min);
+  m_pIndex->SetLayout(layout);
+  m_pIndex->Draw(dc, m_bars.data(), count, m_dataVersion);
+}
+
+void CDayLineDraw::DrawLabelBox(CDC* dc, RECT rc, const CString& text) {
+  CPen pen(PS_SOLID, 1, kCross);
+  CPen* oldPen = dc->SelectObject(&pen);
+  CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+  dc->Rectangle(&rc);
+  dc->SelectObject(oldBrush);
+  dc->SelectObject(oldPen);
+  RECT inner{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
+  dc->FillSolidRect(&inner, kGrid);
+  dc->SetTextColor(kCross);
+  dc->DrawText(text, &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void CDayLineDraw::DrawCrosshair(CDC* dc) {
+  if (m_anchorTime <= 0) return;
+  const int count = static_cast<int>(m_bars.size());
+  const int last = std::min(count, m_firstVisible + m_visibleCount);
+  int index = -1;
+  for (int i = std::max(0, m_firstVisible); i < last; ++i) {
+    if (m_bars[i].time == m_anchorTime) {
+      index = i;
+      break;
+    }
+  }
+  if (index < 0) return;
+  const int x = BarIndexToX(index);
+  const int y = m_cursor.y;
+  const RECT paneArea{m_panes.left, m_panes.top, m_panes.right, m_panes.bottom - 25};
+  const bool inMain = InRect(m_main, x, y);
+  if (!inMain && !InRect(paneArea, x, y)) return;
+  if (m_pIndex->HitStrip(x, y)) return;
+  CFont* oldFont = dc->SelectObject(&theTheme.m_fonts[0]);
+  CPen dotted(PS_DOT, 1, kCross);
+  CPen* oldPen = dc->SelectObject(&dotted);
+  dc->MoveTo(x, m_main.top);
+  dc->LineTo(x, m_panes.bottom - 20);
+  dc->MoveTo(m_main.left, y);
+  dc->LineTo(m_main.right, y);
+  dc->SelectObject(oldPen);
+
+  CString value;
+  if (inMain) {
+    const int h = m_main.bottom - m_main.top;
+    const double v = h > 0 ? m_min + static_cast<double>(m_main.bottom - y) / h * (m_max - m_min) : m_min;
+    value = FormatChartPrice(v);
+  } else {
+    value = m_pIndex->GetValueText(x, y);
+    if (value.IsEmpty()) value = "--";
+  }
+  DrawLabelBox(dc, {m_main.right, y - 7, m_client.right, y + 8}, value);
+  DrawLabelBox(dc, {m_client.left, y - 7, m_main.left, y + 8}, value);
+
+  const std::tm tm = LocalTm(m_bars[index].time);
+  CString date;
+  if (m_period >= 6 && m_period <= 9) {
+    date.Format("%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  } else {
+    date.Format("%02d:%02d", tm.tm_hour, tm.tm_min);
+  }
+  const int w = dc->GetTextExtent(date).cx;
+  DrawLabelBox(dc, {x - w / 2 - 2, m_panes.bottom - 20, x + w / 2 + 2, m_panes.bottom}, date);
+  DrawDataBox(dc, index, x);
+  dc->SelectObject(oldFont);
+}
+
+void CDayLineDraw::DrawDataBox(CDC* dc, int index, int x) {
+  const KLineBar& b = m_bars[index];
+  const double prev = index > 0 ? double(m_bars[index - 1].close) : double(b.close);
+  const bool day = m_period == 6;
+  const int rows = day ? 10 : 9;
+  const std::tm tm = LocalTm(b.time);
+  CString first;
+  first.Format("%04d/%02d/%02d %s", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+               static_cast<const char*>(GetWeekdayName(tm.tm_wday + 1)));
+  // 130 px, wider only when the date row would not fit (the weekday names are long in some fonts).
+  const int width = std::max(130, static_cast<int>(dc->GetTextExtent(first).cx) + 10);
+  const int left = x - m_main.left < width + 1 ? m_main.right - width : m_main.left;
+  const RECT box{left, m_main.top, left + width, m_main.top + rows * 20};
+  {
+    Gdiplus::Graphics g(dc->GetSafeHdc());
+    Gdiplus::SolidBrush white(Gdiplus::Color(0xC8FFFFFF));
+    g.FillRectangle(&white, box.left, box.top, box.right - box.left, box.bottom - box.top);
+  }
+  struct Row {
+    const char* label;
+    CString value;
+    DWORD colour;
+  };
+  std::vector<Row> table;
+  table.push_back({"", first, 0xFF000000u});
+  table.push_back({"开盘", FormatChartPrice(b.open), ColourAgainst(b.open, prev)});
+  table.push_back({"最高", FormatChartPrice(b.high), ColourAgainst(b.high, prev)});
+  table.push_back({"最低", FormatChartPrice(b.low), ColourAgainst(b.low, prev)});
+  table.push_back({"收盘", FormatChartPrice(b.close), ColourAgainst(b.close, prev)});
+  const double diff = b.close - prev;
+  table.push_back({"涨跌额", FormatChartPrice(diff), ColourAgainst(diff, 0)});
+  const double ratio = prev != 0 ? diff / prev * 100 : 0;
+  CString ratioText;
+  ratioText.Format("%.2f%%", ratio);
+  table.push_back({"涨跌幅", ratioText, ColourAgainst(ratio, 0)});
+  table.push_back({"成交量", FormatChartAmount(static_cast<double>(b.volume)), 0xFF000000u});
+  table.push_back({"成交额", FormatChartAmount(b.amount), 0xFF000000u});
+  if (day) {
+    const int64_t floatShares = theClientAsk.GetFloatShares(m_code);
+    CString turnover = "--";
+    if (floatShares != 0) turnover.Format("%.2f%%", static_cast<double>(b.volume) * 100 / floatShares * 100);
+    table.push_back({"换手率", turnover, 0xFF000000u});
+  }
+  for (int r = 0; r < rows && r < static_cast<int>(table.size()); ++r) {
+    RECT row{box.left + 5, box.top + r * 20, box.right - 5, box.top + (r + 1) * 20};
+    dc->SetTextColor(RGB(0, 0, 0));
+    if (table[r].label[0]) dc->DrawText(table[r].label, -1, &row, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    dc->SetTextColor(ArgbToColorRef(table[r].colour));
+    dc->DrawText(table[r].value, &row, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  }
+}
+
+void CDayLineDraw::DrawSelectionBand(CDC* dc) {
+  const int sx = std::min(m_selStart.x, m_selEnd.x), ex = std::max(m_selStart.x, m_selEnd.x);
+  if (ex <= sx || m_plot.bottom <= m_plot.top) return;
+  Gdiplus::Graphics g(dc->GetSafeHdc());
+  Gdiplus::SolidBrush band(Gdiplus::Color(0x64FFFFFF));
+  g.FillRectangle(&band, sx, static_cast<int>(m_plot.top), ex - sx, static_cast<int>(m_plot.bottom - m_plot.top));
+}

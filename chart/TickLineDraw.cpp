@@ -31,11 +31,6 @@ const COLORREF kNameColour = RGB(0xEB, 0xEB, 0xEB);
 constexpr DWORD kScaleFlatColour = 0xFFB9BEC2;
 constexpr DWORD kHeaderFlatColour = 0xFFEBEBEB;
 
-struct AxisRow {
-  const char* label;
-  int position;
-};
-
 // A pixel coordinate from a computed value: server numbers may be anything, so NaN and values far
 // outside the cell are pinned before the conversion.
 int ToPixel(double value) {
@@ -53,41 +48,7 @@ COLORREF SignColour(double value, double base, DWORD flat) {
 
 }  // namespace
 
-// --- time axis ------------------------------------------------------------------------------------
-
-TimeShareAxis MakeMiniChartTimeAxis(const StockCode& code) {
-  static const AxisRow kUs[] = {{"9:30", 0}, {"11:30", 120}, {"13:30", 240}, {"16:00", 390}};
-  static const AxisRow kHk[] = {{"9:30", 0}, {"10:30", 60}, {"12:00/13:00", 150}, {"14:30", 240}, {"16:00", 331}};
-  static const AxisRow kCn[] = {{"9:30", 0}, {"10:30", 60}, {"11:30/13:00", 120}, {"14:00", 180}, {"15:00", 241}};
-  TimeShareAxis axis;
-  const std::string_view prefix = code.view().substr(0, 2);
-  const AxisRow* rows = kCn;
-  size_t count = std::size(kCn);
-  axis.nPoints = 242;
-  if (prefix == "US") {
-    rows = kUs, count = std::size(kUs), axis.nPoints = 391;
-  } else if (prefix == "HK") {
-    rows = kHk, count = std::size(kHk), axis.nPoints = 332;
-  }
-  for (size_t i = 0; i < count; ++i) {
-    axis.labels.emplace_back(rows[i].label);
-    axis.positions.push_back(rows[i].position);
-  }
-  return axis;
-}
-
-int TimeShareX(int index, int left, int right, int points) {
-  if (points < 2) return left;
-  const int64_t x = left + static_cast<int64_t>(index) * (right - left) / (points - 1);
-  return static_cast<int>(std::min<int64_t>(x, right));
-}
-
-void ConvertCumulativeToPerMinute(std::vector<TickPoint>& points) {
-  for (size_t i = points.size(); i-- > 1;) {
-    points[i].llVolume -= points[i - 1].llVolume;
-    points[i].dAmount -= points[i - 1].dAmount;
-  }
-}
+TimeShareAxis MakeMiniChartTimeAxis(const StockCode& code) { return MakeTimeShareAxis(code, TimeShareView::MiniChart); }
 
 // --- scales ----------------------------------------------------------------------------------------
 

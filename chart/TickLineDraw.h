@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/TimeShareAxis.h"
 #include "common/StockCode.h"
 #include "net/NetMsgCallback.h"
 #include "net/RequestRecords.h"
@@ -27,23 +28,9 @@ class CMarketIndexDlg;
 
 // --- the time axis of an intraday chart ---------------------------------------------------------
 
-struct TimeShareAxis {
-  int nPoints = 0;                  // minute points of the session
-  std::vector<std::string> labels;  // texts under the axis
-  std::vector<int> positions;       // minute index of each label
-};
-
 // The mini chart's axis by the code's first two characters, compared case-sensitively: "US" 391
 // points, "HK" 332, anything else the A-share day of 242.
 TimeShareAxis MakeMiniChartTimeAxis(const StockCode& code);
-
-// x of minute `index` in an area from left to right of an axis of `points` minutes, truncated and
-// never right of `right`.
-int TimeShareX(int index, int left, int right, int points);
-
-// The reply sends running totals of the day: from the last point down to the second, each volume
-// and amount becomes the difference to the point before; the first keeps its values.
-void ConvertCumulativeToPerMinute(std::vector<TickPoint>& points);
 
 // --- the scales ---------------------------------------------------------------------------------
 

@@ -31,8 +31,12 @@ TEST(MiniChartAxisTest, EachMarketHasItsPointsAndLabels) {
     int points;
     std::vector<std::string> labels;
     std::vector<int> positions;
+    TimeShareView view = TimeShareView::MiniChart;
   } cases[] = {
       {"US_S_DJINDEX", 391, {"9:30", "11:30", "13:30", "16:00"}, {0, 120, 240, 390}},
+      // The chart tab's time-share chart has one more US label.
+      {"USAAPL", 391, {"9:30", "11:30", "13:30", "15:30", "16:00"}, {0, 120, 240, 360, 390}, TimeShareView::Chart},
+      {"HK00700", 332, {"9:30", "10:30", "12:00/13:00", "14:30", "16:00"}, {0, 60, 150, 240, 331}, TimeShareView::Chart},
       {"HKHSI", 332, {"9:30", "10:30", "12:00/13:00", "14:30", "16:00"}, {0, 60, 150, 240, 331}},
       {"SH000001", 242, {"9:30", "10:30", "11:30/13:00", "14:00", "15:00"}, {0, 60, 120, 180, 241}},
       // The prefix is compared as it stands: lower case is no market of its own.
@@ -41,7 +45,7 @@ TEST(MiniChartAxisTest, EachMarketHasItsPointsAndLabels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    const TimeShareAxis axis = MakeMiniChartTimeAxis(StockCode(c.code));
+    const TimeShareAxis axis = MakeTimeShareAxis(StockCode(c.code), c.view);
     EXPECT_EQ(axis.nPoints, c.points);
     EXPECT_EQ(axis.labels, c.labels);
     EXPECT_EQ(axis.positions, c.positions);

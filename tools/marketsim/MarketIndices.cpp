@@ -2,56 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+
+#include "tools/marketsim/ChartSeries.h"
 
 namespace marketsim {
-namespace {
-
-constexpr int64_t kDay = 86400;
-// The synthetic day path of MarketData starts at 09:30 Beijing time (01:30 UTC) and has 330 minutes;
-// an index's session of any length is laid over it.
-constexpr int64_t kPathOpen = (9 * 60 + 30) * 60 - 8 * 3600;
-constexpr int kPathMinutes = 330;
-
-struct Session {
-  int64_t offset;  // market wall clock minus UTC, seconds
-  std::vector<std::pair<int, int>> parts;  // [open, close] minutes of the market's day, both traded
-};
-
-// US daylight time, close enough for a synthetic market: second Sunday of March to first Sunday of
-// November.
-bool UsDaylightTime(int64_t utc) {
-  const int64_t days = utc / kDay;
-  // Civil date of the day (days since 1970-01-01).
-  int64_t z = days + 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  const int day = int(doy - (153 * mp + 2) / 5 + 1);
-  const int month = int(mp + (mp < 10 ? 3 : -9));
-  const int weekday = int((days + 4) % 7);  // 0 Sunday
-  const int lastSunday = day - weekday;      // the Sunday on or before the day (may be <= 0)
-  if (month > 3 && month < 11) return true;
-  if (month == 3) return lastSunday > 7;     // on or after the second Sunday
-  if (month == 11) return lastSunday <= 0;   // before the first Sunday
-  return false;
-}
-
-Session SessionOf(const SimStock& stock, int64_t now) {
-  if (stock.marketType == "USS") return {(UsDaylightTime(now) ? -4 : -5) * 3600, {{570, 960}}};
-  if (stock.marketType == "HKS") return {8 * 3600, {{570, 720}, {780, 960}}};
-  return {8 * 3600, {{570, 690}, {780, 900}}};
-}
-
-int PointsOf(const Session& session) {
-  int points = 0;
-  for (const auto& part : session.parts) points += part.second - part.first + 1;
-  return points;
-}
-
-}  // namespace
 
 const std::vector<SimIndexInfo>& IndexTable() {
   static const std::vector<SimIndexInfo> table = {
@@ -116,36 +70,17 @@ bool ListHoldsStock(const std::string& list, const SimStock& stock) {
   return false;
 }
 
-int IndexSessionPoints(const SimStock& index) { return PointsOf(SessionOf(index, 0)); }
-
 std::vector<SimTick> IndexTicks(const MarketData& data, const SimStock& index, int64_t now) {
-  const Session session = SessionOf(index, now);
-  const int64_t local = now + session.offset;
-  int64_t day = local / kDay;
-  int64_t minuteNow = (local - day * kDay) / 60;
-  if (minuteNow < session.parts.front().first) {
-    // Before the open the chart shows the last whole session.
-    --day;
-    minuteNow = 24 * 60;
-  }
-  const int points = PointsOf(session);
-  std::vector<SimTick> ticks;
-  int k = 0;
-  for (const auto& [open, close] : session.parts) {
-    for (int minute = open; minute <= close; ++minute, ++k) {
-      if (minute > minuteNow) return ticks;
-      // The k-th point of the session takes the matching minute of the day's synthetic path.
-      // An index moves smoothly: its price is the path's average over nine minutes around that one.
-      const int pathMinute = points > 1 ? k * kPathMinutes / (points - 1) : 0;
-      const SimQuote q = data.QuoteAt(index, day * kDay + kPathOpen + pathMinute * 60);
-      double sum = 0;
-      int count = 0;
-      for (int m = std::max(0, pathMinute - 4); m <= std::min(kPathMinutes, pathMinute + 4); ++m, ++count) {
-        sum += data.QuoteAt(index, day * kDay + kPathOpen + m * 60).price;
-      }
-      const double price = std::round(sum / count * 100) / 100;
-      ticks.push_back({day * kDay + minute * 60 - session.offset, price, q.volume, q.amount});
-    }
+  std::vector<SimTick> ticks = ChartTicks(data, index, now, 0);
+  // An index moves smoothly: each price is the average of the nine points around it.
+  std::vector<double> prices;
+  for (const SimTick& t : ticks) prices.push_back(t.price);
+  const int n = static_cast<int>(ticks.size());
+  for (int k = 0; k < n; ++k) {
+    double sum = 0;
+    int count = 0;
+    for (int j = std::max(0, k - 4); j <= std::min(n - 1, k + 4); ++j, ++count) sum += prices[j];
+    ticks[k].price = std::round(sum / count * 100) / 100;
   }
   return ticks;
 }
@@ -153,7 +88,8 @@ std::vector<SimTick> IndexTicks(const MarketData& data, const SimStock& index, i
 void FillIndexTickReply(const MarketData& data, const SimStock& index, int64_t now, QZ::QZ_VXN_ASK_TICK_RES* res) {
   const std::vector<SimTick> ticks = IndexTicks(data, index, now);
   const int64_t when = ticks.empty() ? now : ticks.back().time;
-  const SimQuote day = data.QuoteAt(index, when - when % kDay + kPathOpen);
+  // The previous close of the day the points belong to.
+  const SimQuote day = data.QuoteAt(index, ticks.empty() ? now : ticks.front().time);
   double high = day.lastClose, low = day.lastClose;
   for (const SimTick& t : ticks) {
     high = std::max(high, t.price);

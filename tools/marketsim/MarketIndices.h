@@ -1,7 +1,7 @@
 #pragma once
-// The indices and industries of the synthetic market, and the intraday ticks of an index, which
-// follow its own market's session (A shares 242 minute points, Hong Kong 332, US 391) so that the
-// terminal's mini charts fill their whole axis and move while that session runs.
+// The indices and industries of the synthetic market, and the intraday ticks of an index: the
+// time-share points of its market's sessions (A shares 242 minute points, Hong Kong 332, US 391),
+// moving while the session runs, with a smoother line than a stock's.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,11 +32,8 @@ std::vector<SimIndustry> IndustriesOf(const std::string& marketType);
 // codes that name a whole market rather than a board.
 bool ListHoldsStock(const std::string& list, const SimStock& stock);
 
-// Points of an index's session on the trading day of `now` (before the open: the last full day),
-// one per minute up to `now`, running volume and amount as the tick reply sends them.
+// The day's points of an index (the chart's time-share points of its market), smoothed.
 std::vector<SimTick> IndexTicks(const MarketData& data, const SimStock& index, int64_t now);
-// Minute points of a whole session of the index's market.
-int IndexSessionPoints(const SimStock& index);
 
 // The tick reply (30008) of an index.
 void FillIndexTickReply(const MarketData& data, const SimStock& index, int64_t now, QZ::QZ_VXN_ASK_TICK_RES* res);

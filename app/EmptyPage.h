@@ -32,25 +32,9 @@ class CEmptyPage : public CDialog {
   WPARAM m_lastNavBackTab = 0;
 };
 
-class CUsMngDlg : public CEmptyPage {
- public:
-  explicit CUsMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_US, parent) {}
-};
-class CHkMngDlg : public CEmptyPage {
- public:
-  explicit CHkMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_HK, parent) {}
-};
-class CCnMngDlg : public CEmptyPage {
- public:
-  explicit CCnMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_CN, parent) {}
-};
 class CAcctMngDlg : public CEmptyPage {
  public:
   explicit CAcctMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_ACCOUNT, parent) {}
-};
-class CSelfMngDlg : public CEmptyPage {
- public:
-  explicit CSelfMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_SELF, parent) {}
 };
 class CTradeMngDlg : public CEmptyPage {
  public:

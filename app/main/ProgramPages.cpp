@@ -2,8 +2,12 @@
 
 #include "app/MainTabPages.h"
 #include "app/MainTabs.h"
+#include "market/MarketPages.h"
+#include "selflist/SelfListPages.h"
 
 void RegisterProgramPages() {
   // One line per page library: RegisterMainTabPage(MAIN_TAB_..., &Make...Page) through the
   // library's own registration function.
+  RegisterMarketPages();
+  RegisterSelfListPages();
 }

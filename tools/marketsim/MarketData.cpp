@@ -273,7 +273,7 @@ std::vector<const SimStock*> MarketData::Select(const std::string& marketType, c
   std::vector<const SimStock*> out;
   for (const auto& s : m_stocks) {
     if (!marketType.empty() && s.marketType != marketType) continue;
-    if (!board.empty() && s.board != board && s.marketType != board && !ListHoldsStock(board, s)) continue;
+    if (!board.empty() && s.board != board && s.marketType != board) continue;
     if (!industry.empty() && s.industry != industry) continue;
     out.push_back(&s);
   }

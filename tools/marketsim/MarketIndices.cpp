@@ -57,19 +57,6 @@ std::vector<SimIndustry> IndustriesOf(const std::string& marketType) {
   return out;
 }
 
-bool ListHoldsStock(const std::string& list, const SimStock& stock) {
-  static const char* const kStars[] = {"USAAPL", "USMSFT", "USGOOG", "USAMZN", "USTSLA",
-                                       "USBABA", "USJD",   "USPDD",  "USNIO",  "USBIDU"};
-  if (list == "CNC_ALL_Industries") return stock.marketType == "CNS" && !IsSimIndex(stock);
-  if (list == "HKC_HSIndustry") return stock.marketType == "HKS" && !IsSimIndex(stock);
-  if (list == "USC_ALL_INDUSTRY") return stock.marketType == "USS" && !IsSimIndex(stock);
-  if (list == "HKC_ALL_STOCK") return stock.marketType == "HKS";
-  if (list == "USC_STAR_STOCK") {
-    return std::any_of(std::begin(kStars), std::end(kStars), [&](const char* c) { return stock.code == c; });
-  }
-  return false;
-}
-
 std::vector<SimTick> IndexTicks(const MarketData& data, const SimStock& index, int64_t now) {
   std::vector<SimTick> ticks = ChartTicks(data, index, now, 0);
   // An index moves smoothly: each price is the average of the nine points around it.

@@ -28,10 +28,6 @@ bool IsSimIndex(const SimStock& stock);
 // that a stock's industry is drawn from its own market's list by the same random step.
 std::vector<SimIndustry> IndustriesOf(const std::string& marketType);
 
-// Whether a server list code (rank list, industry page, index list) holds the stock, for the list
-// codes that name a whole market rather than a board.
-bool ListHoldsStock(const std::string& list, const SimStock& stock);
-
 // The day's points of an index (the chart's time-share points of its market), smoothed.
 std::vector<SimTick> IndexTicks(const MarketData& data, const SimStock& index, int64_t now);
 

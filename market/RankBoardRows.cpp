@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "app/SearchRows.h"
 #include "common/Format.h"
+#include "market/StockListRows.h"
 
 RankBoardRows ComputeRankBoardRows(int tabLayoutHeight) {
   RankBoardRows rows;
@@ -40,24 +42,13 @@ std::string RankBoardIcon(int nSortType) {
 
 CString RankBoardCapitalHeader(int nSortType) { return nSortType < 0 ? "净流出" : "净流入"; }
 
-CString CodeWithoutMarket(const StockCode& code) {
-  const std::string_view text = code.view();
-  return CString(std::string(text.size() > 2 ? text.substr(2) : std::string_view()).c_str());
-}
-
-CString FormatBoardPrice(double price) {
-  CString text;
-  text.Format(price >= 1 ? "%.2f" : "%.4f", price);
-  return text;
-}
-
 std::vector<CString> MakeStockBoardRow(int index, const StockRankRow& row, const CString& name) {
   std::vector<CString> cells(kStockBoardColumns);
   cells[0].Format("%d", index + 1);
   cells[1] = CodeWithoutMarket(row.code);
   cells[2] = row.code.c_str();
   cells[3] = name;
-  cells[4] = FormatBoardPrice(row.dNewPrice);
+  cells[4] = FormatListPrice(row.dNewPrice, row.dNewPrice).c_str();
   cells[5].Format("%.2f%%", row.dRate);
   cells[7].Format("%.2f", row.dVolume);
   return cells;

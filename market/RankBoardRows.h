@@ -44,7 +44,3 @@ CString MakeStockBoardMarketValue(int64_t totalShares, const CString& priceText)
 // stock's name, full code and code without its market.
 std::vector<CString> MakeIndustryBoardRow(int index, const IndustryRankRow& row, const CString& industryName,
                                           const CString& leaderName);
-// The code without its two-letter market ("AAPL" for "USAAPL").
-CString CodeWithoutMarket(const StockCode& code);
-// The price text of the lists: two decimals from 1 up, four below.
-CString FormatBoardPrice(double price);

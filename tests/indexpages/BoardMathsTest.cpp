@@ -97,7 +97,6 @@ TEST(RankBoardRowsTest, StockAndIndustryRowTexts) {
   EXPECT_STREQ(row[4], "蔚来");
   EXPECT_STREQ(row[5], "USNIO");
   EXPECT_STREQ(row[6], "NIO");
-  EXPECT_TRUE(CodeWithoutMarket(StockCode("US")).IsEmpty());
 }
 
 std::vector<CString> Texts(std::initializer_list<const char*> items) {

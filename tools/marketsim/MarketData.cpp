@@ -70,7 +70,7 @@ MarketData::MarketData(uint32_t seed, int aShareCount) : m_seed(seed) {
       s.code = code;
       s.marketType = market;
       s.board = k[2];
-      s.industry = m_industries[0].code;
+      s.industry = IndustriesOf(market).front().code;
       s.varieties = std::string(39, '0');
       s.varieties[28] = 'Y';
       s.lastClose = 100;
@@ -98,7 +98,8 @@ MarketData::MarketData(uint32_t seed, int aShareCount) : m_seed(seed) {
     s.varieties[28] = s.marketType == "CNS" ? '0' : 'Y';
     s.useFlag = 0;  // not traded: no previous/next stock paging lands on one
     s.lastClose = index.level;
-    s.floatShares = 0;
+    // The Hong Kong list shows an index with a market value, so those get a nominal share count.
+    s.floatShares = s.marketType == "CNS" ? 0 : 1000000000;
     s.seed = Mix(m_seed, static_cast<uint32_t>(std::hash<std::string>()(s.code)));
     m_index[s.code] = m_stocks.size();
     m_stocks.push_back(std::move(s));

@@ -8,6 +8,7 @@
 #include "chart/ChartPaint.h"
 #include "chart/ChartRules.h"
 #include "chart/KlineDlg.h"
+#include "chart/TimeShareAxis.h"
 #include "common/DateTime.h"
 #include "common/Format.h"
 #include "net/ClientAsk.h"
@@ -46,22 +47,10 @@ CTickAndFiveTickDraw::~CTickAndFiveTickDraw() {
 }
 
 void CTickAndFiveTickDraw::BuildTimeAxis() {
-  m_timeLabels.clear();
-  m_labelPositions.clear();
-  const std::string_view prefix = m_code.view().substr(0, 2);
-  if (prefix == "US") {
-    m_pointsPerDay = 391;
-    m_timeLabels = {"9:30", "11:30", "13:30", "15:30", "16:00"};
-    m_labelPositions = {0, 120, 240, 360, 390};
-  } else if (prefix == "HK") {
-    m_pointsPerDay = 332;
-    m_timeLabels = {"9:30", "10:30", "12:00/13:00", "14:30", "16:00"};
-    m_labelPositions = {0, 60, 150, 240, 331};
-  } else {
-    m_pointsPerDay = 242;
-    m_timeLabels = {"9:30", "10:30", "11:30/13:00", "14:00", "15:00"};
-    m_labelPositions = {0, 60, 120, 180, 241};
-  }
+  TimeShareAxis axis = MakeTimeShareAxis(m_code, TimeShareView::Chart);
+  m_pointsPerDay = axis.nPoints;
+  m_timeLabels = std::move(axis.labels);
+  m_labelPositions = std::move(axis.positions);
 }
 
 void CTickAndFiveTickDraw::SetData(const StockCode& code, const std::vector<TickPoint>& points, double previousClose) {
@@ -73,12 +62,7 @@ void CTickAndFiveTickDraw::SetData(const StockCode& code, const std::vector<Tick
   m_days.clear();
   for (const TickPoint& p : points) m_days[DayOf(p.llTime)].push_back(p);
   // The reply sends running totals; each point keeps what was traded since the point before.
-  for (auto& [day, pts] : m_days) {
-    for (size_t i = pts.size(); i-- > 1;) {
-      pts[i].llVolume -= pts[i - 1].llVolume;
-      pts[i].dAmount -= pts[i - 1].dAmount;
-    }
-  }
+  for (auto& [day, pts] : m_days) ConvertCumulativeToPerMinute(pts);
   ComputeScale(true);
 }
 

@@ -250,6 +250,7 @@ ReplyResult ParseTickReply(const std::string& payload, TickReply* out, std::stri
   TickReply tick;
   if (reply.m_spankou_size() > 0) {
     const auto& head = reply.m_spankou(0);
+    tick.bHasQuote = true;
     tick.dNewPrice = head.m_newprice();
     tick.dHigh = head.m_high();
     tick.dLow = head.m_low();

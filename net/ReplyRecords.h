@@ -89,7 +89,8 @@ ReplyResult ParseKLineReply(int64_t askType, const std::string& payload, int per
 
 struct TickReply {
   std::vector<TickPoint> points;  // oldest first, running totals as received
-  // From the first quote header; 0 when the reply has none.
+  // From the first quote header; 0 and bHasQuote false when the reply has none.
+  bool bHasQuote = false;
   double dNewPrice = 0;
   double dHigh = 0;
   double dLow = 0;

@@ -24,6 +24,8 @@ JpjlWizardHook SetJpjlWizardHook(JpjlWizardHook hook) {
   return old;
 }
 
+JpjlWizardHook GetJpjlWizardHook() { return g_jpjlWizardHook; }
+
 CUIDialog::CUIDialog(UINT nIDTemplate, CWnd* pParent) : CDialogEx(nIDTemplate, pParent) {}
 
 // The paint manager and its tree go first; a window still alive then is detached and destroyed by

@@ -19,6 +19,8 @@ class CUIDialog;
 typedef bool (*JpjlWizardHook)(CUIDialog* pPage, UINT nVirtKey, const CString* pImeText);
 // Sets the hook (NULL: no wizard) and answers the previous one.
 JpjlWizardHook SetJpjlWizardHook(JpjlWizardHook hook);
+// The hook now set, for painted pages that are not skin pages but open the wizard the same way.
+JpjlWizardHook GetJpjlWizardHook();
 
 class CUIDialog : public CDialogEx, public INotifyUI, public IDialogBuilderCallback, public IQueryControlText {
  public:

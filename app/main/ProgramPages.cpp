@@ -2,6 +2,7 @@
 
 #include "app/MainTabPages.h"
 #include "app/MainTabs.h"
+#include "market/IndexPageTours.h"
 #include "market/MarketPages.h"
 #include "screening/ScreeningPages.h"
 #include "selflist/SelfListPages.h"
@@ -11,6 +12,7 @@ void RegisterProgramPages() {
   // One line per page library: RegisterMainTabPage(MAIN_TAB_..., &Make...Page) through the
   // library's own registration function.
   RegisterMarketPages();
+  RegisterIndexAndIndustryPages();
   RegisterSelfListPages();
   RegisterStockPages();
   RegisterScreeningPages();

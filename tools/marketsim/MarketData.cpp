@@ -1,5 +1,7 @@
 #include "tools/marketsim/MarketData.h"
 
+#include "tools/marketsim/MarketIndices.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -14,10 +16,6 @@ const char* const kMiddles[] = {"科", "达", "通", "源", "丰", "远", "明",
                                 "晨", "光", "力", "创", "城", "湖", "江", "山"};
 const char* const kTails[] = {"科技", "电子", "银行", "药业", "股份", "集团", "能源", "地产", "证券", "汽车",
                               "化工", "材料", "传媒", "食品", "电气", "环保", "软件", "医疗", "物流", "矿业"};
-const char* const kIndustryNames[][2] = {
-    {"银行", "Banks"},       {"医药生物", "Pharma"},   {"电子", "Electronics"}, {"计算机", "Software"},
-    {"食品饮料", "Food"},     {"汽车", "Autos"},        {"房地产", "Real Estate"}, {"有色金属", "Metals"},
-    {"化工", "Chemicals"},    {"传媒", "Media"},        {"电力设备", "Power"},    {"非银金融", "Finance"}};
 
 constexpr int64_t kDay = 86400;
 // Trading minutes of the synthetic session: 09:30 to 15:00 market time, shown as UTC+8.
@@ -48,8 +46,8 @@ std::string UpperCode(const std::string& code) {
 std::string CodeText(const std::string& field) { return field.substr(0, field.find('\0')); }
 
 MarketData::MarketData(uint32_t seed, int aShareCount) : m_seed(seed) {
-  for (std::size_t i = 0; i < std::size(kIndustryNames); ++i) {
-    m_industries.push_back({"IND" + std::to_string(801010 + 10 * i), 2, kIndustryNames[i][0], kIndustryNames[i][1]});
+  for (const char* market : {"CNS", "HKS", "USS"}) {
+    for (SimIndustry& industry : IndustriesOf(market)) m_industries.push_back(std::move(industry));
   }
   const int part = std::max(1, aShareCount / 5);
   AddStocks("SH", "CNS", "CNC_SHA", 600000, part * 2, 6, 3, 120);
@@ -72,7 +70,7 @@ MarketData::MarketData(uint32_t seed, int aShareCount) : m_seed(seed) {
       s.code = code;
       s.marketType = market;
       s.board = k[2];
-      s.industry = m_industries[0].code;
+      s.industry = IndustriesOf(market).front().code;
       s.varieties = std::string(39, '0');
       s.varieties[28] = 'Y';
       s.lastClose = 100;
@@ -84,26 +82,24 @@ MarketData::MarketData(uint32_t seed, int aShareCount) : m_seed(seed) {
     }
     const_cast<SimStock*>(found)->name = k[1];
   }
-  // The indices of the terminal's status bar, at their usual levels; they belong to no board, so no
-  // stock list shows them.
-  const struct {
-    const char* code;
-    const char* name;
-    double level;
-  } indices[] = {{"SH000001", "上证指数", 3050}, {"SZ399001", "深证成指", 9800}, {"SZ399006", "创业板指", 1950},
-                 {"SH000016", "上证50", 2450},   {"SH000300", "沪深300", 3600},  {"SH000688", "科创50", 880}};
-  for (const auto& index : indices) {
+  // The indices of the status bar and the index pages, at their usual levels; they belong to no
+  // board, so no stock list shows them (but the Hong Kong list of all stocks, whose page picks them
+  // out by name).
+  for (const SimIndexInfo& index : IndexTable()) {
     if (Find(index.code)) continue;
     SimStock s;
     s.code = index.code;
     s.name = index.name;
-    s.marketType = "CNS";
-    s.board = "CNC_INDEX";
-    s.industry = m_industries[0].code;
+    s.marketType = index.marketType;
+    s.board = index.board;
+    s.industry = IndustriesOf(s.marketType).front().code;
     s.varieties = std::string(39, '0');
+    // The Hong Kong list of all indices leaves out a code without the flag.
+    s.varieties[28] = s.marketType == "CNS" ? '0' : 'Y';
     s.useFlag = 0;  // not traded: no previous/next stock paging lands on one
     s.lastClose = index.level;
-    s.floatShares = 0;
+    // The Hong Kong list shows an index with a market value, so those get a nominal share count.
+    s.floatShares = s.marketType == "CNS" ? 0 : 1000000000;
     s.seed = Mix(m_seed, static_cast<uint32_t>(std::hash<std::string>()(s.code)));
     m_index[s.code] = m_stocks.size();
     m_stocks.push_back(std::move(s));
@@ -113,6 +109,7 @@ MarketData::MarketData(uint32_t seed, int aShareCount) : m_seed(seed) {
 void MarketData::AddStocks(const std::string& prefix, const std::string& marketType, const std::string& board,
                            int first, int count, int width, double minPrice, double maxPrice) {
   std::mt19937 rng(m_seed ^ Mix(first, count));
+  const std::vector<SimIndustry> industries = IndustriesOf(marketType);
   for (int i = 0; i < count; ++i) {
     std::string digits = std::to_string(first + i);
     digits.insert(0, std::max(0, width - int(digits.size())), '0');
@@ -122,7 +119,7 @@ void MarketData::AddStocks(const std::string& prefix, const std::string& marketT
              kTails[rng() % std::size(kTails)];
     s.marketType = marketType;
     s.board = board;
-    s.industry = m_industries[rng() % m_industries.size()].code;
+    s.industry = industries[rng() % industries.size()].code;
     s.varieties = std::string(39, '0');
     s.varieties[28] = (rng() % 3 == 0) ? 'N' : 'Y';
     s.lastClose = Round2(minPrice * std::pow(maxPrice / minPrice, (rng() % 10000) / 10000.0));
@@ -138,6 +135,7 @@ void MarketData::AddStocks(const std::string& prefix, const std::string& marketT
 void MarketData::AddUsStocks(int count) {
   const char* const fixed[] = {"AAPL", "MSFT", "GOOG", "AMZN", "TSLA", "BABA", "JD", "PDD", "NIO", "BIDU"};
   std::mt19937 rng(m_seed ^ 0x5553u);
+  const std::vector<SimIndustry> usIndustries = IndustriesOf("USS");
   for (int i = 0; i < count; ++i) {
     std::string ticker;
     if (i < int(std::size(fixed))) {
@@ -155,7 +153,7 @@ void MarketData::AddUsStocks(int count) {
     s.name = std::string(kHeads[rng() % std::size(kHeads)]) + kTails[rng() % std::size(kTails)];
     s.marketType = "USS";
     s.board = (i % 4 == 0) ? "USC_CHINA_STOCK" : "USC_STOCK";
-    s.industry = m_industries[rng() % m_industries.size()].code;
+    s.industry = usIndustries[rng() % usIndustries.size()].code;
     s.varieties = std::string(39, '0');
     s.varieties[28] = 'Y';
     s.lastClose = Round2(1 + (rng() % 50000) / 100.0);

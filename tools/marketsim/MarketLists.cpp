@@ -1,5 +1,7 @@
 #include "tools/marketsim/MarketLists.h"
 
+#include "tools/marketsim/MarketIndices.h"
+
 #include <functional>
 
 namespace marketsim {
@@ -71,7 +73,9 @@ std::vector<const SimStock*> ListMembers(const MarketData& data, const std::stri
   if (!rule && !industryList) return out;
   for (const SimStock& s : data.Stocks()) {
     if (!marketType.empty() && s.marketType != marketType) continue;
-    if (s.board == "CNC_INDEX") continue;
+    // Indices are in no list but the one of every Hong Kong code, from which the Hong Kong index page
+    // picks them by name.
+    if (IsSimIndex(s) && listCode != "HKC_ALL_STOCK") continue;
     if (rule && !rule->keep(s)) continue;
     if (industryList && s.industry != listCode) continue;
     if (!subList.empty() && s.industry != subList) continue;

@@ -16,6 +16,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
 #include "tools/marketsim/ChartSeries.h"
 #include "tools/marketsim/MarketData.h"
+#include "tools/marketsim/MarketIndices.h"
 #include "tools/marketsim/MarketLists.h"
 #include "tools/marketsim/RequestHandlers.h"
 #include "tools/marketsim/StockPageHandlers.h"
@@ -280,6 +281,11 @@ Reply RequestHandlers::Tick(const std::string& payload, int64_t now) {
   if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
   const SimStock* s = m_data.Find(req.m_stockid());
   if (!s) return Refuse(res, "股票代码不存在");
+  if (IsSimIndex(*s)) {
+    FillIndexTickReply(m_data, *s, now, &res);
+    res.set_m_itickstate(req.m_itickstate());
+    return Send(res);
+  }
   const SimQuote q = m_data.QuoteAt(*s, now);
   auto* pk = res.add_m_spankou();
   FillQuote(pk, *s, q);
@@ -355,6 +361,9 @@ Reply RequestHandlers::IndustryRank(const std::string& payload, int64_t now) {
   std::vector<std::tuple<double, std::string, std::string>> rows;
   for (const auto& ind : m_data.Industries()) {
     auto stocks = m_data.Select(req.m_strmarkettype(), "", ind.code);
+    // An index is no member of an industry, nor its leading stock.
+    stocks.erase(std::remove_if(stocks.begin(), stocks.end(), [](const SimStock* s) { return IsSimIndex(*s); }),
+                 stocks.end());
     if (stocks.empty()) continue;
     double sum = 0, best = -1e9;
     std::string leader;

@@ -1,4 +1,4 @@
-#include "app/PoolTimer.h"
+#include "net/PoolTimer.h"
 
 #include <memory>
 

@@ -1,0 +1,277 @@
+// The market-index panel on real windows against the local market server on loopback: which charts
+// the 5-second refresh asks for at a given clock, the forced refresh, the charts filling from the
+// server (with a capture and a few pixel checks), error replies, Esc and Enter, and a panel
+// destroyed while its replies are still on the way.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
+#include "chart/MarketIndexDlg.h"
+#include "common/Log.h"
+#include "net/AskTypes.h"
+#include "net/ClientAsk.h"
+#include "net/ReplyRecords.h"
+#include "platform/win/UiThread.h"
+#include "platform/win/WinMessages.h"
+#include "tests/support/TempAppDir.h"
+#include "tests/window/TestWindow.h"
+#include "tools/marketsim/MarketServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A moment in the UTC-clock frame of GetUtcClockTime: its local reading shows hh:mm UTC on a
+// Wednesday in January (no daylight time anywhere).
+__time64_t UtcClock(int hour, int minute) {
+  struct tm f {};
+  f.tm_year = 2026 - 1900;
+  f.tm_mon = 0;
+  f.tm_mday = 14;
+  f.tm_hour = hour;
+  f.tm_min = minute;
+  f.tm_isdst = -1;
+  return mktime(&f);
+}
+
+std::vector<StockCode> Codes(std::initializer_list<const char*> texts) {
+  std::vector<StockCode> out;
+  for (const char* t : texts) out.emplace_back(t);
+  return out;
+}
+
+TEST(MiniChartRefreshRuleTest, OnlyMarketsInSessionAreAskedUnlessForced) {
+  struct Case {
+    int hour, minute;
+    bool cn, hk, us;
+  } cases[] = {
+      {2, 0, true, true, false},    // 10:00 in Beijing and Hong Kong
+      {3, 45, false, true, false},  // 11:45: Shanghai at lunch, Hong Kong trading
+      {7, 30, false, true, false},  // 15:30
+      {15, 0, false, false, true},  // 10:00 in New York
+      {10, 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute);
+    const __time64_t t = UtcClock(c.hour, c.minute);
+    EXPECT_EQ(ShouldRefreshMiniChart(false, StockCode("SH000001"), t), c.cn);
+    EXPECT_EQ(ShouldRefreshMiniChart(false, StockCode("HKHSI"), t), c.hk);
+    EXPECT_EQ(ShouldRefreshMiniChart(false, StockCode("US_S_DJINDEX"), t), c.us);
+    EXPECT_TRUE(ShouldRefreshMiniChart(true, StockCode("US_S_DJINDEX"), t));
+  }
+}
+
+class MarketIndexPanelTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitUi();
+    InitLog();
+    marketsim::ServerOptions options;
+    options.stocksPerMarket = 100;
+    s_server = new marketsim::MarketServer(options);
+    ASSERT_TRUE(s_server->Start());
+    theClientAsk.Start();
+    theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
+    // The chart headers name their index from the code table.
+    std::atomic<bool> loaded{false};
+    theClientAsk.AskStockName(
+        [&loaded](const Min_Net_MsgBody&, const std::string& payload, const int64_t&, const int64_t&) {
+          CodeTableReply table;
+          std::string error;
+          if (ParseCodeTableReply(payload, &table, &error) == ReplyResult::Ok) theClientAsk.SetStockTable(table.stocks);
+          loaded = true;
+          return true;
+        },
+        false);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return loaded.load(); }, 30000));
+  }
+  static void TearDownTestSuite() {
+    theClientAsk.Shutdown();
+    s_server->Stop();
+    delete s_server;
+  }
+
+  void SetUp() override { s_server->ClearReceived(); }
+  void TearDown() override { s_server->Script().SetReplyDelay(ASK_TICK, 0ms); }
+
+  // A panel on a 900 x 600 parent, shown.
+  std::unique_ptr<CMarketIndexDlg> MakePanel(const std::vector<StockCode>& codes, int refreshMs,
+                                             CMarketIndexDlg::Clock clock = CMarketIndexDlg::Clock()) {
+    auto panel = std::make_unique<CMarketIndexDlg>(refreshMs, std::move(clock));
+    panel->SetIndexCodes(codes);
+    EXPECT_TRUE(panel->Create(CMarketIndexDlg::kTemplateId, &m_parentWnd));
+    panel->MoveWindow(0, 0, 900, 600);
+    panel->ShowWindow(SW_SHOW);
+    return panel;
+  }
+
+  static size_t TickAsks(const char* code) {
+    return s_server->ReceivedCount([code](const marketsim::ReceivedEntry& e) {
+      if (e.askType != ASK_TICK) return false;
+      QZ::QZ_VXN_ASK_TICK_REQ req;
+      return req.ParseFromString(e.payload) && StockCode(req.m_stockid().c_str()) == StockCode(code);
+    });
+  }
+
+  static marketsim::MarketServer* s_server;
+  TempAppDir m_dir;
+  RecordingWindow m_parent{WS_POPUP | WS_VISIBLE, nullptr, RECT{0, 0, 900, 600}};
+  CWnd m_parentWnd;
+
+ public:
+  MarketIndexPanelTest() { m_parentWnd.Attach(m_parent.hwnd()); }
+  ~MarketIndexPanelTest() override { m_parentWnd.Detach(); }
+};
+
+marketsim::MarketServer* MarketIndexPanelTest::s_server = nullptr;
+
+TEST_F(MarketIndexPanelTest, TheTimerAsksOnlyForChartsInSessionAndOnlyWhileVisible) {
+  // 11:45 Beijing time: Hong Kong trades, Shanghai is at lunch, New York is closed.
+  auto panel = MakePanel(Codes({"SH000001", "HKHSI", "US_S_DJINDEX"}), 40, [] { return UtcClock(3, 45); });
+  ASSERT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_TICK; }, 3,
+                                     5000ms));
+  PumpMessages();
+  EXPECT_GE(TickAsks("HKHSI"), 3u);
+  EXPECT_EQ(TickAsks("SH000001"), 0u);
+  EXPECT_EQ(TickAsks("US_S_DJINDEX"), 0u);
+
+  // Hidden, the timer goes on ticking but asks nothing.
+  panel->ShowWindow(SW_HIDE);
+  std::this_thread::sleep_for(100ms);
+  s_server->ClearReceived();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(TickAsks("HKHSI"), 0u);
+
+  // A page refresh asks every chart at once, in session or not.
+  panel->SendMessage(WM_PAGE_REFRESH, 0, 0);
+  for (const char* code : {"SH000001", "HKHSI", "US_S_DJINDEX"}) {
+    EXPECT_TRUE(s_server->WaitReceived(
+        [code](const marketsim::ReceivedEntry& e) {
+          QZ::QZ_VXN_ASK_TICK_REQ req;
+          return e.askType == ASK_TICK && req.ParseFromString(e.payload) && StockCode(req.m_stockid().c_str()) == StockCode(code);
+        },
+        1, 5000ms))
+        << code;
+  }
+}
+
+TEST_F(MarketIndexPanelTest, WithoutCodesThePanelIsBlackAndAsksNothing) {
+  auto panel = MakePanel({}, 20, [] { return UtcClock(2, 0); });
+  EXPECT_EQ(panel->GetChartCount(), 0);
+  panel->SendMessage(WM_PAGE_REFRESH, 0, 0);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(s_server->ReceivedCount([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_TICK; }), 0u);
+  ::InvalidateRect(panel->GetSafeHwnd(), nullptr, FALSE);
+  PumpMessages();
+  const std::string path = TestArtifactDir() + "market_index_panel_empty.png";
+  ASSERT_TRUE(CaptureWindowToPng(panel->GetSafeHwnd(), path.c_str()));
+  QImage image(QString::fromStdString(path));
+  ASSERT_FALSE(image.isNull());
+  for (QPoint p : {QPoint(5, 5), QPoint(450, 300), QPoint(299, 100), QPoint(890, 590)}) {
+    EXPECT_EQ(QColor(image.pixel(p)), QColor(Qt::black)) << p.x() << "," << p.y();
+  }
+}
+
+int CountColour(const QImage& image, QRect area, QColor colour) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (QColor(image.pixel(x, y)) == colour) ++n;
+  return n;
+}
+
+TEST_F(MarketIndexPanelTest, ChartsFillFromTheServerAndShowTheirDay) {
+  auto panel = MakePanel(Codes({"SH000001", "SZ399001", "SZ399006", "SH000016", "SH000300", "SH000688"}),
+                         CMarketIndexDlg::kRefreshPeriodMs, [] { return UtcClock(10, 0); });
+  panel->PostMessage(WM_PAGE_REFRESH, 0, 0);
+  ASSERT_TRUE(PumpMessagesUntil(
+      [&] {
+        for (const auto& chart : panel->GetCharts())
+          if (chart->GetData().points.empty()) return false;
+        return true;
+      },
+      15000));
+  for (const auto& chart : panel->GetCharts()) {
+    SCOPED_TRACE(chart->GetStockCode().c_str());
+    EXPECT_LE(chart->GetData().points.size(), 242u);
+    EXPECT_GT(chart->GetData().dLastClose, 0);
+    EXPECT_TRUE(chart->GetData().bHasScale);
+  }
+  ::InvalidateRect(panel->GetSafeHwnd(), nullptr, FALSE);
+  PumpMessages();
+  const std::string path = TestArtifactDir() + "market_index_panel_cn.png";
+  ASSERT_TRUE(CaptureWindowToPng(panel->GetSafeHwnd(), path.c_str()));
+  QImage image = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(image.width(), 900);
+  // Two rows of three: the cell border lines, the price line and volume sticks in each cell.
+  EXPECT_EQ(QColor(image.pixel(299, 150)), QColor(0x25, 0x2D, 0x37));
+  EXPECT_EQ(QColor(image.pixel(450, 300)), QColor(0x25, 0x2D, 0x37));
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const int x = (i % 3) * 300, y = (i / 3) * 300;
+    const TickLineLayout layout = MakeTickLineLayout(x, y, x + 300, y + 300);
+    const QRect price(layout.price.left, layout.price.top, layout.price.right - layout.price.left,
+                      layout.price.bottom - layout.price.top);
+    const QRect volume(layout.volume.left, layout.volume.top + 1, layout.volume.right - layout.volume.left,
+                       layout.volume.bottom - layout.volume.top - 2);
+    EXPECT_GT(CountColour(image, price, QColor(0xC5, 0xC5, 0xC5)), 40);
+    EXPECT_GT(CountColour(image, volume, QColor(0xFB, 0xFB, 0x3F)), 40);
+    // The header's name is written in light grey.
+    EXPECT_GT(CountColour(image, QRect(x + 10, y, 120, 30), QColor(0xEB, 0xEB, 0xEB)), 10);
+  }
+}
+
+TEST_F(MarketIndexPanelTest, AnErrorReplyLeavesTheChartAsItWas) {
+  auto panel = MakePanel(Codes({"SH000001", "SH999999"}), CMarketIndexDlg::kRefreshPeriodMs);
+  panel->SendMessage(WM_PAGE_REFRESH, 0, 0);
+  const auto charts = panel->GetCharts();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !charts[0]->GetData().points.empty(); }, 15000));
+  ASSERT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_TICK; }, 2, 5000ms));
+  std::this_thread::sleep_for(200ms);
+  PumpMessages();
+  // The unknown code was refused: no data, no scale, the header still paints its zeros.
+  EXPECT_TRUE(charts[1]->GetData().points.empty());
+  EXPECT_FALSE(charts[1]->GetData().bHasScale);
+  EXPECT_FALSE(charts[1]->ApplyPending());
+}
+
+TEST_F(MarketIndexPanelTest, EscGoesBackAndEnterIsSwallowed) {
+  auto panel = MakePanel(Codes({"SH000001"}), CMarketIndexDlg::kRefreshPeriodMs);
+  RecordingWindow previous(WS_POPUP);
+  theClientAsk.SetCurrentPage(nullptr);
+  theClientAsk.SetActiveDialog(previous.hwnd());
+  theClientAsk.SetActiveDialog(panel->GetSafeHwnd());
+  MSG enter{panel->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0};
+  EXPECT_TRUE(panel->PreTranslateMessage(&enter));
+  PumpMessages();
+  EXPECT_EQ(previous.Count(WM_NAV_BACK), 0u);
+  MSG esc{panel->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+  EXPECT_TRUE(panel->PreTranslateMessage(&esc));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return previous.Count(WM_NAV_BACK) == 1; }, 2000));
+  EXPECT_TRUE(::IsWindow(panel->GetSafeHwnd()));
+  theClientAsk.SetCurrentPage(nullptr);
+}
+
+TEST_F(MarketIndexPanelTest, RepliesForADestroyedPanelAreDropped) {
+  s_server->Script().SetReplyDelay(ASK_TICK, 300ms);
+  auto panel = MakePanel(Codes({"SH000001", "HKHSI", "US_S_SPINDEX"}), 10, [] { return UtcClock(2, 0); });
+  const auto charts = panel->GetCharts();
+  panel->SendMessage(WM_PAGE_REFRESH, 0, 0);
+  ASSERT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_TICK; }, 3, 5000ms));
+  panel->DestroyWindow();
+  panel.reset();
+  std::this_thread::sleep_for(700ms);
+  PumpMessages();
+  for (const auto& chart : charts) EXPECT_FALSE(chart->ApplyPending()) << chart->GetStockCode().c_str();
+}
+
+}  // namespace

@@ -62,7 +62,7 @@ CEmptyPage* CreateMainTabPage(const char* tag, CWnd* parent) {
     case MAIN_TAB_SELF: return new CSelfMngDlg(parent);
     case MAIN_TAB_STOCK: return new CTradeMngDlg(parent);
     case MAIN_TAB_SCREENER: return new CSelectStockMngDlg(parent);
-    case MAIN_TAB_WATCH: return new CWatchMngDlg(parent);
+    case MAIN_TAB_WATCH: return new CEmptyPage(MAIN_TAB_WATCH, parent);  // watch/ has the real page
     default: return nullptr;
   }
 }

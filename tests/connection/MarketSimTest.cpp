@@ -131,7 +131,7 @@ TEST_F(MarketSimTest, KLinesAreConsistentPagesOfARandomWalk) {
   Connected();
   QZ::QZ_VXN_ASK_KLINE_DAYLINE_REQ day;
   day.set_m_stockid(Code32("SH600519"));
-  day.set_m_klinetype(6);
+  day.set_m_klinetype(1);  // day bars
   day.set_m_singlesize(120);
   day.set_m_page(-1);
   auto bars = AskFor<QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES>(30006, day);

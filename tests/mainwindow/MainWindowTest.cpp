@@ -189,7 +189,6 @@ TEST_F(MainWindowTest, BuildsFromTheSkinWithEveryTabHostAndItsPage) {
   }
   EXPECT_NE(dynamic_cast<CCnMngDlg*>(m_dlg->GetTabPage(MAIN_TAB_CN)), nullptr);
   EXPECT_NE(dynamic_cast<CTradeMngDlg*>(m_dlg->GetTabPage(MAIN_TAB_STOCK)), nullptr);
-  EXPECT_NE(dynamic_cast<CWatchMngDlg*>(m_dlg->GetTabPage(MAIN_TAB_WATCH)), nullptr);
   ASSERT_NE(g_pFastTradeDlg, nullptr);
   EXPECT_EQ(g_pFastTradeHost->GetHWND(), g_pFastTradeDlg->GetSafeHwnd());
   EXPECT_FALSE(g_pFastTradeHost->IsVisible());

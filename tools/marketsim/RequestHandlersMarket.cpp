@@ -16,6 +16,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_USINDUSTRYBASEINFO.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
 #include "tools/marketsim/MarketData.h"
+#include "tools/marketsim/MovingStates.h"
 #include "tools/marketsim/RequestHandlers.h"
 
 namespace marketsim {
@@ -55,11 +56,12 @@ int DayToYmd(int64_t days) {
 }
 
 template <class Res, class Req>
-Reply Bars(const MarketData& data, const Req& req, int64_t now, bool minutes) {
+Reply Bars(const MarketData& data, const Req& req, int64_t now, bool minutes, int swingSeconds) {
   Res res;
   const SimStock* stock = data.Find(req.m_stockid());
   if (!stock) return Refuse(res, "股票代码不存在");
-  const int period = req.m_klinetype();
+  // Day-line requests number their periods 1 day, 2 week, 3 month, 4 year.
+  const int period = minutes ? req.m_klinetype() : req.m_klinetype() + 5;
   if (minutes ? (period < 1 || period > 5) : (period < 6 || period > 9)) return Refuse(res, "K线类型错误");
   int64_t end = now;
   if (req.m_enddate() > 0) end = std::min<int64_t>(now, int64_t(YmdToDay(req.m_enddate()) + 1) * 86400 - 1);
@@ -70,6 +72,7 @@ Reply Bars(const MarketData& data, const Req& req, int64_t now, bool minutes) {
     bars.erase(bars.begin(), std::lower_bound(bars.begin(), bars.end(), from,
                                               [](const SimBar& b, int64_t t) { return b.time < t; }));
   }
+  if (end == now && swingSeconds > 0) MoveIndicatorStates(*stock, bars, now, swingSeconds);
   const auto [first, last] = PageRange(int(bars.size()), req.m_page(), req.m_singlesize() > 0 ? req.m_singlesize() : 300);
   res.set_m_stockid(stock->code);
   res.set_m_klinetype(period);
@@ -217,14 +220,14 @@ Reply RequestHandlers::KlineDay(const std::string& payload, int64_t now) {
   QZ::QZ_VXN_ASK_KLINE_DAYLINE_REQ req;
   QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES res;
   if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
-  return Bars<QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES>(m_data, req, now, false);
+  return Bars<QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES>(m_data, req, now, false, m_script.StateSwingSeconds());
 }
 
 Reply RequestHandlers::KlineMin(const std::string& payload, int64_t now) {
   QZ::QZ_VXN_ASK_KLINE_MIN_REQ req;
   QZ::QZ_VXN_ASK_KLINE_MIN_RES res;
   if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
-  return Bars<QZ::QZ_VXN_ASK_KLINE_MIN_RES>(m_data, req, now, true);
+  return Bars<QZ::QZ_VXN_ASK_KLINE_MIN_RES>(m_data, req, now, true, m_script.StateSwingSeconds());
 }
 
 Reply RequestHandlers::Tick(const std::string& payload, int64_t now) {

@@ -1,6 +1,6 @@
 // marketsim: the local market server on 127.0.0.1, for the terminal on a fresh machine and for
 // trying things by hand.
-//   marketsim [--port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N]
+//   marketsim [--port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N] [--swing-seconds N]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,16 +12,19 @@
 
 #include "tools/marketsim/MarketData.h"
 #include "tools/marketsim/MarketServer.h"
+#include "tools/marketsim/MovingStates.h"
 
 namespace {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: marketsim [--port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N]\n"
+               "usage: marketsim [--port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N] [--swing-seconds N]\n"
                "  --port       port on 127.0.0.1 (default 9100; 0 picks a free one)\n"
                "  --demo-user  an account that can sign in (default demo:123456)\n"
                "  --seed       seed of the synthetic market (default 20150801)\n"
-               "  --push-ms    interval of order-book pushes to subscribers (default 1000)\n");
+               "  --push-ms    interval of order-book pushes to subscribers (default 1000)\n"
+               "  --swing-seconds  half period of the moving indicator states of A shares whose code ends\n"
+               "               in 0 or 5 (default 30; 0 keeps every stock's bars still)\n");
 }
 
 bool ReadNumber(const char* text, long min, long max, long* out) {
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
   marketsim::ServerOptions options;
   options.port = 9100;
   bool usersGiven = false;
+  long swingSeconds = marketsim::kDefaultSwingSeconds;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -48,6 +52,8 @@ int main(int argc, char** argv) {
       options.seed = static_cast<uint32_t>(number);
     } else if (arg == "--push-ms" && value && ReadNumber(value, 10, 3600000, &number)) {
       options.pushInterval = std::chrono::milliseconds(number);
+    } else if (arg == "--swing-seconds" && value && ReadNumber(value, 0, 86400, &number)) {
+      swingSeconds = number;
     } else if (arg == "--demo-user" && value && std::strchr(value, ':') && value[0] != ':') {
       if (!usersGiven) options.users.clear();
       usersGiven = true;
@@ -62,6 +68,7 @@ int main(int argc, char** argv) {
   }
 
   marketsim::MarketServer server(options);
+  server.Script().SetStateSwingSeconds(static_cast<int>(swingSeconds));
   std::string error;
   if (!server.Start(&error)) {
     std::fprintf(stderr, "marketsim: %s\n", error.c_str());

@@ -276,7 +276,9 @@ void CWatchMngDlg::DeleteWatch(const CString& code) {
 LRESULT CWatchMngDlg::OnWatchResult(WPARAM wParam, LPARAM lParam) {
   std::unique_ptr<StockCode> code(reinterpret_cast<StockCode*>(wParam));
   if (!code || !m_pRemindDlg) return 1;
-  m_pRemindDlg->UpdateState(static_cast<int>(lParam), *code);
+  // A result that was on its way when its watch stopped must not bring back a pop-up hidden by
+  // that stop.
+  if (!m_pRemindDlg->UpdateState(static_cast<int>(lParam), *code)) return 1;
   HWND mainWnd = MainWindow();
   if (!mainWnd || !::IsIconic(mainWnd)) m_pRemindDlg->ShowNoActivate();
   RebuildRows();

@@ -47,13 +47,14 @@ void CWatchRemindDlg::RemoveStock(const StockCode& code) {
   PostMessage(WM_NET_RESPONSE, 0, 0);
 }
 
-void CWatchRemindDlg::UpdateState(int state, const StockCode& code) {
+bool CWatchRemindDlg::UpdateState(int state, const StockCode& code) {
   {
     CWriteLockGuard guard(m_lock);
-    if (!RemindUpdateState(m_table, code, state)) return;
+    if (!RemindUpdateState(m_table, code, state)) return false;
   }
   Reposition();
   PostMessage(WM_NET_RESPONSE, 0, 0);
+  return true;
 }
 
 void CWatchRemindDlg::ShowNoActivate() {

@@ -19,7 +19,8 @@ class CWatchRemindDlg : public WindowImplBase, public IListTextColorCallbackUI {
   // UI thread. Each changes the table under the lock, moves the window and posts itself the rebuild.
   void AddStock(const StockCode& code);
   void RemoveStock(const StockCode& code);
-  void UpdateState(int state, const StockCode& code);
+  // False when the code is not listed (its watch was stopped after the result was sent).
+  bool UpdateState(int state, const StockCode& code);
   // Shows the window without taking the focus.
   void ShowNoActivate();
   void Hide();

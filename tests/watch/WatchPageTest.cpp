@@ -172,6 +172,8 @@ TEST_F(WatchPageTest, AStartedWatchReportsToThePopupAndAlertsTheMainWindow) {
   EXPECT_FALSE(m_page->IsTaskRunning("SH600000"));
   EXPECT_EQ(popup->GetRowCount(), 0);
   EXPECT_FALSE(::IsWindowVisible(popup->GetHWND())) << "no running watch is left";
+  PumpMessagesUntil([] { return false; }, 700);  // results still on their way when it stopped
+  EXPECT_FALSE(::IsWindowVisible(popup->GetHWND())) << "a late result brought the pop-up back";
   EXPECT_EQ(CWatchFile(CWatchFile::DefaultPath()).Load().records.at(0)->m_nRunning, 0);
 }
 

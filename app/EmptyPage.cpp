@@ -55,13 +55,13 @@ CEmptyPage* CreateMainTabPage(const char* tag, CWnd* parent) {
   const MainTabInfo* tab = FindMainTabByTag(tag);
   if (!tab) return nullptr;
   switch (tab->index) {
-    case MAIN_TAB_US: return new CUsMngDlg(parent);
-    case MAIN_TAB_HK: return new CHkMngDlg(parent);
-    case MAIN_TAB_CN: return new CCnMngDlg(parent);
+    case MAIN_TAB_US: return new CEmptyPage(MAIN_TAB_US, parent);
+    case MAIN_TAB_HK: return new CEmptyPage(MAIN_TAB_HK, parent);
+    case MAIN_TAB_CN: return new CEmptyPage(MAIN_TAB_CN, parent);
     case MAIN_TAB_ACCOUNT: return new CAcctMngDlg(parent);
-    case MAIN_TAB_SELF: return new CSelfMngDlg(parent);
+    case MAIN_TAB_SELF: return new CEmptyPage(MAIN_TAB_SELF, parent);
     case MAIN_TAB_STOCK: return new CTradeMngDlg(parent);
-    case MAIN_TAB_SCREENER: return new CSelectStockMngDlg(parent);
+    case MAIN_TAB_SCREENER: return new CEmptyPage(MAIN_TAB_SCREENER, parent);  // screening/ has the real page
     case MAIN_TAB_WATCH: return new CEmptyPage(MAIN_TAB_WATCH, parent);  // watch/ has the real page
     default: return nullptr;
   }

@@ -32,33 +32,14 @@ class CEmptyPage : public CDialog {
   WPARAM m_lastNavBackTab = 0;
 };
 
-class CUsMngDlg : public CEmptyPage {
- public:
-  explicit CUsMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_US, parent) {}
-};
-class CHkMngDlg : public CEmptyPage {
- public:
-  explicit CHkMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_HK, parent) {}
-};
-class CCnMngDlg : public CEmptyPage {
- public:
-  explicit CCnMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_CN, parent) {}
-};
 class CAcctMngDlg : public CEmptyPage {
  public:
   explicit CAcctMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_ACCOUNT, parent) {}
-};
-class CSelfMngDlg : public CEmptyPage {
- public:
-  explicit CSelfMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_SELF, parent) {}
 };
 class CTradeMngDlg : public CEmptyPage {
  public:
   explicit CTradeMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_STOCK, parent) {}
 };
-class CSelectStockMngDlg : public CEmptyPage {
- public:
-  explicit CSelectStockMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_SCREENER, parent) {}
 };
 
 // The quick-trade panel below the tabs. Its order page receives the code the user picks; until the

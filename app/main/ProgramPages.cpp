@@ -2,10 +2,16 @@
 
 #include "app/MainTabPages.h"
 #include "app/MainTabs.h"
+#include "market/MarketPages.h"
+#include "screening/ScreeningPages.h"
+#include "selflist/SelfListPages.h"
 #include "watch/WatchMngDlg.h"
 
 void RegisterProgramPages() {
   // One line per page library: RegisterMainTabPage(MAIN_TAB_..., &Make...Page) through the
   // library's own registration function.
+  RegisterMarketPages();
+  RegisterSelfListPages();
+  RegisterScreeningPages();
   RegisterWatchPages();
 }

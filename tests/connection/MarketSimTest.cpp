@@ -111,7 +111,15 @@ TEST_F(MarketSimTest, TheCodeTableHoldsNamedStocksOfThreeMarketsWithIndustries) 
   bool moutai = false;
   for (const auto& s : res.m_stocknameary()) {
     prefixes.insert(s.m_stockid().substr(0, 2));
-    EXPECT_TRUE(IsChineseUtf8(s.m_stockname())) << s.m_stockid();
+    // A few A shares are under special treatment: "ST" or "*ST" before the Chinese name.
+    std::string name = s.m_stockname();
+    for (const std::string mark : {"*ST", "ST"}) {
+      if (name.compare(0, mark.size(), mark) == 0) {
+        name.erase(0, mark.size());
+        break;
+      }
+    }
+    EXPECT_TRUE(IsChineseUtf8(name)) << s.m_stockid();
     EXPECT_EQ(s.m_varieties().size(), 39u);
     moutai |= s.m_stockid() == "SH600519" && s.m_stockname() == "贵州茅台";
   }
@@ -212,8 +220,11 @@ TEST_F(MarketSimTest, QuotesTicksTradesRanksAndStatisticsAreAnswered) {
   select.set_m_indextype(0x2);
   select.set_m_linenums(3);
   auto picked = AskFor<QZ::QZ_VXN_ASK_CAL_SELECTSTOCK_RES>(30023, select);
-  EXPECT_GT(picked.m_stockinfos_size(), 0);
-  EXPECT_LT(picked.m_stockinfos_size(), select.m_stockids_size());
+  // Every stock comes back with its colours on the last two bars; the client judges them.
+  ASSERT_EQ(picked.m_stockinfos_size(), select.m_stockids_size());
+  ASSERT_EQ(picked.m_stockinfos(0).m_klinetypes_size(), 1);
+  ASSERT_EQ(picked.m_stockinfos(0).m_klinetypes(0).m_indexs_size(), 1);
+  EXPECT_EQ(picked.m_stockinfos(0).m_klinetypes(0).m_indexs(0).m_colours_size(), 2);
 
   QZ::QZ_VXN_ASK_STOCKEX_USCQ_REQ cq;
   cq.set_m_strmarkettype("CNS");

@@ -187,7 +187,6 @@ TEST_F(MainWindowTest, BuildsFromTheSkinWithEveryTabHostAndItsPage) {
     EXPECT_EQ(::GetParent(page->GetSafeHwnd()), m_dlg->GetSafeHwnd());
     EXPECT_EQ(page->GetMainTab(), tab);
   }
-  EXPECT_NE(dynamic_cast<CCnMngDlg*>(m_dlg->GetTabPage(MAIN_TAB_CN)), nullptr);
   EXPECT_NE(dynamic_cast<CTradeMngDlg*>(m_dlg->GetTabPage(MAIN_TAB_STOCK)), nullptr);
   ASSERT_NE(g_pFastTradeDlg, nullptr);
   EXPECT_EQ(g_pFastTradeHost->GetHWND(), g_pFastTradeDlg->GetSafeHwnd());

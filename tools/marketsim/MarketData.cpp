@@ -128,6 +128,8 @@ void MarketData::AddStocks(const std::string& prefix, const std::string& marketT
     s.lastClose = Round2(minPrice * std::pow(maxPrice / minPrice, (rng() % 10000) / 10000.0));
     s.floatShares = int64_t(1 + rng() % 5000) * 1000000;
     s.seed = Mix(m_seed, static_cast<uint32_t>(std::hash<std::string>()(s.code)));
+    // A few A-shares under special treatment, so that screening has names to leave out.
+    if (marketType == "CNS" && s.seed % 23 == 5) s.name = (s.seed % 2 ? "*ST" : "ST") + s.name;
     m_index[s.code] = m_stocks.size();
     m_stocks.push_back(std::move(s));
   }

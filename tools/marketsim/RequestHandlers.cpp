@@ -9,6 +9,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_STOCK_PANKOUNEW.pb.h"
 #include "tools/marketsim/MarketAccounts.h"
 #include "tools/marketsim/MarketData.h"
+#include "tools/marketsim/ScreeningReplies.h"
 #include "tools/marketsim/ServerSession.h"
 
 namespace marketsim {
@@ -32,7 +33,7 @@ Reply RequestHandlers::Handle(ServerSession& session, const ReceivedEntry& entry
     case 30011: return TradeByPrice(p, now);
     case 30018: return StockRank(p, now);
     case 30019: return IndustryRank(p, now);
-    case 30023: return SelectStock(p, now);
+    case 30023: return ScreeningReply(m_data, p, now);
     case 1020003: return CorpActions(p);
     case 1020011: return UsIndustries(p);
     case 1020028: return ShortStatistics(p, now);

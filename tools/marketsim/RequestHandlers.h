@@ -71,7 +71,6 @@ class RequestHandlers {
   Reply TradeByPrice(const std::string& payload, int64_t now);
   Reply StockRank(const std::string& payload, int64_t now);
   Reply IndustryRank(const std::string& payload, int64_t now);
-  Reply SelectStock(const std::string& payload, int64_t now);
   Reply ShortStatistics(const std::string& payload, int64_t now);
 
   const MarketData& m_data;

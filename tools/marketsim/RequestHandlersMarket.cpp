@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "MidWare/ProtoBuf/Proto/VXN_ASK_CAL_SELECTSTOCK.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_KLINE_DAYLINE.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_KLINE_MIN.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCKEX_SHORT_STATISTICAL.pb.h"
@@ -16,6 +15,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_USINDUSTRYBASEINFO.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
 #include "tools/marketsim/MarketData.h"
+#include "tools/marketsim/MarketLists.h"
 #include "tools/marketsim/MovingStates.h"
 #include "tools/marketsim/RequestHandlers.h"
 
@@ -102,6 +102,17 @@ void FillQuote(Item* item, const SimStock& stock, const SimQuote& q) {
   item->set_m_volume(q.volume);
 }
 
+// Dividend, returns and the short-selling rate: every column of the terminal's lists has a value.
+template <class Item>
+void FillValuation(Item* item, const SimStock& stock, const SimQuote& q) {
+  item->set_m_ddividend(std::round(q.lastClose * (stock.seed % 40)) / 1000.0);
+  item->set_m_dreturnonequity(2 + (stock.seed % 250) / 10.0);
+  item->set_m_dreturnonassets(1 + (stock.seed % 120) / 10.0);
+  // About one stock in three can be sold short, at 1% to 9% a year.
+  item->set_m_ilimitbus(stock.seed % 3 == 0 ? 4 : 0);
+  item->set_m_dannulinterest(0.01 + (stock.seed % 80) / 1000.0);
+}
+
 double RiseRate(const SimQuote& q) { return q.lastClose > 0 ? (q.price - q.lastClose) / q.lastClose * 100 : 0; }
 
 }  // namespace
@@ -186,9 +197,16 @@ Reply RequestHandlers::StockDetail(const std::string& payload, int64_t now) {
   QZ::QZ_VXN_ASK_STOCK_DETAIL_REQ req;
   QZ::QZ_VXN_ASK_STOCK_DETAIL_RES res;
   if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
+  // An item is a stock code, or a list or industry code that stands for all its stocks.
+  std::vector<const SimStock*> wanted;
   for (const auto& field : req.m_stockiday()) {
-    const SimStock* s = m_data.Find(field);
-    if (!s) continue;
+    if (const SimStock* s = m_data.Find(field)) {
+      wanted.push_back(s);
+    } else if (IsListCode(m_data, CodeText(field))) {
+      for (const SimStock* member : ListMembers(m_data, req.m_markettype(), CodeText(field), "")) wanted.push_back(member);
+    }
+  }
+  for (const SimStock* s : wanted) {
     const SimQuote q = m_data.QuoteAt(*s, now);
     auto* d = res.add_m_stockdetailay();
     FillQuote(d, *s, q);
@@ -211,6 +229,7 @@ Reply RequestHandlers::StockDetail(const std::string& payload, int64_t now) {
     d->set_m_dearningspershare(std::round(q.lastClose * 5) / 100.0);
     d->set_m_dpb(1 + (s->seed % 60) / 10.0);
     d->set_m_dliangbi(0.5 + (s->seed % 20) / 10.0);
+    FillValuation(d, *s, q);
   }
   res.set_m_markettype(req.m_markettype());
   return Send(res);
@@ -320,7 +339,7 @@ Reply RequestHandlers::StockRank(const std::string& payload, int64_t now) {
   QZ::QZ_VXN_ASK_STOCK_RANK_REQ req;
   QZ::QZ_VXN_ASK_STOCK_RANK_RES res;
   if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
-  auto stocks = m_data.Select(req.m_strmarkettype(), req.m_strmarketid(), req.m_strsonmarketid());
+  auto stocks = ListMembers(m_data, req.m_strmarkettype(), req.m_strmarketid(), req.m_strsonmarketid());
   std::vector<std::pair<double, const SimStock*>> rows;
   rows.reserve(stocks.size());
   for (const SimStock* s : stocks) rows.push_back({RiseRate(m_data.QuoteAt(*s, now)), s});
@@ -384,36 +403,6 @@ Reply RequestHandlers::IndustryRank(const std::string& payload, int64_t now) {
   res.set_m_iclassmode(req.m_iclassmode());
   res.set_m_isorttype(req.m_sorttype());
   res.set_m_strmarketid(req.m_strmarketid());
-  return Send(res);
-}
-
-Reply RequestHandlers::SelectStock(const std::string& payload, int64_t now) {
-  QZ::QZ_VXN_ASK_CAL_SELECTSTOCK_REQ req;
-  QZ::QZ_VXN_ASK_CAL_SELECTSTOCK_RES res;
-  if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
-  // A stock passes when its hash picks it for the asked period; the indicator colours alternate.
-  for (const auto& field : req.m_stockids()) {
-    const SimStock* s = m_data.Find(field);
-    if (!s || (s->seed ^ uint32_t(req.m_klinetype())) % 4 != 0) continue;
-    auto* info = res.add_m_stockinfos();
-    info->set_m_stockid(s->code);
-    for (int period = 1; period <= 9; ++period) {
-      if (!(req.m_klinetype() & (1 << period))) continue;
-      auto* kt = info->add_m_klinetypes();
-      kt->set_m_klinetype(period);
-      for (int index = 1; index <= 7; ++index) {
-        if (!(req.m_indextype() & (1 << index))) continue;
-        auto* ix = kt->add_m_indexs();
-        ix->set_m_indextype(index);
-        const int lines = std::clamp(req.m_linenums(), 1, 50);
-        for (int i = 0; i < lines; ++i) {
-          auto* colour = ix->add_m_colours();
-          colour->set_m_colour(int((s->seed >> (i % 16)) & 1));
-          colour->set_m_time(now - (lines - i) * 86400LL);
-        }
-      }
-    }
-  }
   return Send(res);
 }
 

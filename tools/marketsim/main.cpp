@@ -1,6 +1,7 @@
 // marketsim: the local market server on 127.0.0.1, for the terminal on a fresh machine and for
 // trying things by hand.
-//   marketsim [--port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N] [--swing-seconds N]
+//   marketsim [--port N] [--http-port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N]
+//             [--swing-seconds N]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,13 +14,16 @@
 #include "tools/marketsim/MarketData.h"
 #include "tools/marketsim/MarketServer.h"
 #include "tools/marketsim/MovingStates.h"
+#include "tools/marketsim/NewIssueHttp.h"
 
 namespace {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: marketsim [--port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N] [--swing-seconds N]\n"
+               "usage: marketsim [--port N] [--http-port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N]\n"
+               "                 [--swing-seconds N]\n"
                "  --port       port on 127.0.0.1 (default 9100; 0 picks a free one)\n"
+               "  --http-port  port of the HTTP side (US new issues as JSON; default 0, a free one)\n"
                "  --demo-user  an account that can sign in (default demo:123456)\n"
                "  --seed       seed of the synthetic market (default 20150801)\n"
                "  --push-ms    interval of order-book pushes to subscribers (default 1000)\n"
@@ -40,6 +44,7 @@ bool ReadNumber(const char* text, long min, long max, long* out) {
 int main(int argc, char** argv) {
   marketsim::ServerOptions options;
   options.port = 9100;
+  long httpPort = 0;
   bool usersGiven = false;
   long swingSeconds = marketsim::kDefaultSwingSeconds;
   for (int i = 1; i < argc; ++i) {
@@ -48,6 +53,8 @@ int main(int argc, char** argv) {
     long number = 0;
     if (arg == "--port" && value && ReadNumber(value, 0, 65535, &number)) {
       options.port = static_cast<uint16_t>(number);
+    } else if (arg == "--http-port" && value && ReadNumber(value, 0, 65535, &number)) {
+      httpPort = number;
     } else if (arg == "--seed" && value && ReadNumber(value, 0, 0x7FFFFFFF, &number)) {
       options.seed = static_cast<uint32_t>(number);
     } else if (arg == "--push-ms" && value && ReadNumber(value, 10, 3600000, &number)) {
@@ -74,6 +81,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "marketsim: %s\n", error.c_str());
     return 1;
   }
+  marketsim::NewIssueHttpServer http;
+  if (!http.Start(static_cast<uint16_t>(httpPort), &error)) {
+    std::fprintf(stderr, "marketsim: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("marketsim: http on 127.0.0.1:%u, new issues at %s\n", http.Port(), http.BaseUrl().c_str());
   std::printf("marketsim: listening on 127.0.0.1:%u with %zu stocks; accounts:", server.Port(),
               server.Data().Stocks().size());
   for (const auto& user : options.users) std::printf(" %s", user.first.c_str());
@@ -84,6 +97,7 @@ int main(int argc, char** argv) {
   boost::asio::signal_set set(signals, SIGINT, SIGTERM);
   set.async_wait([](const boost::system::error_code&, int) {});
   signals.run();
+  http.Stop();
   server.Stop();
   return 0;
 }

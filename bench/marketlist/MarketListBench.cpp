@@ -1,0 +1,271 @@
+// A full refresh of a 10,000-row rank list: the ranking and snapshot replies parsed into the tables
+// (rows filtered, formatted, matched to the snapshot by code), change directions against the
+// previous fill, the sort by the header's column, the list control rebuilt and one page painted.
+// The baseline does the same work with the plainest means: it parses the same replies, formats the
+// same 26 strings per row, sorts them with std::sort and paints one page of a plain QPainter grid.
+// Goal: the list within 2x of the baseline. The UI thread's part (rows shown, control rebuilt, page
+// painted) is reported on its own.
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_RANK.pb.h"
+#include "bench/support/MemoryCanvas.h"
+#include "common/Format.h"
+#include "market/RankRows.h"
+#include "platform/dui/UIList.h"
+#include "platform/dui/UIListElements.h"
+#include "platform/dui/UIManager.h"
+#include "platform/win/UiThread.h"
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kWidth = 1360;
+constexpr int kHeight = 700;
+constexpr int kRowHeight = 30;
+const int kWidths[SLC_COUNT] = {40, 44, 0, 66, 100, 66, 66, 66, 0, 0, 86, 80, 86, 64, 54, 64, 76, 76, 64, 64, 64, 64, 62, 0, 120, 60};
+
+struct Replies {
+  std::string rank;
+  std::string detail;
+  std::unordered_map<std::string, StockFacts> facts;
+};
+
+// The same market every time: codes, prices and a tick of change between two refreshes.
+const Replies& MakeReplies(int tick) {
+  static Replies replies[2];
+  Replies& r = replies[tick & 1];
+  if (!r.rank.empty()) return r;
+  QZ::QZ_VXN_ASK_STOCK_RANK_RES rank;
+  QZ::QZ_VXN_ASK_STOCK_DETAIL_RES detail;
+  for (int i = 0; i < kRows; ++i) {
+    char code[16];
+    std::snprintf(code, sizeof(code), "SH%06d", (i * 7919) % 1000000);
+    const double price = 0.5 + (i % 4000) / 10.0 + (tick & 1) * 0.01 * (i % 3);
+    auto* item = rank.add_m_stockdetailay();
+    item->set_m_stockid(code);
+    item->set_m_newprice(price);
+    item->set_m_high(price * 1.03);
+    item->set_m_low(price * 0.97);
+    item->set_m_open(price * 0.99);
+    item->set_m_lastclose(price * 0.995);
+    item->set_m_volume(1000 + i * 13);
+    item->set_m_yearhigh(price * 1.5);
+    item->set_m_yearlow(price * 0.6);
+    item->set_m_buyprice1(price - 0.01);
+    item->set_m_sellprice1(price + 0.01);
+    item->set_m_rate((i % 200 - 100) / 10.0);
+    item->set_m_rise(price * 0.005);
+    auto* d = detail.add_m_stockdetailay();
+    d->set_m_stockid(code);
+    d->set_m_newprice(price);
+    d->set_m_volume(1000 + i * 13);
+    d->set_m_dalltrade(price * (1000 + i * 13) * 100);
+    d->set_m_i64totalequity(100000000LL + i * 1000);
+    d->set_m_i64float(80000000LL + i * 1000);
+    d->set_m_dearningspershare((i % 50 - 5) / 10.0);
+    d->set_m_dliangbi(0.5 + (i % 20) / 10.0);
+    d->set_m_ilimitbus(i % 3 == 0 ? 4 : 0);
+    d->set_m_dannulinterest(0.05);
+    StockFacts f;
+    f.name = "Stock " + std::to_string(i);
+    f.bFlagY = true;
+    f.bHasIndustries = true;
+    f.industries = "Banks,Finance";
+    r.facts[code] = f;
+  }
+  r.rank = rank.SerializeAsString();
+  r.detail = detail.SerializeAsString();
+  return r;
+}
+
+// The rank list's quote list, as its skin makes it, in a paint manager without a window.
+struct ListScene {
+  CPaintManagerUI manager;
+  CListExUI* list = nullptr;
+  ListScene() {
+    list = new CListExUI();
+    for (int c = 0; c < SLC_COUNT; ++c) {
+      auto* item = new CListContainerHeaderItemUI();
+      if (kWidths[c] == 0) item->SetVisible(false);
+      item->SetFixedWidth(kWidths[c]);
+      list->Add(item);
+    }
+    manager.AttachDialog(list);
+    list->InitListCtrl();
+  }
+};
+
+std::vector<StockFacts> FactsOf(const std::unordered_map<std::string, StockFacts>& table,
+                                const std::vector<StockCode>& codes) {
+  std::vector<StockFacts> facts;
+  facts.reserve(codes.size());
+  for (const StockCode& code : codes) {
+    auto it = table.find(std::string(code.view()));
+    facts.push_back(it == table.end() ? StockFacts() : it->second);
+  }
+  return facts;
+}
+
+// The network thread's part: both replies into the current table.
+void ReadReplies(const Replies& r, StockListTable& current, StockListTable& previous) {
+  std::vector<StockRankRow> ranked;
+  std::string error;
+  ParseStockRankReply(r.rank, &ranked, &error);
+  std::vector<StockCode> codes;
+  codes.reserve(ranked.size());
+  for (const auto& row : ranked) codes.push_back(row.code);
+  StockListTable fresh;
+  BuildRankTable(ranked, FactsOf(r.facts, codes), "", &fresh);
+  previous.Swap(current);
+  current.Swap(fresh);
+  std::vector<QuoteDetailRow> snapshot;
+  ParseStockDetailReply(r.detail, &snapshot, &error);
+  codes.clear();
+  for (const auto& row : snapshot) codes.push_back(row.code);
+  MergeSnapshotIntoTable(snapshot, FactsOf(r.facts, codes), &current);
+}
+
+// The UI thread's part: the rows shown, the control rebuilt, one page painted.
+void ShowAndPaint(ListScene& scene, krvbench::MemoryCanvas& canvas, const StockListTable& current,
+                  const StockListTable& previous) {
+  std::vector<ShownStockRow> rows = BuildShownRows(current, previous, RowFilter::RankList);
+  SortShownRows(rows, SLC_CODE, 2, true);
+  scene.list->RemoveAll();
+  for (const ShownStockRow& shown : rows) {
+    auto* row = new CListTextExtElementUI;
+    row->SetFixedHeight(kRowHeight);
+    scene.list->Add(row);
+    row->SetCheckable(true);
+    row->SetCheck(shown.bChecked);
+    for (int col = SLC_NUMBER; col < SLC_COUNT; ++col) row->SetText(col, shown.texts[col].c_str(), shown.changes[col]);
+  }
+  scene.manager.SetLayoutRect(RECT{0, 0, kWidth, kHeight});
+  scene.manager.Paint(canvas.dc.GetSafeHdc(), RECT{0, 0, kWidth, kHeight});
+}
+
+void BM_RankListRefresh(benchmark::State& state) {
+  InitUi();
+  ListScene scene;
+  krvbench::MemoryCanvas canvas(kWidth, kHeight);
+  StockListTable current, previous;
+  int tick = 0;
+  for (auto _ : state) {
+    ReadReplies(MakeReplies(tick++), current, previous);
+    ShowAndPaint(scene, canvas, current, previous);
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_RankListUiThread(benchmark::State& state) {
+  InitUi();
+  ListScene scene;
+  krvbench::MemoryCanvas canvas(kWidth, kHeight);
+  StockListTable current, previous;
+  ReadReplies(MakeReplies(0), current, previous);
+  ReadReplies(MakeReplies(1), current, previous);
+  for (auto _ : state) ShowAndPaint(scene, canvas, current, previous);
+}
+
+// The baseline: the same replies parsed, 26 strings formatted per row, std::sort, one page of a grid.
+void BM_BareRefresh(benchmark::State& state) {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  int tick = 0;
+  for (auto _ : state) {
+    const Replies& r = MakeReplies(tick++);
+    QZ::QZ_VXN_ASK_STOCK_RANK_RES rank;
+    QZ::QZ_VXN_ASK_STOCK_DETAIL_RES detail;
+    rank.ParseFromString(r.rank);
+    detail.ParseFromString(r.detail);
+    std::vector<std::array<std::string, SLC_COUNT>> rows(static_cast<size_t>(rank.m_stockdetailay_size()));
+    char text[64];
+    for (int i = 0; i < rank.m_stockdetailay_size(); ++i) {
+      const auto& a = rank.m_stockdetailay(i);
+      const auto& d = detail.m_stockdetailay(i);  // the baseline knows the replies line up
+      const double v[SLC_COUNT] = {0, double(i + 1), 0, 0, 0, a.m_newprice(), a.m_rise(), a.m_rate(), a.m_buyprice1(),
+                                   a.m_sellprice1(), double(d.m_i64totalequity()) * a.m_newprice(), a.m_volume(),
+                                   d.m_dalltrade(), a.m_volume() * 100 / double(d.m_i64float()) * 100, d.m_dliangbi(),
+                                   a.m_newprice() / d.m_dearningspershare(), a.m_yearhigh(), a.m_yearlow(), a.m_open(),
+                                   a.m_lastclose(), a.m_high(), a.m_low(),
+                                   (a.m_high() - a.m_low()) / a.m_lastclose() * 100, d.m_dannulinterest() * 100, 0, 0};
+      auto& row = rows[static_cast<size_t>(i)];
+      for (int c = 0; c < SLC_COUNT; ++c) {
+        std::snprintf(text, sizeof(text), "%.2f", v[c]);
+        row[c] = text;
+      }
+      row[SLC_FULL_CODE] = row[SLC_CODE] = a.m_stockid();
+      row[SLC_NAME] = r.facts.at(a.m_stockid()).name;
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x[SLC_CODE] < y[SLC_CODE]; });
+    QPainter p(&image);
+    p.fillRect(image.rect(), Qt::black);
+    p.setPen(Qt::white);
+    const int visible = kHeight / kRowHeight;
+    for (int r = 0; r < visible && r < static_cast<int>(rows.size()); ++r) {
+      int x = 0;
+      for (int c = 0; c < SLC_COUNT; ++c) {
+        if (!kWidths[c]) continue;
+        p.drawText(QRect(x, r * kRowHeight, kWidths[c], kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromLatin1(rows[static_cast<size_t>(r)][c].c_str()));
+        x += kWidths[c];
+      }
+    }
+    p.end();
+    benchmark::DoNotOptimize(image.bits());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+BENCHMARK(BM_RankListRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankListUiThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRefresh)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Keeps each benchmark's median CPU time so that the ratio can be printed after the table.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      times[run.run_name.str()] = run.GetAdjustedCPUTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+int main(int argc, char** argv) {
+  // The machine is shared: by default each benchmark runs five times, interleaved at random with the
+  // others, and the ratio comes from the medians. Flags given on the command line still win.
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=5";
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  MakeReplies(0);  // built before timing
+  MakeReplies(1);
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double list = reporter.times["BM_RankListRefresh"];
+  const double bare = reporter.times["BM_BareRefresh"];
+  if (bare > 0) std::printf("rank list refresh / bare baseline, 10,000 rows: %.2fx (goal <= 2x)\n", list / bare);
+  if (reporter.times.count("BM_RankListUiThread")) {
+    std::printf("UI thread part of the refresh (CPU): %.1f ms\n", reporter.times["BM_RankListUiThread"]);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,181 @@
+#include "market/QuoteListDlg.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "common/Format.h"
+#include "net/ClientAsk.h"
+#include "platform/dui/UIListElements.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/win/WinMessages.h"
+
+namespace {
+
+constexpr const char* kListName = "US_Stock_Listex";
+constexpr const char* kHeaderName = "US_Stock_Listex_head";
+
+CListTextExtElementUI* AsStockRow(CControlUI* control) {
+  return control ? dynamic_cast<CListTextExtElementUI*>(control) : nullptr;
+}
+
+StockCode RowCode(const CListTextExtElementUI* row) {
+  const char* text = row->GetText(SLC_FULL_CODE);
+  return StockCode(text ? text : "");
+}
+
+}  // namespace
+
+CQuoteListDlg::CQuoteListDlg(CWnd* pParent, const char* className, int* pLastSortColumn)
+    : CUIDialog(kPageTemplate, pParent),
+      m_szClassName(className),
+      m_pLastSortColumn(pLastSortColumn),
+      m_sort(MakeStockListSortState(SLC_CODE)) {}
+
+CQuoteListDlg::~CQuoteListDlg() { m_life.Revoke(); }
+
+BOOL CQuoteListDlg::CreatePage(CWnd* pParent) { return CDialog::Create(kPageTemplate, pParent); }
+
+void CQuoteListDlg::OnDestroy() {
+  // Nothing of the page may run once its window is going: replies and timers are cut off here, and
+  // a reply that is being handled on another thread is waited for.
+  m_life.Revoke();
+  CUIDialog::OnDestroy();
+}
+
+void CQuoteListDlg::BindList() {
+  m_pList = dynamic_cast<CListExUI*>(m_PaintManager.FindControl(kListName));
+  m_pHeader = dynamic_cast<CListHeaderUI*>(m_PaintManager.FindControl(kHeaderName));
+  if (!m_pHeader && m_pList) m_pHeader = m_pList->GetHeader();
+  m_sort = MakeStockListSortState(*m_pLastSortColumn);
+  if (m_pHeader) {
+    std::vector<bool> sortable(SLC_COUNT, false);
+    std::vector<int> types(SLC_COUNT, 0);
+    for (int col = 0; col < SLC_COUNT; ++col) {
+      if (CListHeaderItemUI* item = m_pHeader->GetHeaderItem(col)) {
+        sortable[col] = item->IsSortable();
+        types[col] = item->GetSortType();
+      }
+    }
+    m_sort = ListSortState(std::move(sortable), std::move(types), *m_pLastSortColumn);
+  }
+  m_sort.InitialSort();
+  ShowSortModes();
+  if (m_pList) {
+    m_pList->InitListCtrl();
+    m_pList->SetTextColorCallback(this);
+  }
+}
+
+void CQuoteListDlg::ShowSortModes() {
+  if (!m_pHeader) return;
+  for (int col = 0; col < SLC_COUNT; ++col) {
+    if (CListHeaderItemUI* item = m_pHeader->GetHeaderItem(col)) item->SetSortMode(m_sort.Mode(col));
+  }
+}
+
+void CQuoteListDlg::ShowRows(RowFilter filter) {
+  if (!m_pList) return;
+  std::vector<ShownStockRow> rows;
+  {
+    CReadLockGuard hold(m_lock);
+    rows = BuildShownRows(m_current, m_previous, filter);
+  }
+  // The rows go in already in the header's order, so the list is built once and not re-sorted.
+  ListSortState::Order order;
+  if (m_sort.Active(&order)) SortShownRows(rows, order.column, order.sortType, order.ascending);
+  m_pList->RemoveAll();
+  for (const ShownStockRow& shown : rows) {
+    auto* row = new CListTextExtElementUI;
+    row->SetFixedHeight(kRowHeight);
+    m_pList->Add(row);
+    row->SetAttribute("style", "listex_item_check");
+    row->SetCheckable(true);
+    row->SetCheck(shown.bChecked);
+    for (int col = SLC_NUMBER; col < SLC_COUNT; ++col) row->SetText(col, shown.texts[col].c_str(), shown.changes[col]);
+  }
+}
+
+void CQuoteListDlg::SortList(const ListSortState::Order& order) {
+  if (m_pList) m_pList->SortItems(&CompareListItems<CListTextElementUI>, order.column, order.sortType, order.ascending);
+}
+
+bool CQuoteListDlg::HandleListNotify(TNotifyUI& msg) {
+  if (msg.sType == "listheaderclick") {
+    OnHeaderClick(msg.pSender);
+    return true;
+  }
+  if (msg.sType == "sortcomplete") {
+    if (m_pList && msg.pSender == m_pList) {
+      for (int i = 0; i < m_pList->GetCount(); ++i) {
+        if (auto* row = AsStockRow(m_pList->GetItemAt(i))) {
+          CString number;
+          number.Format("%d", i + 1);
+          row->SetText(SLC_NUMBER, number.GetString(), 0);
+        }
+      }
+    }
+    return true;
+  }
+  if (msg.sType == "itemdbclick") {
+    CListTextExtElementUI* row = AsStockRow(msg.pSender);
+    if (!row || !m_pList || row->GetOwner() != static_cast<IListOwnerUI*>(m_pList)) return false;
+    OnOpenRow(row);
+    return true;
+  }
+  if (msg.sType == "listitemchecked") {
+    CListTextExtElementUI* row = AsStockRow(msg.pSender);
+    if (!row || !m_pList || row->GetOwner() != static_cast<IListOwnerUI*>(m_pList)) return false;
+    OnRowChecked(row, msg.wParam != 0);
+    return true;
+  }
+  return false;
+}
+
+void CQuoteListDlg::OnHeaderClick(CControlUI* control) {
+  auto* item = dynamic_cast<CListHeaderItemUI*>(control);
+  if (!item || !m_pHeader || item->GetParent() != m_pHeader) return;
+  if (strcmp(item->GetClass(), "ListContainerHeaderItem") != 0) return;
+  const int column = m_pHeader->GetItemIndex(item);
+  ListSortState::Order order;
+  if (!m_sort.Click(column, &order)) return;
+  *m_pLastSortColumn = column;
+  ShowSortModes();
+  SortList(order);
+}
+
+void CQuoteListDlg::OnOpenRow(CControlUI* control) {
+  auto* row = AsStockRow(control);
+  if (!row) return;
+  StockCode code = RowCode(row);
+  PublishBrowseList();
+  if (CWnd* main = AfxGetMainWnd()) {
+    ::SendMessageA(main->GetSafeHwnd(), WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&code), 0);
+  }
+}
+
+void CQuoteListDlg::OnRowChecked(CControlUI* control, bool checked) {
+  auto* row = AsStockRow(control);
+  if (!row) return;
+  theClientAsk.AskUpdateSelfStockId(NetMsgCallback(), checked ? 1 : 2, {RowCode(row)});
+}
+
+void CQuoteListDlg::PublishBrowseList() {
+  if (!m_pList) return;
+  std::vector<StockCode> codes;
+  codes.reserve(static_cast<size_t>(m_pList->GetCount()));
+  for (int i = 0; i < m_pList->GetCount(); ++i) {
+    if (auto* row = AsStockRow(m_pList->GetItemAt(i))) codes.push_back(RowCode(row));
+  }
+  theClientAsk.SetBrowseListFlag(1);
+  theClientAsk.SetBrowseList(std::move(codes));
+}
+
+DWORD CQuoteListDlg::GetItemTextColor(CControlUI* pRow, int nRow, int nColumn, DWORD dwDefault) {
+  auto* row = AsStockRow(pRow);
+  if (!row || !m_pList || row->GetOwner() != static_cast<IListOwnerUI*>(m_pList)) return dwDefault;
+  return StockListCellColour(nColumn, row->GetText(nColumn), row->GetText(SLC_LAST_CLOSE), dwDefault);
+}
+
+void CQuoteListDlg::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (CWnd* main = AfxGetMainWnd()) ::PostMessageA(main->GetSafeHwnd(), message, wParam, lParam);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The window side of the 26-column quote list "US_Stock_Listex" that every stock list shows: it finds
+// the list and its header, rebuilds the rows from the page's tables, sorts by header clicks, colours
+// the cells, opens a stock on a double click, adds or removes a stock from the self-selected list by
+// its check box and publishes the rows as the browse list. The tables are filled off the UI thread
+// by the page's reply handler under m_lock; the UI thread reads them in ShowRows under the shared hold.
+//
+// A page derives from it (CStockListPage for the pages that show a set of codes, CUsStockList for the
+// rankings), passes its class name for the log lines and the variable that keeps its last sorted
+// column, calls BindList from InitWindow and HandleListNotify from Notify.
+#include <vector>
+
+#include "common/RWSpinLock.h"
+#include "market/StockListRows.h"
+#include "net/LifetimeToken.h"
+#include "platform/dui/UIList.h"
+#include "ui/UIDialog.h"
+
+class CListTextExtElementUI;
+
+class CQuoteListDlg : public CUIDialog, public IListTextColorCallbackUI {
+ public:
+  static constexpr UINT kPageTemplate = 130;
+  static constexpr int kRowHeight = 30;
+
+  // pLastSortColumn: where the page keeps the column the user sorted last (3 at start); a page's
+  // own member, or one value shared by every page of a class.
+  CQuoteListDlg(CWnd* pParent, const char* className, int* pLastSortColumn);
+  ~CQuoteListDlg() override;
+
+  DWORD GetItemTextColor(CControlUI* pRow, int nRow, int nColumn, DWORD dwDefault) override;
+
+  // Makes the page window a child of pParent; FALSE when the window could not be made.
+  BOOL CreatePage(CWnd* pParent);
+
+  CListExUI* GetStockList() const { return m_pList; }
+  // The column sorted now and its direction; false when no column is sorted.
+  bool GetActiveSort(ListSortState::Order* order) const { return m_sort.Active(order); }
+
+ protected:
+  // Finds the list and its header, reads the sortable columns from the header, sorts the last sorted
+  // column ascending and installs the colour callback.
+  void BindList();
+  // Rebuilds every row from m_current (shared hold of m_lock), then sorts as the header says.
+  void ShowRows(RowFilter filter);
+  // The list events every stock list handles alike; true when msg was one of them.
+  bool HandleListNotify(TNotifyUI& msg);
+  // Publishes the full codes of the list's rows, in list order, as the request layer's browse list.
+  void PublishBrowseList();
+  // Posts the message to the application's main window (mouse moves, back pairs).
+  static void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnDestroy() override;
+
+  const char* m_szClassName;
+  CRWSpinLock m_lock;       // guards m_current and m_previous
+  StockListTable m_current;
+  StockListTable m_previous;
+  CLifetimeToken m_life;    // every reply callback and timer of the page carries it
+
+ private:
+  void SortList(const ListSortState::Order& order);
+  void ShowSortModes();
+  void OnHeaderClick(CControlUI* item);
+  void OnOpenRow(CControlUI* row);
+  void OnRowChecked(CControlUI* row, bool checked);
+
+  int* m_pLastSortColumn;
+  ListSortState m_sort;
+  CListExUI* m_pList = nullptr;
+  CListHeaderUI* m_pHeader = nullptr;
+};

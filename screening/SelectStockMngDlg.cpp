@@ -1,0 +1,189 @@
+#include "screening/SelectStockMngDlg.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "common/AppSettings.h"
+#include "platform/dui/UIBrowserTab.h"
+#include "platform/dui/UIContainer.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/WinMessages.h"
+#include "platform/win/WinUser.h"
+#include "screening/AddSelectStockNameDlg.h"
+#include "screening/ScreenMasks.h"
+#include "screening/ScreenerFile.h"
+#include "screening/SelectStockChildDlg.h"
+#include "screening/SelectStockProgressBase.h"
+#include "common/Log.h"
+#include "ui/MsgWnd.h"
+
+namespace {
+constexpr UINT kPageTemplate = 130;
+constexpr int kScreenerMainTab = 6;
+
+// Milliseconds since the machine started, as the identifier's last number.
+int TickCountMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int>(static_cast<unsigned>(ts.tv_sec * 1000 + ts.tv_nsec / 1000000));
+}
+}  // namespace
+
+CSelectStockMngDlg::CSelectStockMngDlg(CWnd* pParent) : CUIDialog(kPageTemplate, pParent) {}
+
+CSelectStockMngDlg::~CSelectStockMngDlg() = default;
+
+BOOL CSelectStockMngDlg::CreatePage(CWnd* pParent) { return CDialog::Create(kPageTemplate, pParent); }
+
+void CSelectStockMngDlg::InitWindow() {
+  m_tabs.Attach(&m_PaintManager, dynamic_cast<CContainerUI*>(m_PaintManager.FindControl("SelectSk_Navigate")),
+                dynamic_cast<CTabLayoutUI*>(m_PaintManager.FindControl("SelectSktab_switch")), "SelectSkTab_style");
+  ClearFileOnce();
+}
+
+// The first start of this version clears the screeners of older ones, once.
+void CSelectStockMngDlg::ClearFileOnce() {
+  if (g_AppSettings.DeleteSelectStockCache == 2) return;
+  const std::string path = ScreenerFilePath();
+  if (PathFileExistsA(path.c_str())) DeleteFileA(path.c_str());
+  g_AppSettings.MarkSelectStockCacheDeleted();
+}
+
+void CSelectStockMngDlg::ShowRegions(bool bHaveTabs) {
+  if (CControlUI* empty = m_PaintManager.FindControl("emptyRegion")) empty->SetVisible(!bHaveTabs);
+  if (CControlUI* have = m_PaintManager.FindControl("haveRegion")) have->SetVisible(bHaveTabs);
+}
+
+CStockFilterContent* CSelectStockMngDlg::MakeNewScreener(const CString& name) {
+  auto* record = new CStockFilterContent;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  record->m_strName = name;
+  record->m_strId.Format("%d%d%d%d%d%d%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                         local.tm_min, local.tm_sec, TickCountMs());
+  record->m_nPeriods = 0x40;
+  record->m_nLogic = 0;
+  record->m_nConditions = COND_TAMSEL | COND_VORRICK | COND_PELLARO;
+  record->m_nMarkets = MARKET_ALL;
+  record->m_nModes = 0;
+  record->m_bSaved = false;
+  record->m_nDate = TodayDateNumber();
+  return record;
+}
+
+void CSelectStockMngDlg::AddScreener() {
+  if (m_tabs.GetCount() >= kMaxScreeners) {
+    ShowMessageBox(m_hWnd, "选股器数量已超出最大限制", 0, "确认", "取消");
+    return;
+  }
+  CStringSet names;
+  for (const CString& text : m_tabs.TabTexts()) names.insert(text);
+  CString name;
+  if (!CAddSelectStockNameDlg::Ask(m_hWnd, names, &name)) return;
+  // A new screener reaches the file only when its settings are saved.
+  AdoptScreener(MakeNewScreener(name), true);
+}
+
+void CSelectStockMngDlg::AdoptScreener(CStockFilterContent* pContent, bool bSelect) {
+  m_arrContents.push_back(pContent);
+  AddScreenerTab(pContent, bSelect);
+}
+
+void CSelectStockMngDlg::AddScreenerTab(CStockFilterContent* pContent, bool bSelect) {
+  ShowRegions(true);
+  auto* tab = new CSelectStockChildDlg(this);
+  if (!tab->CreateTab(this)) {
+    delete tab;
+    m_arrContents.erase(std::remove(m_arrContents.begin(), m_arrContents.end(), pContent), m_arrContents.end());
+    delete pContent;
+    if (m_tabs.GetCount() == 0) ShowRegions(false);
+    return;
+  }
+  tab->ShowContent(pContent);
+  const int index = m_tabs.AddTabPage(m_tabs.GetCount(), pContent->m_strName, pContent->m_strName, tab, bSelect);
+  if (bSelect) m_tabs.SelectTab(index);
+}
+
+void CSelectStockMngDlg::CloseTab(CControlUI* pSender, WPARAM wParam) {
+  m_tabs.CloseTab(pSender, wParam, [this](BrowserTabPage& entry) {
+    // The tab's own record, by identity: two records of one name in a damaged file must not leave the
+    // collection pointing at the one the tab is about to free.
+    auto* tab = dynamic_cast<CSelectStockChildDlg*>(entry.pChild);
+    CStockFilterContent* record = tab ? tab->GetContent() : nullptr;
+    m_arrContents.erase(std::remove(m_arrContents.begin(), m_arrContents.end(), record), m_arrContents.end());
+  });
+  SaveScreeners();
+  if (m_tabs.GetCount() == 0) ShowRegions(false);
+}
+
+void CSelectStockMngDlg::SaveScreeners() {
+  if (!SaveScreenerFile(ScreenerFilePath(), m_arrContents))
+    WriteLog(LOG_ERROR, "screener file %s could not be written\n", ScreenerFilePath().c_str());
+}
+
+void CSelectStockMngDlg::LoadScreeners() {
+  std::vector<std::unique_ptr<CStockFilterContent>> records;
+  LoadScreenerFile(ScreenerFilePath(), &records);
+  bool first = true;
+  for (auto& record : records) {
+    if (m_tabs.GetCount() >= kMaxScreeners) break;
+    AdoptScreener(record.release(), first);
+    first = false;
+  }
+}
+
+CSelectStockChildDlg* CSelectStockMngDlg::SelectedScreener() const {
+  BrowserTabPage* entry = m_tabs.SelectedEntry();
+  return entry ? dynamic_cast<CSelectStockChildDlg*>(entry->pChild) : nullptr;
+}
+
+void CSelectStockMngDlg::Notify(TNotifyUI& msg) {
+  CControlUI* sender = msg.pSender;
+  const CDuiString name = sender ? sender->GetName() : CDuiString();
+  const bool isTab = sender && CDuiString(sender->GetClass()) == "BrowserTabUI";
+  if (msg.sType == "windowinit") {
+    LoadScreeners();
+  } else if (msg.sType == "click" && name.CompareNoCase("addSelectSkBtn") == 0) {
+    AddScreener();
+    return;
+  } else if (msg.sType == "selectchanged" && isTab) {
+    m_tabs.ShowTab(sender);
+    return;
+  } else if (msg.sType == "tabclose" && isTab) {
+    CloseTab(sender, msg.wParam);
+    return;
+  }
+  CUIDialog::Notify(msg);
+}
+
+bool CSelectStockMngDlg::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  switch (uMsg) {
+    case WM_MOUSEMOVE:
+      if (CWnd* main = AfxGetMainWnd()) ::PostMessageA(main->GetSafeHwnd(), WM_MOUSEMOVE, wParam, lParam);
+      return CUIDialog::HandleMessage(uMsg, wParam, lParam, pResult);
+    case WM_PAGE_REFRESH:
+      *pResult = m_tabs.RefreshSelectedTabPage(m_hWnd);
+      return true;
+    case WM_NAV_BACK:
+      if (HWND main = ::GetParent(m_hWnd)) ::PostMessageA(main, WM_NAV_BACK, kScreenerMainTab, lParam);
+      *pResult = 0;
+      return true;
+    case WM_SAVE_DATA:
+      SaveScreeners();
+      *pResult = 0;
+      return true;
+    default:
+      return CUIDialog::HandleMessage(uMsg, wParam, lParam, pResult);
+  }
+}
+
+CWnd* MakeScreenerPage(CWnd* parent) {
+  auto* page = new CSelectStockMngDlg(parent);
+  if (!page->CreatePage(parent)) {
+    delete page;
+    return nullptr;
+  }
+  return page;
+}

@@ -1,0 +1,362 @@
+// The market tab hosts, their list pages and the self-selected page inside the real main window,
+// signed in to the local market server on loopback: rows filled from the ranking and the snapshot,
+// the page table (descriptor and back pair of every page), going back, the US new issues over HTTP,
+// replies that fail, and a page destroyed while its reply is on the way.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_LOGIN.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_RANK.pb.h"
+#include "app/HalvexDlg.h"
+#include "app/MainTabPages.h"
+#include "common/AppSettings.h"
+#include "common/Log.h"
+#include "market/MarketHostDlg.h"
+#include "market/MarketListPage.h"
+#include "market/MarketPages.h"
+#include "net/AskTypes.h"
+#include "net/ClientAsk.h"
+#include "net/LoginSession.h"
+#include "platform/dui/UIButton.h"
+#include "platform/dui/UIListElements.h"
+#include "platform/dui/UIResource.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/win/UiThread.h"
+#include "platform/win/WinMessages.h"
+#include "selflist/SelfListPages.h"
+#include "selflist/SelfMngDlg.h"
+#include "selflist/SelfStockDlg.h"
+#include "tests/support/TempAppDir.h"
+#include "tools/marketsim/MarketServer.h"
+#include "tools/marketsim/NewIssueHttp.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct SignIn {
+  std::atomic<bool> done{false};
+  std::atomic<bool> failed{false};
+
+  NetMsgCallback Callback() { return NetMsgCallback::Member(&SignIn::OnReply, this); }
+  bool OnReply(const Min_Net_MsgBody& head, const std::string& payload, const int64_t& askType, const int64_t&) {
+    std::string error;
+    if (head.m_lresult() != 0) return failed = true;
+    if (askType == ASK_STOCKEX_STOCKNAME) {
+      CodeTableReply table;
+      if (ParseCodeTableReply(payload, &table, &error) != ReplyResult::Ok) return failed = true;
+      theClientAsk.SetStockTable(table.stocks);
+      theClientAsk.SetTradableStockTable(table.tradable);
+      theClientAsk.SetStockIndustries(table.industries);
+      theClientAsk.AskLogin(Callback(), "demo", "123456");
+    } else if (askType == ASK_ACCMNG_LOGIN) {
+      QZ::QZ_VXN_ASK_ACCMNG_LOGIN_RES reply;
+      if (!reply.ParseFromString(payload) || reply.m_errcode() != 0) return failed = true;
+      StoreLoginSession(reply, "demo");
+      done = true;
+    }
+    return true;
+  }
+};
+
+std::string CodeField(const std::string& field) { return std::string(field.c_str()); }
+
+class MarketPagesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitUi();
+    InitLog();
+    ASSERT_TRUE(SetSkinZipFromResource());
+    ASSERT_TRUE(LoadSkinIndex());
+    marketsim::ServerOptions options;
+    options.stocksPerMarket = 200;
+    s_server = new marketsim::MarketServer(options);
+    ASSERT_TRUE(s_server->Start());
+    s_http = new marketsim::NewIssueHttpServer;
+    ASSERT_TRUE(s_http->Start(0));
+    theClientAsk.Start();
+    theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
+    s_signIn = new SignIn;
+    theClientAsk.AskStockName(s_signIn->Callback(), false);
+    ASSERT_TRUE(PumpMessagesUntil([] { return s_signIn->done || s_signIn->failed; }, 30000));
+    ASSERT_FALSE(s_signIn->failed);
+  }
+  static void TearDownTestSuite() {
+    theClientAsk.Shutdown();
+    s_http->Stop();
+    s_server->Stop();
+    delete s_http;
+    delete s_server;
+    delete s_signIn;
+  }
+
+  void SetUp() override {
+    m_dir.write("config.ini", "[URL]\r\nNewStock=" + s_http->BaseUrl() + "\r\n");
+    g_AppSettings.Load();
+    RegisterMarketPages();
+    RegisterSelfListPages();
+    s_server->ClearReceived();
+    m_dlg = std::make_unique<CHalvexDlg>();
+    m_app.m_pMainWnd = m_dlg.get();
+    ASSERT_TRUE(m_dlg->Create(CHalvexDlg::kTemplateId, nullptr));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Host(MAIN_TAB_CN) && Host(MAIN_TAB_CN)->GetCurrentPage() == 0; }, 10000));
+  }
+  void TearDown() override {
+    if (m_dlg && m_dlg->GetSafeHwnd()) m_dlg->DestroyWindow();
+    m_dlg.reset();
+    m_app.m_pMainWnd = nullptr;
+    ClearMainTabPages();
+    theClientAsk.SetCurrentPage(nullptr);
+  }
+
+  CMarketHostDlg* Host(int tab) { return dynamic_cast<CMarketHostDlg*>(m_dlg->GetTabPage(tab)); }
+  CMarketListPage* ListPage(int tab, int index) {
+    CMarketHostDlg* host = Host(tab);
+    return host ? dynamic_cast<CMarketListPage*>(host->GetPage(index)) : nullptr;
+  }
+  // Shows a page the way Esc brings it back: the main window selects the tab, the host the page.
+  void ShowPage(int tab, int index) { ::PostMessageA(m_dlg->GetSafeHwnd(), WM_NAV_BACK, tab, index); }
+  bool WaitRows(CQuoteListDlg* list, int timeoutMs = 20000) {
+    return PumpMessagesUntil([&] { return list->GetStockList() && list->GetStockList()->GetCount() > 0; }, timeoutMs);
+  }
+  void Capture(HWND hwnd, const char* name) {
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+    PumpMessages();
+    EXPECT_TRUE(CaptureWindowToPng(hwnd, (TestArtifactDir() + name).c_str()));
+  }
+
+  static marketsim::MarketServer* s_server;
+  static marketsim::NewIssueHttpServer* s_http;
+  static SignIn* s_signIn;
+  TempAppDir m_dir;
+  CWinApp m_app;
+  std::unique_ptr<CHalvexDlg> m_dlg;
+};
+
+marketsim::MarketServer* MarketPagesTest::s_server = nullptr;
+marketsim::NewIssueHttpServer* MarketPagesTest::s_http = nullptr;
+SignIn* MarketPagesTest::s_signIn = nullptr;
+
+TEST_F(MarketPagesTest, ChinaListPageShowsRankedRowsCompletedByTheSnapshot) {
+  auto* host = Host(MAIN_TAB_CN);
+  ASSERT_NE(host, nullptr);
+  auto* option = dynamic_cast<COptionUI*>(host->GetPaintManager().FindControl("CN_HA_Tab"));
+  ASSERT_NE(option, nullptr);
+  option->Selected(true);  // what a click on "上海A股" does
+  CMarketListPage* page = ListPage(MAIN_TAB_CN, 2);
+  ASSERT_NE(page, nullptr);
+  CUsStockList* list = page->GetStockList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitRows(list));
+  EXPECT_EQ(host->GetCurrentPage(), 2);
+
+  // The ranking of the list, then its snapshot by the list code without padding.
+  EXPECT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) {
+    if (e.askType != ASK_STOCK_RANK) return false;
+    QZ::QZ_VXN_ASK_STOCK_RANK_REQ req;
+    return req.ParseFromString(e.payload) && req.m_strmarketid() == "CNC_SHA" && req.m_strmarkettype() == "CNS" &&
+           req.m_singlesize() == 10000 && req.m_sorttype() == 2 && req.m_page() == 0;
+  }, 1, 1000ms));
+  EXPECT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) {
+    if (e.askType != ASK_STOCK_DETAIL) return false;
+    QZ::QZ_VXN_ASK_STOCK_DETAIL_REQ req;
+    return req.ParseFromString(e.payload) && req.m_stockiday_size() == 1 && req.m_stockiday(0) == "CNC_SHA" &&
+           req.m_markettype() == "CNS";
+  }, 1, 1000ms));
+
+  CListExUI* rows = list->GetStockList();
+  int previous = -1;
+  for (int i = 0; i < rows->GetCount(); ++i) {
+    auto* row = dynamic_cast<CListTextExtElementUI*>(rows->GetItemAt(i));
+    ASSERT_NE(row, nullptr);
+    const std::string full = row->GetText(SLC_FULL_CODE);
+    EXPECT_EQ(full.substr(0, 2), "SH");
+    EXPECT_EQ(std::string(row->GetText(SLC_CODE)), full.substr(2));
+    EXPECT_STRNE(row->GetText(SLC_NAME), "");
+    EXPECT_EQ(std::string(row->GetText(SLC_NAME)).find("ST"), std::string::npos);
+    EXPECT_STRNE(row->GetText(SLC_MARKET_VALUE), "--");
+    EXPECT_STREQ(row->GetText(SLC_REGION), "上海");
+    EXPECT_EQ(std::string(row->GetText(SLC_NUMBER)), std::to_string(i + 1));
+    // Sorted by code, ascending, as the list starts.
+    const int code = std::atoi(row->GetText(SLC_CODE));
+    EXPECT_GT(code, previous);
+    previous = code;
+  }
+  Capture(m_dlg->GetSafeHwnd(), "market_cn_list.png");
+}
+
+TEST_F(MarketPagesTest, EveryPageOfTheTableRefreshesItsListAndGoesBackToItself) {
+  size_t count = 0;
+  const MarketPageSpec* pages = MarketPages(&count);
+  ASSERT_EQ(count, 25u);
+  int listPages = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const MarketPageSpec& spec = pages[i];
+    SCOPED_TRACE(spec.tag);
+    ASSERT_NE(Host(spec.nMainTab), nullptr);
+    CWnd* made = Host(spec.nMainTab)->GetPage(spec.nPageIndex);
+    ASSERT_NE(made, nullptr);
+    if (spec.kind == MarketPageKind::Slot) {
+      EXPECT_EQ(dynamic_cast<CMarketListPage*>(made), nullptr);
+      continue;
+    }
+    ++listPages;
+    auto* page = dynamic_cast<CMarketListPage*>(made);
+    ASSERT_NE(page, nullptr);
+    ShowPage(spec.nMainTab, spec.nPageIndex);
+    ASSERT_TRUE(PumpMessagesUntil([&] {
+      return m_dlg->GetCurrentMainTab() == spec.nMainTab && Host(spec.nMainTab)->GetCurrentPage() == spec.nPageIndex &&
+             CodeField(page->GetStockList()->GetRankListParam().szMarketID) == spec.marketId;
+    }, 5000));
+    RankListParam param = page->GetStockList()->GetRankListParam();
+    EXPECT_STREQ(param.szMarketType, spec.marketType);
+    EXPECT_STREQ(param.szSonMarketID, "");
+    EXPECT_EQ(param.nSortType, 2);
+    EXPECT_EQ(theClientAsk.GetCurrentPage(), page->GetSafeHwnd());
+    // Esc from another tab comes back here: the page posts its back pair.
+    ShowPage(MAIN_TAB_SELF, 0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return m_dlg->GetCurrentMainTab() == MAIN_TAB_SELF; }, 5000));
+    ::PostMessageA(page->GetSafeHwnd(), WM_NAV_BACK, 0, 0);
+    EXPECT_TRUE(PumpMessagesUntil([&] {
+      return m_dlg->GetCurrentMainTab() == spec.nMainTab && Host(spec.nMainTab)->GetCurrentPage() == spec.nPageIndex;
+    }, 5000));
+  }
+  EXPECT_EQ(listPages, 19);
+  // The hidden "沪深A股" option is selected by going back to its page all the same.
+  auto* hidden = dynamic_cast<COptionUI*>(Host(MAIN_TAB_CN)->GetPaintManager().FindControl("CN_HSA_Tab"));
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(hidden->IsVisible());
+  ShowPage(MAIN_TAB_CN, 4);
+  EXPECT_TRUE(PumpMessagesUntil([&] { return hidden->IsSelected() && Host(MAIN_TAB_CN)->GetCurrentPage() == 4; }, 5000));
+}
+
+TEST_F(MarketPagesTest, HongKongAndUsListsFill) {
+  for (auto [tab, index, capture] : {std::tuple{MAIN_TAB_HK, 1, "market_hk_list.png"}, std::tuple{MAIN_TAB_US, 2, "market_us_list.png"}}) {
+    ShowPage(tab, index);
+    CMarketListPage* page = ListPage(tab, index);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitRows(page->GetStockList()));
+    Capture(m_dlg->GetSafeHwnd(), capture);
+  }
+}
+
+TEST_F(MarketPagesTest, UsNewIssuesOverHttpAndBackToTheSubNewRanking) {
+  ShowPage(MAIN_TAB_US, 6);
+  auto* page = dynamic_cast<CUsNewStockDlg*>(Host(MAIN_TAB_US) ? Host(MAIN_TAB_US)->GetPage(6) : nullptr);
+  ASSERT_NE(page, nullptr);
+  CUsStockList* list = page->GetStockList();
+  ASSERT_TRUE(WaitRows(list));
+  EXPECT_STREQ(list->GetRankListParam().szMarketID, "USC_SECOND_NEW_STOCK");
+  auto* newTab = dynamic_cast<COptionUI*>(page->GetPaintManager().FindControl("US_NEW_Tab"));
+  ASSERT_NE(newTab, nullptr);
+  newTab->Selected(true);
+  CListExUI* issues = list->GetNewStockList();
+  ASSERT_NE(issues, nullptr);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return issues->GetCount() > 0; }, 10000));
+  EXPECT_EQ(list->GetListPage(), CUsStockList::kNewIssuePage);
+  auto* first = dynamic_cast<CListTextExtElementUI*>(issues->GetItemAt(0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->GetText(0), "1");
+  EXPECT_STRNE(first->GetText(1), "");
+  EXPECT_EQ(std::strlen(first->GetText(4)), 10u);  // a date from the millisecond stamp
+  Capture(m_dlg->GetSafeHwnd(), "market_us_new_issues.png");
+
+  // An answer whose state is not 1 leaves the rows as they are.
+  const int shown = issues->GetCount();
+  s_http->SetListBody(R"({"state":0,"data":{"data":[]}})");
+  ::PostMessageA(page->GetSafeHwnd(), WM_PAGE_REFRESH, 0, 0);
+  PumpMessagesUntil([] { return false; }, 300);
+  EXPECT_EQ(issues->GetCount(), shown);
+  s_http->SetListBody("");
+
+  auto* subNew = dynamic_cast<COptionUI*>(page->GetPaintManager().FindControl("US_SUBNEW_Tab"));
+  ASSERT_NE(subNew, nullptr);
+  subNew->Selected(true);
+  EXPECT_TRUE(PumpMessagesUntil([&] { return list->GetListPage() == CUsStockList::kRankingPage; }, 5000));
+}
+
+TEST_F(MarketPagesTest, FailedRepliesLeaveTheRowsAsTheyWere) {
+  ShowPage(MAIN_TAB_CN, 3);
+  CMarketListPage* page = ListPage(MAIN_TAB_CN, 3);
+  ASSERT_NE(page, nullptr);
+  CUsStockList* list = page->GetStockList();
+  ASSERT_TRUE(WaitRows(list));
+  const int shown = list->GetRowCount();
+  Min_Net_MsgBody ok;
+  Min_Net_MsgBody failedEnvelope;
+  failedEnvelope.set_m_lresult(1);
+  QZ::QZ_VXN_ASK_STOCK_RANK_RES failedRank;
+  failedRank.set_m_errcode(5);
+  failedRank.set_m_info("busy");
+  QZ::QZ_VXN_ASK_STOCK_RANK_RES emptyRank;
+  QZ::QZ_VXN_ASK_STOCK_DETAIL_RES failedDetail;
+  failedDetail.set_m_errcode(5);
+  struct Case {
+    const char* name;
+    const Min_Net_MsgBody& head;
+    std::string payload;
+    int64_t askType;
+  } cases[] = {
+      {"error code", ok, failedRank.SerializeAsString(), ASK_STOCK_RANK},
+      {"envelope failed", failedEnvelope, emptyRank.SerializeAsString(), ASK_STOCK_RANK},
+      {"payload does not parse", ok, std::string("\xff\xff\xff", 3), ASK_STOCK_RANK},
+      {"empty ranking", ok, emptyRank.SerializeAsString(), ASK_STOCK_RANK},
+      {"snapshot error code", ok, failedDetail.SerializeAsString(), ASK_STOCK_DETAIL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->OnRankListReply(c.head, c.payload, c.askType, 0);
+    PumpMessagesUntil([] { return false; }, 200);
+    EXPECT_EQ(list->GetRowCount(), shown);
+  }
+}
+
+TEST_F(MarketPagesTest, SelfSelectedPageFollowsTheServersList) {
+  ShowPage(MAIN_TAB_SELF, 0);
+  auto* self = dynamic_cast<CSelfMngDlg*>(m_dlg->GetTabPage(MAIN_TAB_SELF));
+  ASSERT_NE(self, nullptr);
+  CSelfStockDlg* page = self->GetSelfStockPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return page->GetRowCount() == 3; }, 20000));
+  Capture(m_dlg->GetSafeHwnd(), "market_self_selected.png");
+  // Every row is ticked: they are all in the list.
+  CListExUI* rows = page->GetStockList();
+  for (int i = 0; i < rows->GetCount(); ++i) {
+    auto* row = dynamic_cast<CListTextExtElementUI*>(rows->GetItemAt(i));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->GetCheck());
+  }
+  // Clearing a box removes the stock on the server; the list follows.
+  auto* first = dynamic_cast<CListTextExtElementUI*>(rows->GetItemAt(0));
+  page->GetPaintManager().SendNotify(first, "listitemchecked", 0, 0);
+  EXPECT_TRUE(PumpMessagesUntil([&] { return page->GetRowCount() == 2; }, 20000));
+  // Put it back for the other cases.
+  theClientAsk.AskUpdateSelfStockId(NetMsgCallback(), 1, {StockCode("SH600519")});
+  theClientAsk.AskUpdateSelfStockId(NetMsgCallback(), 1, {StockCode("SZ000001")});
+  theClientAsk.AskUpdateSelfStockId(NetMsgCallback(), 1, {StockCode("USAAPL")});
+  EXPECT_TRUE(PumpMessagesUntil([&] { return page->GetRowCount() == 3; }, 20000));
+  // Going back to the self page asks the main window for tab 4, sub-page 0.
+  ShowPage(MAIN_TAB_CN, 2);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return m_dlg->GetCurrentMainTab() == MAIN_TAB_CN; }, 5000));
+  ::PostMessageA(page->GetSafeHwnd(), WM_NAV_BACK, 0, 0);
+  EXPECT_TRUE(PumpMessagesUntil([&] { return m_dlg->GetCurrentMainTab() == MAIN_TAB_SELF; }, 5000));
+}
+
+TEST_F(MarketPagesTest, APageDestroyedWhileItsReplyIsOnTheWayReceivesNothing) {
+  s_server->Script().SetReplyDelay(ASK_STOCK_RANK, 400ms);
+  ShowPage(MAIN_TAB_CN, 6);
+  ASSERT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_STOCK_RANK; }, 1, 5000ms));
+  m_dlg->DestroyWindow();  // every host, page and list goes with it
+  m_dlg.reset();
+  m_app.m_pMainWnd = nullptr;
+  PumpMessagesUntil([] { return false; }, 800);  // the delayed reply arrives and is dropped
+  s_server->Script().SetReplyDelay(ASK_STOCK_RANK, 0ms);
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// The local and the server screening runs on real windows against the local market server on
+// loopback: each selects exactly the stocks that a direct computation over the same bars selects, the
+// run window ends as it should, and closing while a run goes on never hangs (a reply that comes late
+// or never).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/AppSettings.h"
+#include "common/Log.h"
+#include "net/AskTypes.h"
+#include "net/ClientAsk.h"
+#include "net/ReplyRecords.h"
+#include "platform/dui/UIContainer.h"
+#include "platform/dui/UIManager.h"
+#include "platform/mfc/Wnd.h"
+#include "platform/win/UiThread.h"
+#include "platform/win/WinMessages.h"
+#include "screening/ScreenBatches.h"
+#include "screening/ScreenLocalRule.h"
+#include "screening/ScreenMasks.h"
+#include "screening/SelectStockProgressDlg.h"
+#include "screening/SelectStockProgressNewDlg.h"
+#include "screening/StockFilterContent.h"
+#include "tests/screening/ScreenTestSupport.h"
+#include "tests/support/TempAppDir.h"
+#include "tests/window/TestWindow.h"
+#include "tools/marketsim/MarketData.h"
+#include "tools/marketsim/MarketServer.h"
+#include "tools/marketsim/ScreeningReplies.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The code table, as the login window loads it.
+struct CodeTable {
+  std::atomic<bool> done{false};
+  std::atomic<bool> failed{false};
+  bool OnReply(const Min_Net_MsgBody& head, const std::string& payload, const int64_t&, const int64_t&) {
+    CodeTableReply table;
+    if (head.m_lresult() != 0 || ParseCodeTableReply(payload, &table, nullptr) != ReplyResult::Ok) return failed = true;
+    theClientAsk.SetStockTable(table.stocks);
+    theClientAsk.SetTradableStockTable(table.tradable);
+    for (const auto& [board, codes] : table.boards) theClientAsk.SetBoardList(board, codes);
+    done = true;
+    return true;
+  }
+};
+
+class ScreenRunTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitScreenUi();
+    marketsim::ServerOptions options;
+    options.stocksPerMarket = 150;
+    s_server = new marketsim::MarketServer(options);
+    ASSERT_TRUE(s_server->Start());
+    theClientAsk.Start();
+    theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
+    s_table = new CodeTable;
+    theClientAsk.AskStockName(NetMsgCallback::Member(&CodeTable::OnReply, s_table), false);
+    ASSERT_TRUE(PumpMessagesUntil([] { return s_table->done || s_table->failed; }, 30000));
+    ASSERT_FALSE(s_table->failed);
+  }
+  static void TearDownTestSuite() {
+    theClientAsk.Shutdown();
+    s_server->Stop();
+    delete s_server;
+    delete s_table;
+  }
+  void SetUp() override {
+    m_owner.Attach(m_ownerWindow.hwnd());
+    m_record.m_strName = "测试";
+  }
+  void TearDown() override {
+    m_owner.Detach();
+    s_server->Script().SetReplyDelay(ASK_KLINE_DAYLINE, 0ms);
+    s_server->Script().DropReplies(ASK_KLINE_DAYLINE, 0);
+  }
+
+  // The stocks of the Shanghai A shares that the rule selects over the server's own bars.
+  std::vector<StockCode> Direct(const std::set<StockCode>& set, int conditions, int modes,
+                                const std::vector<int>& periods) {
+    std::vector<StockCode> out;
+    const int64_t now = std::time(nullptr);
+    const int64_t ref = StalenessReference(now, TodayDateNumber());
+    for (const StockCode& code : set) {
+      const marketsim::SimStock* stock = s_server->Data().Find(std::string(code.view()));
+      if (!stock) continue;
+      bool all = true;
+      for (size_t k = 0; k < periods.size() && all; ++k) {
+        LocalScreenRule rule;
+        rule.conditions = conditions;
+        rule.modes = modes;
+        rule.shortestPeriod = k + 1 == periods.size();
+        all = EvaluateBars(rule, marketsim::ScreeningBars(s_server->Data(), *stock, periods[k], 250, now), ref);
+      }
+      if (all) out.push_back(code);
+    }
+    return out;
+  }
+
+  template <class Run>
+  Run* Make(int periods, int conditions, int modes, const std::set<StockCode>& set) {
+    auto* run = new Run;
+    run->m_pOwner = &m_owner;
+    run->m_pContent = &m_record;
+    run->m_setStocks = set;
+    run->m_nPeriods = periods;
+    run->m_nConditions = conditions;
+    run->m_nModes = modes;
+    run->m_nDate = TodayDateNumber();
+    return run;
+  }
+
+  // Runs the window without a modal loop until it finished; returns its matches and closes it with
+  // the save button.
+  std::vector<StockCode> RunToFinish(CSelectStockProgressBase* run, const char* capture = nullptr) {
+    HWND hwnd = run->Create(m_ownerWindow.hwnd(), nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW);
+    EXPECT_NE(hwnd, nullptr);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return run->IsFinished(); }, 60000));
+    const std::vector<StockCode> matches = run->GetMatches();
+    CPaintManagerUI& pm = run->GetPaintManager();
+    m_completeText = pm.FindControl("completeTips")->GetText().GetString();
+    m_page = static_cast<CTabLayoutUI*>(pm.FindControl("progress_main_switch"))->GetCurSel();
+    if (capture) {
+      ::InvalidateRect(hwnd, nullptr, FALSE);
+      PumpMessages();
+      CaptureWindowToPng(hwnd, (TestArtifactDir() + capture).c_str());
+    }
+    pm.SendNotify(pm.FindControl("save_btn"), "click");
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !::IsWindow(hwnd); }, 5000));
+    return matches;
+  }
+
+  std::set<StockCode> ShanghaiA() { return BuildScreenStockSet(MARKET_SHA); }
+
+  static marketsim::MarketServer* s_server;
+  static CodeTable* s_table;
+  RecordingWindow m_ownerWindow{WS_POPUP | WS_VISIBLE, nullptr, RECT{0, 0, 900, 600}};
+  CWnd m_owner;
+  CStockFilterContent m_record;
+  std::string m_completeText;
+  int m_page = -1;
+};
+
+marketsim::MarketServer* ScreenRunTest::s_server = nullptr;
+CodeTable* ScreenRunTest::s_table = nullptr;
+
+std::vector<std::string> Texts(const std::vector<StockCode>& codes) {
+  std::vector<std::string> out;
+  for (const auto& c : codes) out.emplace_back(c.view());
+  return out;
+}
+
+TEST_F(ScreenRunTest, TheStockSetLeavesOutSpecialTreatmentNames) {
+  std::vector<StockCode> all;
+  theClientAsk.GetMarketGroupList(1, all);
+  const auto set = ShanghaiA();
+  ASSERT_FALSE(all.empty());
+  EXPECT_LT(set.size(), all.size()) << "the server names a few A shares ST";
+  for (const StockCode& code : set) {
+    CStockInfo info;
+    ASSERT_TRUE(theClientAsk.GetStockInfo(code, &info));
+    EXPECT_EQ(std::string(info.szName).find("ST"), std::string::npos) << info.szName;
+  }
+}
+
+TEST_F(ScreenRunTest, ALocalRunSelectsWhatTheRuleSelectsOverTheSameBars) {
+  const auto set = ShanghaiA();
+  const int conditions = COND_TAMSEL;
+  const auto expected = Direct(set, conditions, 0, {KLINE_PERIOD_DAY});
+  auto* run = Make<CSelectStockProgressDlg>(0x040, conditions, 0, set);
+  run->BuildPeriodList();
+  const auto matches = RunToFinish(run, "screener_run_local_finished.png");
+  EXPECT_EQ(Texts(matches), Texts(expected));
+  EXPECT_EQ(m_page, 1);
+  EXPECT_EQ(m_completeText, "选中数：" + std::to_string(expected.size()));
+  ASSERT_EQ(m_record.m_arrCodes.GetSize(), static_cast<int>(expected.size()));
+  EXPECT_NE(std::string(m_record.m_strState.GetString()), "未执行");
+  // The tab is told to show the new codes.
+  PumpMessages();
+  auto refreshes = m_ownerWindow.Messages(WM_PAGE_REFRESH);
+  ASSERT_FALSE(refreshes.empty());
+  EXPECT_EQ(refreshes.back().lParam, 1);
+  std::printf("local run: %zu of %zu Shanghai A shares selected\n", matches.size(), set.size());
+}
+
+TEST_F(ScreenRunTest, AServerRunSelectsTheSameStocksAsTheLocalRule) {
+  const auto set = ShanghaiA();
+  const int conditions = COND_TAMSEL | COND_PELLARO;
+  const auto expected = Direct(set, conditions, 0, {KLINE_PERIOD_DAY});
+  const int saved = g_AppSettings.CanModifySelectSTTime;
+  for (int canModify : {2, 0}) {
+    SCOPED_TRACE(canModify);
+    g_AppSettings.CanModifySelectSTTime = canModify;
+    s_server->ClearReceived();
+    auto* run = Make<CSelectStockProgressNewDlg>(0x040, conditions, 0, set);
+    run->m_nBatchPauseMs = 5;
+    const auto matches = RunToFinish(run, canModify ? "screener_run_server_finished.png" : nullptr);
+    EXPECT_EQ(Texts(matches), Texts(expected));
+    size_t requests = 0;
+    for (const auto& entry : s_server->Received()) requests += entry.askType == ASK_CAL_SELECTSTOCK ? 1 : 0;
+    EXPECT_EQ(requests, MakeScreenBatches(std::vector<StockCode>(set.begin(), set.end()), canModify).size());
+  }
+  g_AppSettings.CanModifySelectSTTime = saved;
+}
+
+TEST_F(ScreenRunTest, TwoPeriodsRunLongestFirstAndCheckTheModesOnTheShortest) {
+  const auto set = ShanghaiA();
+  const int conditions = COND_TAMSEL;
+  const int modes = 0x02;
+  const auto expected = Direct(set, conditions, modes, {KLINE_PERIOD_DAY, KLINE_PERIOD_60MIN});
+  auto* local = Make<CSelectStockProgressDlg>(0x060, conditions, modes, set);
+  local->BuildPeriodList();
+  EXPECT_EQ(local->GetPeriods(), (std::vector<int>{KLINE_PERIOD_DAY, KLINE_PERIOD_60MIN}));
+  EXPECT_EQ(Texts(RunToFinish(local)), Texts(expected));
+  auto* server = Make<CSelectStockProgressNewDlg>(0x060, conditions, modes, set);
+  const int saved = g_AppSettings.CanModifySelectSTTime;
+  g_AppSettings.CanModifySelectSTTime = 2;
+  EXPECT_EQ(Texts(RunToFinish(server)), Texts(expected));
+  g_AppSettings.CanModifySelectSTTime = saved;
+}
+
+TEST_F(ScreenRunTest, AnEmptySetFinishesAtOnce) {
+  m_record.m_arrCodes.Add("SH600000");
+  auto* run = Make<CSelectStockProgressDlg>(0x040, COND_TAMSEL, 0, {});
+  run->BuildPeriodList();
+  EXPECT_TRUE(RunToFinish(run).empty());
+  EXPECT_EQ(m_completeText, "选中数：0");
+  EXPECT_EQ(m_record.m_arrCodes.GetSize(), 0);
+}
+
+TEST_F(ScreenRunTest, ClosingWhileRunningEndsWithTheNextReplyOrAfterTheWait) {
+  const struct {
+    const char* what;
+    std::chrono::milliseconds delay;
+    bool drop;
+  } cases[] = {
+      {"a late reply acknowledges the stop", 400ms, false},
+      {"no reply at all: the wait ends it", 0ms, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    s_server->Script().SetReplyDelay(ASK_KLINE_DAYLINE, c.delay);
+    s_server->Script().DropReplies(ASK_KLINE_DAYLINE, c.drop ? -1 : 0);
+    m_record.m_arrCodes.RemoveAll();
+    m_record.m_arrCodes.Add("SH600000");
+    auto* run = Make<CSelectStockProgressDlg>(0x040, COND_TAMSEL, 0, ShanghaiA());
+    run->BuildPeriodList();
+    run->m_nStopWaitMs = 1500;
+    HWND hwnd = run->Create(m_ownerWindow.hwnd(), nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW);
+    ASSERT_NE(hwnd, nullptr);
+    PumpMessagesUntil([] { return false; }, 100);  // the first request is out
+    CPaintManagerUI& pm = run->GetPaintManager();
+    const auto started = std::chrono::steady_clock::now();
+    pm.SendNotify(pm.FindControl("closebtn"), "click");
+    EXPECT_TRUE(::IsWindow(hwnd)) << "the close does not wait on the UI thread";
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !::IsWindow(hwnd); }, 5000));
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took, 3s);
+    // Nothing of the run reached the record.
+    ASSERT_EQ(m_record.m_arrCodes.GetSize(), 1);
+    EXPECT_STREQ(m_record.m_arrCodes[0].GetString(), "SH600000");
+  }
+  // Replies still on their way reach nothing: give them time to arrive.
+  s_server->Script().DropReplies(ASK_KLINE_DAYLINE, 0);
+  s_server->Script().SetReplyDelay(ASK_KLINE_DAYLINE, 0ms);
+  PumpMessagesUntil([] { return false; }, 600);
+}
+
+}  // namespace

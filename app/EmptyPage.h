@@ -40,7 +40,6 @@ class CTradeMngDlg : public CEmptyPage {
  public:
   explicit CTradeMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_STOCK, parent) {}
 };
-};
 
 // The quick-trade panel below the tabs. Its order page receives the code the user picks; until the
 // panel has its pages, the panel's own window stands in for the order page.

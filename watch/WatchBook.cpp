@@ -1,5 +1,7 @@
 #include "watch/WatchBook.h"
 
+#include "screening/ScreenMasks.h"
+
 CWatchingContent* CWatchBook::Find(const CString& code) const {
   for (const auto& record : m_records) {
     if (record->m_strCode.CompareNoCase(code) == 0) return record.get();
@@ -44,7 +46,7 @@ std::vector<CString> CWatchBook::Codes() const {
 const char* WatchStartRefusal(int recordCount, const CString& periodUserData, int conditionMask, bool codeFound) {
   if (recordCount == 0) return "请添加盯盘股票";
   if (periodUserData.IsEmpty()) return "请添加选股周期";
-  if ((conditionMask & 0xFE) == 0) return "请选择选股条件";
+  if ((conditionMask & COND_ALL) == 0) return "请选择选股条件";
   if (!codeFound) return "启动失败";
   return nullptr;
 }

@@ -16,30 +16,16 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/WinMessages.h"
 #include "platform/win/WinUser.h"
+#include "screening/MaskBoxes.h"
+#include "screening/SelectStockDateDlg.h"
 #include "ui/MsgWnd.h"
 #include "watch/WatchMasks.h"
 #include "watch/WatchRemindDlg.h"
 
 namespace {
 
-constexpr UINT kPageTemplate = 130;
-
-// The seven condition boxes in screen order, with their bits.
-struct ConditionBox {
-  const char* name;
-  int bit;
-};
-constexpr ConditionBox kConditionBoxes[7] = {
-    {"watch_ChipLayout", 0x02},   {"watch_EnergyColumn", 0x04},     {"watch_OffensiveTable", 0x20},
-    {"watch_qnmr", 0x40},         {"watch_DividingLine", 0x08},     {"watch_DecisionSpectrum", 0x10},
-    {"watch_OneLineFuture", 0x80},
-};
-constexpr int kQuenmarBox = 3;
-
+const char* const kBoxPrefix = "watch_";
 const char* const kConflictQuestion = "当前所选指标与已选指标有冲突，请确认是否继续？";
-
-// Columns of the list rows: the same places as every stock list (2 the full code, 3 the short one).
-enum { COL_CHECK = 0, COL_NUMBER = 1, COL_FULL_CODE = 2, COL_CODE = 3, COL_NAME = 4, COL_STATE = 5, COL_COUNT = 6 };
 
 CString StockName(const StockCode& code) {
   CStockInfo info;
@@ -49,12 +35,13 @@ CString StockName(const StockCode& code) {
 
 CString RowCode(CControlUI* row) {
   auto* element = dynamic_cast<CListTextElementUI*>(row);
-  return element ? CString(element->GetText(COL_FULL_CODE)) : CString();
+  return element ? CString(element->GetText(SLC_FULL_CODE)) : CString();
 }
 
 }  // namespace
 
-CWatchMngDlg::CWatchMngDlg(CWnd* parent) : CUIDialog(kPageTemplate, parent), m_file(CWatchFile::DefaultPath()) {}
+CWatchMngDlg::CWatchMngDlg(CWnd* parent)
+    : CStockListPage(parent, "CWatchMngDlg", &m_nSortColumn), m_file(CWatchFile::DefaultPath()) {}
 
 CWatchMngDlg::~CWatchMngDlg() {
   // The tasks stop their timers and wait for a running tick; replies still on their way find them gone.
@@ -75,15 +62,11 @@ CWnd* CWatchMngDlg::MakePage(CWnd* parent) {
   return page;
 }
 
-BOOL CWatchMngDlg::CreatePage(CWnd* parent) { return CDialog::Create(kPageTemplate, parent); }
-
 HWND CWatchMngDlg::MainWindow() const { return m_hWnd ? ::GetParent(m_hWnd) : nullptr; }
 
 void CWatchMngDlg::FindControls() {
   CPaintManagerUI& pm = m_PaintManager;
-  m_pList = dynamic_cast<CListUI*>(pm.FindControl("US_Stock_Listex"));
   m_pPeriodBtn = dynamic_cast<CButtonUI*>(pm.FindControl("watch_date1"));
-  for (int i = 0; i < 7; ++i) m_pConditionBoxes[i] = dynamic_cast<CCheckBoxUI*>(pm.FindControl(kConditionBoxes[i].name));
   m_pAnd = dynamic_cast<COptionUI*>(pm.FindControl("watchAnd"));
   m_pOr = dynamic_cast<COptionUI*>(pm.FindControl("watchOr"));
   m_pFirstDay = dynamic_cast<CCheckBoxUI*>(pm.FindControl("watch_firstday"));
@@ -92,12 +75,11 @@ void CWatchMngDlg::FindControls() {
 }
 
 void CWatchMngDlg::InitWindow() {
+  CStockListPage::InitWindow();
   FindControls();
-  if (auto* listEx = dynamic_cast<CListExUI*>(m_pList)) listEx->InitListCtrl();
-  if (m_pList) {
-    m_pList->SetTextColorCallback(this);
-    m_pList->SetAttribute("itemrselected", "true");
-    m_pList->SetAttribute("menu", "true");
+  if (CListExUI* list = GetStockList()) {
+    list->SetAttribute("itemrselected", "true");
+    list->SetAttribute("menu", "true");
   }
   // The watch list of an earlier installation is cleared once.
   if (g_AppSettings.DeleteWatchStockCache.load() != 1) {
@@ -113,9 +95,7 @@ void CWatchMngDlg::InitWindow() {
 
 void CWatchMngDlg::ShowContent(const CWatchingContent* record) {
   if (!record) return;
-  for (int i = 0; i < 7; ++i) {
-    if (m_pConditionBoxes[i]) m_pConditionBoxes[i]->SetCheck((record->m_nConditions & kConditionBoxes[i].bit) != 0, false);
-  }
+  ShowCondBoxes(m_PaintManager, kBoxPrefix, record->m_nConditions);
   SetPeriodText(record->m_nPeriods);
   if (m_pOr && m_pAnd) {
     if (record->m_nOrMode != 0) m_pOr->Selected(true, false);
@@ -139,29 +119,23 @@ void CWatchMngDlg::ShowContent(const CWatchingContent* record) {
 
 void CWatchMngDlg::SetPeriodText(int nMask) {
   if (!m_pPeriodBtn) return;
-  const CString names = WatchPeriodNames(nMask);
-  if (names.IsEmpty() || WatchPeriodCount(nMask) > 2) return;
+  const CString names = PeriodMaskText(nMask);
+  if (names.IsEmpty() || PeriodMaskCount(nMask) > kMaxMaskPeriods) return;
   CString mask;
   mask.Format("%d", nMask);
   m_pPeriodBtn->SetUserData(mask);
   m_pPeriodBtn->SetText(names);
 }
 
-int CWatchMngDlg::ConditionsFromBoxes() const {
-  int mask = 0;
-  for (int i = 0; i < 7; ++i) {
-    if (m_pConditionBoxes[i] && m_pConditionBoxes[i]->GetCheck()) mask |= kConditionBoxes[i].bit;
-  }
-  return mask;
-}
+int CWatchMngDlg::ConditionsFromBoxes() { return ReadCondBoxes(m_PaintManager, kBoxPrefix); }
 
 CWatchingContent* CWatchMngDlg::FindContent(const CString& code) {
-  CReadLockGuard guard(m_lock);
+  CReadLockGuard guard(m_recordsLock);
   return m_book.Find(code);
 }
 
 int CWatchMngDlg::GetWatchCount() {
-  CReadLockGuard guard(m_lock);
+  CReadLockGuard guard(m_recordsLock);
   return m_book.Count();
 }
 
@@ -180,7 +154,7 @@ void CWatchMngDlg::AddStockDialog() {
 LRESULT CWatchMngDlg::AddWatchedStock(const StockCode& code) {
   CWatchingContent* added = nullptr;
   {
-    CWriteLockGuard guard(m_lock);
+    CWriteLockGuard guard(m_recordsLock);
     switch (m_book.Add(CString(std::string(code.view())), &added)) {
       case WatchAddResult::Duplicate: return 1;  // the wizard stays open for another stock
       case WatchAddResult::Full: return 0;       // ten watched: the wizard closes
@@ -189,7 +163,7 @@ LRESULT CWatchMngDlg::AddWatchedStock(const StockCode& code) {
   }
   ShowContent(added);
   SaveWatches();
-  RebuildRows();
+  StartRefresh();  // the list shows the new stock at once
   return 1;
 }
 
@@ -212,7 +186,6 @@ void CWatchMngDlg::StartWatch(const CString& code) {
   if (m_pRemindDlg) m_pRemindDlg->AddStock(stock);
   StartTask(*record);
   SaveWatches();
-  RebuildRows();
 }
 
 void CWatchMngDlg::StartTask(const CWatchingContent& record) {
@@ -243,14 +216,14 @@ void CWatchMngDlg::StopWatch(const CString& code) {
   if (it != m_mapTasks.end()) it->second->Stop();
   if (AllTasksStopped() && m_pRemindDlg) m_pRemindDlg->Hide();
   SaveWatches();
-  RebuildRows();
 }
 
 void CWatchMngDlg::DeleteWatch(const CString& code) {
   const StockCode stock(code.GetString());
+  RemoveListRow(code);
   bool empty = false;
   {
-    CWriteLockGuard guard(m_lock);
+    CWriteLockGuard guard(m_recordsLock);
     m_book.Remove(code);
     empty = m_book.Count() == 0;
   }
@@ -263,14 +236,13 @@ void CWatchMngDlg::DeleteWatch(const CString& code) {
   } else {
     CWatchingContent* first = nullptr;
     {
-      CReadLockGuard guard(m_lock);
+      CReadLockGuard guard(m_recordsLock);
       first = m_book.First();
     }
     ShowContent(first);
     if (AllTasksStopped() && m_pRemindDlg) m_pRemindDlg->Hide();
   }
   SaveWatches();
-  RebuildRows();
 }
 
 LRESULT CWatchMngDlg::OnWatchResult(WPARAM wParam, LPARAM lParam) {
@@ -281,7 +253,6 @@ LRESULT CWatchMngDlg::OnWatchResult(WPARAM wParam, LPARAM lParam) {
   if (!m_pRemindDlg->UpdateState(static_cast<int>(lParam), *code)) return 1;
   HWND mainWnd = MainWindow();
   if (!mainWnd || !::IsIconic(mainWnd)) m_pRemindDlg->ShowNoActivate();
-  RebuildRows();
   return 1;
 }
 
@@ -301,14 +272,13 @@ void CWatchMngDlg::LoadWatches() {
   CWatchFile::LoadResult loaded = m_file.Load();
   std::vector<const CWatchingContent*> running;
   {
-    CWriteLockGuard guard(m_lock);
+    CWriteLockGuard guard(m_recordsLock);
     for (auto& record : loaded.records) {
       if (record->m_nRunning == 1) running.push_back(record.get());
       m_book.Adopt(std::move(record));
     }
   }
   for (const CWatchingContent* record : running) RestoreTask(*record);
-  RebuildRows();
 }
 
 void CWatchMngDlg::RestoreTask(const CWatchingContent& record) {
@@ -320,7 +290,7 @@ void CWatchMngDlg::RestoreTask(const CWatchingContent& record) {
 void CWatchMngDlg::SaveWatches() {
   std::vector<const CWatchingContent*> all;
   {
-    CReadLockGuard guard(m_lock);
+    CReadLockGuard guard(m_recordsLock);
     all = m_book.All();
     m_file.Save(all);
   }
@@ -332,40 +302,31 @@ void CWatchMngDlg::ChoosePeriods() {
   // The period dialog is shared with the screener tab.
 }
 
+// Quenmar never goes with the other six: checking one of them while the other side is checked asks
+// before it clears that side.
 void CWatchMngDlg::OnConditionClick(CControlUI* box, bool checked) {
-  if (!checked) return;
-  CCheckBoxUI* quenmar = m_pConditionBoxes[kQuenmarBox];
-  if (!quenmar) return;
   auto* clicked = dynamic_cast<CCheckBoxUI*>(box);
-  if (!clicked) return;
-  if (clicked == quenmar) {
-    bool othersChecked = false;
-    for (int i = 0; i < 7; ++i) {
-      if (i != kQuenmarBox && m_pConditionBoxes[i] && m_pConditionBoxes[i]->GetCheck()) othersChecked = true;
-    }
-    if (!othersChecked) return;
-    quenmar->SetCheck(false, false);
-    if (ShowMessageBox(m_hWnd, kConflictQuestion, 1, "确认", "取消") == 1) {
-      for (int i = 0; i < 7; ++i) {
-        if (i != kQuenmarBox && m_pConditionBoxes[i]) m_pConditionBoxes[i]->SetCheck(false, false);
-      }
-      quenmar->SetCheck(true, false);
-    }
-    return;
-  }
-  if (!quenmar->GetCheck()) return;
+  CCheckBoxUI* quenmar = FindCondBox(m_PaintManager, kBoxPrefix, COND_QUENMAR);
+  if (!checked || !clicked || !quenmar) return;
+  const bool isQuenmar = clicked == quenmar;
+  const int others = ReadCondBoxes(m_PaintManager, kBoxPrefix) & ~COND_QUENMAR;
+  if (isQuenmar ? others == 0 : !quenmar->GetCheck()) return;
   clicked->SetCheck(false, false);
-  if (ShowMessageBox(m_hWnd, kConflictQuestion, 1, "确认", "取消") == 1) {
+  if (ShowMessageBox(m_hWnd, kConflictQuestion, 1, "确认", "取消") != MSGBOX_CONFIRM) return;
+  if (isQuenmar) {
+    ShowCondBoxes(m_PaintManager, kBoxPrefix, COND_QUENMAR);
+  } else {
     quenmar->SetCheck(false, false);
     clicked->SetCheck(true, false);
   }
 }
 
 void CWatchMngDlg::ShowListMenu() {
-  if (!m_pList) return;
-  const int selected = m_pList->GetCurSel();
-  if (selected < 0 || selected >= m_pList->GetCount()) return;
-  const CString code = RowCode(m_pList->GetItemAt(selected));
+  CListExUI* list = GetStockList();
+  if (!list) return;
+  const int selected = list->GetCurSel();
+  if (selected < 0 || selected >= list->GetCount()) return;
+  const CString code = RowCode(list->GetItemAt(selected));
   delete m_pMenu;
   m_pMenu = nullptr;
   POINT point{};
@@ -406,37 +367,21 @@ LRESULT CWatchMngDlg::OnMenuClick(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&
 
 // --- the list -----------------------------------------------------------------------------------------
 
-void CWatchMngDlg::RebuildRows() {
-  if (!m_pList) return;
-  std::vector<CString> codes;
-  std::vector<int> running;
-  {
-    CReadLockGuard guard(m_lock);
-    for (int i = 0; i < m_book.Count(); ++i) {
-      codes.push_back(m_book.At(i)->m_strCode);
-      running.push_back(m_book.At(i)->m_nRunning);
-    }
-  }
-  m_pList->RemoveAll();
-  for (size_t i = 0; i < codes.size(); ++i) {
-    auto* row = new CListTextExtElementUI;
-    row->SetFixedHeight(30);
-    m_pList->Add(row);
-    const StockCode code(codes[i].GetString());
-    CString number;
-    number.Format("%d", static_cast<int>(i + 1));
-    row->SetText(COL_CHECK, "", 0);
-    row->SetText(COL_NUMBER, number, 0);
-    row->SetText(COL_FULL_CODE, codes[i], 0);
-    row->SetText(COL_CODE, codes[i].GetLength() > 2 ? codes[i].GetString() + 2 : "", 0);
-    row->SetText(COL_NAME, StockName(code), 0);
-    row->SetText(COL_STATE, running[i] ? "已启动" : "未启动", 0);
-  }
+void CWatchMngDlg::CollectCodes(std::vector<StockCode>& codes) {
+  CReadLockGuard guard(m_recordsLock);
+  for (int i = 0; i < m_book.Count(); ++i) codes.emplace_back(m_book.At(i)->m_strCode.GetString());
 }
 
-DWORD CWatchMngDlg::GetItemTextColor(CControlUI* pRow, int nRow, int nColumn, DWORD dwDefault) {
-  if (nColumn == COL_CODE || nColumn == COL_NAME) return 0xFFD3D08B;
-  return dwDefault;
+// The deleted stock leaves the list at once rather than at the next refresh.
+void CWatchMngDlg::RemoveListRow(const CString& code) {
+  CListExUI* list = GetStockList();
+  if (!list) return;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    if (RowCode(list->GetItemAt(i)).CompareNoCase(code) != 0) continue;
+    list->RemoveAt(i);
+    m_PaintManager.SendNotify(list, "sortcomplete");
+    return;
+  }
 }
 
 // --- messages -----------------------------------------------------------------------------------------
@@ -447,7 +392,7 @@ void CWatchMngDlg::Notify(TNotifyUI& msg) {
   if (type == "windowinit") {
     CWatchingContent* first = nullptr;
     {
-      CReadLockGuard guard(m_lock);
+      CReadLockGuard guard(m_recordsLock);
       first = m_book.First();
     }
     ShowContent(first ? first : m_pDefaultContent.get());
@@ -457,55 +402,37 @@ void CWatchMngDlg::Notify(TNotifyUI& msg) {
     else if (name == "stop_watch_btn") StopWatch(shown);
     else if (name == "watch_date1") ChoosePeriods();
     else if (name == "add_stock_btn") AddStockDialog();
-  } else if (type == "itemlbclick" && m_pList && m_pList->GetItemIndex(msg.pSender) >= 0) {
+  } else if (type == "itemlbclick" && GetStockList() && GetStockList()->GetItemIndex(msg.pSender) >= 0) {
     if (CWatchingContent* record = FindContent(RowCode(msg.pSender))) ShowContent(record);
-  } else if (type == "menu" && msg.pSender == m_pList) {
+  } else if (type == "menu" && msg.pSender == GetStockList()) {
     ShowListMenu();
-  } else if (type == "checkclick") {
+  } else if (type == "checkclick" && name.Left(6) == kBoxPrefix) {
     auto* box = dynamic_cast<CCheckBoxUI*>(msg.pSender);
-    for (CCheckBoxUI* condition : m_pConditionBoxes) {
-      if (box && box == condition) OnConditionClick(box, box->GetCheck());
-    }
+    if (box) OnConditionClick(box, box->GetCheck());
   }
-  CUIDialog::Notify(msg);
+  CStockListPage::Notify(msg);
 }
 
 bool CWatchMngDlg::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  LRESULT ignored = 0;
+  LRESULT& result = pResult ? *pResult : ignored;
   switch (uMsg) {
-    case WM_MOUSEMOVE:
-      if (HWND mainWnd = MainWindow()) ::PostMessage(mainWnd, uMsg, wParam, lParam);
-      return CUIDialog::HandleMessage(uMsg, wParam, lParam, pResult);
-    case WM_PAGE_REFRESH:
-      theClientAsk.SetActiveDialog(m_hWnd);
-      RebuildRows();
-      *pResult = 0;
-      return true;
     case WM_NAV_BACK:
       if (HWND mainWnd = MainWindow()) ::PostMessage(mainWnd, WM_NAV_BACK, MAIN_TAB_WATCH, lParam);
-      *pResult = 0;
-      return true;
-    case WM_REDRAW_ALL:
-      ::InvalidateRect(m_hWnd, nullptr, TRUE);
-      *pResult = 0;
+      result = 0;
       return true;
     case WM_SAVE_DATA:
-      *pResult = 0;
+      result = 0;
       return true;
     case WM_STOCK_PICKED:
-      *pResult = wParam ? AddWatchedStock(*reinterpret_cast<const StockCode*>(wParam)) : 0;
+      result = wParam ? AddWatchedStock(*reinterpret_cast<const StockCode*>(wParam)) : 0;
       return true;
     case WM_WATCH_RESULT:
-      *pResult = OnWatchResult(wParam, lParam);
+      result = OnWatchResult(wParam, lParam);
       return true;
     default:
-      return CUIDialog::HandleMessage(uMsg, wParam, lParam, pResult);
+      return CStockListPage::HandleMessage(uMsg, wParam, lParam, pResult);
   }
-}
-
-// A page never closes on Enter or Esc: Esc is the application's "back" key.
-BOOL CWatchMngDlg::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) return TRUE;
-  return CUIDialog::PreTranslateMessage(pMsg);
 }
 
 void AddWatchTour();  // WatchTour.cpp

@@ -30,7 +30,7 @@ void CWatchingReminder::Start(int periods, int orMode, int conditions, const Sto
   m_nConditions = conditions;
   m_code = code;
   m_nFirstDay = 0;
-  m_vecPeriods = WatchPeriodsLongestFirst(periods);
+  m_vecPeriods = PeriodsLongestFirst(periods);
   m_bLastHit = false;
   ++m_nGeneration;
   ArmTimerLocked(kFirstDelayMs);
@@ -80,7 +80,7 @@ void CWatchingReminder::RequestKlineLocked(Actions& act) {
   // flag to know whether any watch is still running.
   if (m_bStopped) return;
   m_bHit = false;
-  if (m_nPeriod < kWatchPeriodMinBit || m_nPeriod > kWatchPeriodMaxBit) return;  // no period chosen
+  if (m_nPeriod < 1 || m_nPeriod > 9) return;  // no period chosen
   act.ask = true;
   act.askPeriod = m_nPeriod;
   act.askGeneration = m_nGeneration;
@@ -148,7 +148,7 @@ void CWatchingReminder::NextOrReportLocked(Actions& act) {
   }
   act.report = true;
   act.code = m_code;
-  act.reportState = (m_nConditions & kWatchCondQuenmar) ? m_nLastState : (m_bHit ? 0 : 1);
+  act.reportState = (m_nConditions & COND_QUENMAR) ? m_nLastState : (m_bHit ? 0 : 1);
   act.alert = m_bHit != m_bLastHit;
   m_bLastHit = m_bHit;
   ArmTimerLocked(m_nCycleDelayMs);

@@ -141,6 +141,8 @@ TEST_F(WatchPageTest, AStartedWatchReportsToThePopupAndAlertsTheMainWindow) {
   OpenPage();
   ASSERT_EQ(Pick("SH600000"), 1);
   EXPECT_STREQ(Find("lableStock")->GetUserData(), "SH600000");
+  // The quote list asks at once for the new stock.
+  EXPECT_TRUE(PumpMessagesUntil([&] { return m_page->GetRowCount() == 1; }, 10000));
   WatchVorrickOnly();
   Click("start_watch_btn");
   EXPECT_STREQ(Find("watchstate")->GetText(), "已启动");
@@ -223,8 +225,10 @@ TEST_F(WatchPageTest, DeletingAWatchWhileItsRequestIsOnItsWayLeavesNothingBehind
   Click("start_watch_btn");  // the shown stock: SZ000005
   ASSERT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_KLINE_DAYLINE; },
                                      1, 10000ms));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return m_page->GetRowCount() == 2; }, 10000));
   m_page->DeleteWatch("SZ000005");  // its reply is still delayed at the server
   EXPECT_EQ(m_page->GetWatchCount(), 1);
+  EXPECT_EQ(m_page->GetRowCount(), 1) << "the deleted stock's row goes at once";
   EXPECT_STREQ(Find("lableStock")->GetUserData(), "SH600000") << "the first remaining stock is shown";
   EXPECT_EQ(m_page->GetRemindDlg()->GetRowCount(), 0);
   PumpMessagesUntil([] { return false; }, 800);  // the late reply arrives and finds no task

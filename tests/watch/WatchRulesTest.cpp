@@ -59,14 +59,10 @@ TEST(WatchBook, StartIsRefusedInThePagesOrder) {
   }
 }
 
-TEST(WatchMasks, PeriodsGoLongestFirstAndConditionsInTheTestingOrder) {
-  EXPECT_EQ(WatchPeriodsLongestFirst(0x060), (std::vector<int>{6, 5}));
-  EXPECT_EQ(WatchPeriodsLongestFirst(0x3FF), (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1})) << "bit 0 is not a period";
+TEST(WatchMasks, ConditionsAreTestedNorwickFirstAndQuenmarLast) {
   EXPECT_EQ(WatchConditionOrder(0xFE), (std::vector<int>{6, 2, 3, 0, 1, 4, 5}));
   EXPECT_EQ(WatchConditionOrder(0x26), (std::vector<int>{0, 1, 4}));
-  EXPECT_STREQ(WatchPeriodNames(0x060), "60分钟,日线");
-  EXPECT_STREQ(WatchPeriodNames(0), "");
-  EXPECT_EQ(WatchPeriodCount(0x062), 3);
+  EXPECT_EQ(WatchConditionOrder(0x01), (std::vector<int>{})) << "bit 0 is no condition";
 }
 
 TEST(WatchRemind, ColoursFollowTheStateNotTheUsersConvention) {

@@ -62,7 +62,7 @@ CEmptyPage* CreateMainTabPage(const char* tag, CWnd* parent) {
     case MAIN_TAB_SELF: return new CEmptyPage(MAIN_TAB_SELF, parent);
     case MAIN_TAB_STOCK: return new CEmptyPage(MAIN_TAB_STOCK, parent);
     case MAIN_TAB_SCREENER: return new CEmptyPage(MAIN_TAB_SCREENER, parent);
-    case MAIN_TAB_WATCH: return new CWatchMngDlg(parent);
+    case MAIN_TAB_WATCH: return new CEmptyPage(MAIN_TAB_WATCH, parent);
     default: return nullptr;
   }
 }

@@ -36,10 +36,6 @@ class CAcctMngDlg : public CEmptyPage {
  public:
   explicit CAcctMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_ACCOUNT, parent) {}
 };
-class CWatchMngDlg : public CEmptyPage {
- public:
-  explicit CWatchMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_WATCH, parent) {}
-};
 
 // The quick-trade panel below the tabs. Its order page receives the code the user picks; until the
 // panel has its pages, the panel's own window stands in for the order page.

@@ -7,6 +7,7 @@
 #include "screening/ScreeningPages.h"
 #include "selflist/SelfListPages.h"
 #include "stockpage/StockPages.h"
+#include "watch/WatchMngDlg.h"
 
 void RegisterProgramPages() {
   // One line per page library: RegisterMainTabPage(MAIN_TAB_..., &Make...Page) through the
@@ -16,4 +17,5 @@ void RegisterProgramPages() {
   RegisterSelfListPages();
   RegisterStockPages();
   RegisterScreeningPages();
+  RegisterWatchPages();
 }

@@ -190,7 +190,6 @@ TEST_F(MainWindowTest, BuildsFromTheSkinWithEveryTabHostAndItsPage) {
     EXPECT_EQ(::GetParent(page->GetSafeHwnd()), m_dlg->GetSafeHwnd());
     EXPECT_EQ(page->GetMainTab(), tab);
   }
-  EXPECT_NE(dynamic_cast<CWatchMngDlg*>(m_dlg->GetTabPage(MAIN_TAB_WATCH)), nullptr);
   ASSERT_NE(g_pFastTradeDlg, nullptr);
   EXPECT_EQ(g_pFastTradeHost->GetHWND(), g_pFastTradeDlg->GetSafeHwnd());
   EXPECT_FALSE(g_pFastTradeHost->IsVisible());

@@ -44,6 +44,9 @@ class MarketScript {
   void SetFragmentSize(std::size_t bytes) { Set(m_fragment, bytes); }
   // Decides per request; runs on the server thread before any other rule.
   void SetHook(Hook hook);
+  // Seconds the newest bar of a stock with moving states stays lifted, then dropped (MovingStates.h);
+  // 0 (the default of a server started in-process) keeps every bar still.
+  void SetStateSwingSeconds(int seconds) { Set(m_swingSeconds, seconds); }
 
   // Read by the server.
   bool AnswerHeartbeats() const { return Get(m_answerHeartbeats); }
@@ -52,6 +55,7 @@ class MarketScript {
   bool DuplicateReplies() const { return Get(m_duplicate); }
   int LoginError() const { return Get(m_loginError); }
   bool LoginReplyGarbage() const { return Get(m_loginGarbage); }
+  int StateSwingSeconds() const { return Get(m_swingSeconds); }
   std::size_t FragmentSize() const { return Get(m_fragment); }
   Reaction React(const ReceivedEntry& entry) const;
 
@@ -72,6 +76,7 @@ class MarketScript {
   bool m_duplicate = false;
   int m_loginError = 0;
   bool m_loginGarbage = false;
+  int m_swingSeconds = 0;
   std::size_t m_fragment = 0;
   std::map<int64_t, std::chrono::milliseconds> m_delays;
   std::map<int64_t, int> m_drops;

@@ -18,6 +18,7 @@
 #include "tools/marketsim/MarketData.h"
 #include "tools/marketsim/MarketIndices.h"
 #include "tools/marketsim/MarketLists.h"
+#include "tools/marketsim/MovingStates.h"
 #include "tools/marketsim/RequestHandlers.h"
 #include "tools/marketsim/StockPageHandlers.h"
 
@@ -58,7 +59,7 @@ int DayToYmd(int64_t days) {
 }
 
 template <class Res, class Req>
-Reply Bars(const MarketData& data, const Req& req, int64_t now, bool minutes) {
+Reply Bars(const MarketData& data, const Req& req, int64_t now, bool minutes, int swingSeconds) {
   Res res;
   const SimStock* stock = data.Find(req.m_stockid());
   if (!stock) return Refuse(res, "股票代码不存在");
@@ -74,6 +75,7 @@ Reply Bars(const MarketData& data, const Req& req, int64_t now, bool minutes) {
     bars.erase(bars.begin(), std::lower_bound(bars.begin(), bars.end(), from,
                                               [](const SimBar& b, int64_t t) { return b.time < t; }));
   }
+  if (end == now && swingSeconds > 0) MoveIndicatorStates(*stock, bars, now, swingSeconds);
   const auto [first, last] = PageRange(int(bars.size()), req.m_page(), req.m_singlesize() > 0 ? req.m_singlesize() : 300);
   res.set_m_stockid(stock->code);
   res.set_m_klinetype(period);
@@ -265,14 +267,14 @@ Reply RequestHandlers::KlineDay(const std::string& payload, int64_t now) {
   QZ::QZ_VXN_ASK_KLINE_DAYLINE_REQ req;
   QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES res;
   if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
-  return Bars<QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES>(m_data, req, now, false);
+  return Bars<QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES>(m_data, req, now, false, m_script.StateSwingSeconds());
 }
 
 Reply RequestHandlers::KlineMin(const std::string& payload, int64_t now) {
   QZ::QZ_VXN_ASK_KLINE_MIN_REQ req;
   QZ::QZ_VXN_ASK_KLINE_MIN_RES res;
   if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
-  return Bars<QZ::QZ_VXN_ASK_KLINE_MIN_RES>(m_data, req, now, true);
+  return Bars<QZ::QZ_VXN_ASK_KLINE_MIN_RES>(m_data, req, now, true, m_script.StateSwingSeconds());
 }
 
 Reply RequestHandlers::Tick(const std::string& payload, int64_t now) {

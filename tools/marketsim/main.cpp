@@ -2,6 +2,7 @@
 // trying things by hand.
 //   marketsim [--port N] [--http-port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N]
 //             [--stocks-per-market N]
+//             [--swing-seconds N]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "tools/marketsim/MarketData.h"
 #include "tools/marketsim/MarketServer.h"
+#include "tools/marketsim/MovingStates.h"
 #include "tools/marketsim/NewIssueHttp.h"
 
 namespace {
@@ -21,13 +23,16 @@ void Usage() {
   std::fprintf(stderr,
                "usage: marketsim [--port N] [--http-port N] [--demo-user NAME:PASSWORD]... [--seed N] [--push-ms N]\n"
                "                 [--stocks-per-market N]\n"
+               "                 [--swing-seconds N]\n"
                "  --port       port on 127.0.0.1 (default 9100; 0 picks a free one)\n"
                "  --http-port  port of the HTTP side (US new issues as JSON; default 0, a free one)\n"
                "  --demo-user  an account that can sign in (default 100001:123456)\n"
                "  --seed       seed of the synthetic market (default 20150801)\n"
                "  --push-ms    interval of order-book pushes to subscribers (default 1000)\n"
                "  --stocks-per-market  A shares in the market; Hong Kong and US get half as many each\n"
-               "               (default 1200, about 2,400 codes in all)\n");
+               "               (default 1200, about 2,400 codes in all)\n"
+               "  --swing-seconds  half period of the moving indicator states of A shares whose code ends\n"
+               "               in 0 or 5 (default 30; 0 keeps every stock's bars still)\n");
 }
 
 bool ReadNumber(const char* text, long min, long max, long* out) {
@@ -45,6 +50,7 @@ int main(int argc, char** argv) {
   options.port = 9100;
   long httpPort = 0;
   bool usersGiven = false;
+  long swingSeconds = marketsim::kDefaultSwingSeconds;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -59,6 +65,8 @@ int main(int argc, char** argv) {
       options.pushInterval = std::chrono::milliseconds(number);
     } else if (arg == "--stocks-per-market" && value && ReadNumber(value, 10, 1000000, &number)) {
       options.stocksPerMarket = static_cast<int>(number);
+    } else if (arg == "--swing-seconds" && value && ReadNumber(value, 0, 86400, &number)) {
+      swingSeconds = number;
     } else if (arg == "--demo-user" && value && std::strchr(value, ':') && value[0] != ':') {
       if (!usersGiven) options.users.clear();
       usersGiven = true;
@@ -73,6 +81,7 @@ int main(int argc, char** argv) {
   }
 
   marketsim::MarketServer server(options);
+  server.Script().SetStateSwingSeconds(static_cast<int>(swingSeconds));
   std::string error;
   if (!server.Start(&error)) {
     std::fprintf(stderr, "marketsim: %s\n", error.c_str());

@@ -63,11 +63,16 @@ class ScreenerTour {
     CPaintManagerUI* pm = ctx.ManagerWithControl("SelectSktab_switch");
     if (!pm) return TourStep::Going;
     g_AppSettings.CanModifySelectSTTime = canModify;
+    // Each region has its add button; the one of the region shown.
+    CControlUI* have = pm->FindControl("haveRegion");
+    CControlUI* region = have && have->IsVisible() ? have : pm->FindControl("emptyRegion");
     CControlUI* add = nullptr;
-    pm->GetRoot()->ForEach([&](CControlUI* c) {
-      if (c->GetName() == "addSelectSkBtn" && c->IsVisible() && c->GetParent() && c->GetParent()->IsVisible()) add = c;
-      return add == nullptr;
-    });
+    if (region) {
+      region->ForEach([&](CControlUI* c) {
+        if (c->GetName() == "addSelectSkBtn") add = c;
+        return add == nullptr;
+      });
+    }
     if (!add) return Fail(ctx, "no visible add button");
     m_page = pm;
     ctx.Click(pm, add);

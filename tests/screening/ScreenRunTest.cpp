@@ -26,6 +26,10 @@
 #include "screening/ScreenMasks.h"
 #include "screening/SelectStockProgressDlg.h"
 #include "screening/SelectStockProgressNewDlg.h"
+#include "screening/ScreenerFile.h"
+#include "screening/SelectStockChildDlg.h"
+#include "screening/SelectStockMngDlg.h"
+#include "platform/dui/UIMenu.h"
 #include "screening/StockFilterContent.h"
 #include "tests/screening/ScreenTestSupport.h"
 #include "tests/support/TempAppDir.h"
@@ -273,6 +277,55 @@ TEST_F(ScreenRunTest, ClosingWhileRunningEndsWithTheNextReplyOrAfterTheWait) {
   s_server->Script().DropReplies(ASK_KLINE_DAYLINE, 0);
   s_server->Script().SetReplyDelay(ASK_KLINE_DAYLINE, 0ms);
   PumpMessagesUntil([] { return false; }, 600);
+}
+
+// A screener's tab shows the quotes of its codes in the shared list; "删除" takes a row out, and out of
+// the record only when the screener has been saved.
+TEST_F(ScreenRunTest, TheResultListShowsTheQuotesOfTheCodesAndDeletesRows) {
+  TempAppDir dir;
+  const int savedDelete = g_AppSettings.DeleteSelectStockCache;
+  g_AppSettings.DeleteSelectStockCache = 2;
+  auto page = std::make_unique<CSelectStockMngDlg>(&m_owner);
+  ASSERT_TRUE(page->CreatePage(&m_owner));
+  ::SetWindowPos(page->GetSafeHwnd(), nullptr, 0, 0, 1200, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+  ::ShowWindow(page->GetSafeHwnd(), SW_SHOW);
+  CStockFilterContent* record = CSelectStockMngDlg::MakeNewScreener("结果");
+  for (const char* code : {"SH600000", "SH600519", "SZ000001"}) record->m_arrCodes.Add(code);
+  page->AdoptScreener(record, true);
+  CSelectStockChildDlg* tab = page->SelectedScreener();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return tab->GetRowCount() == 3; }, 10000));
+  ::InvalidateRect(page->GetSafeHwnd(), nullptr, FALSE);
+  PumpMessages();
+  CaptureWindowToPng(page->GetSafeHwnd(), (TestArtifactDir() + "screener_tab_result_list.png").c_str());
+
+  auto deleteRow = [&](int row) {
+    CListUI* list = tab->GetStockList();
+    list->SelectItem(row);
+    auto* cmd = new MenuCmd();
+    std::snprintf(cmd->szName, sizeof cmd->szName, "US_Stock_Listex");
+    std::snprintf(cmd->szUserData, sizeof cmd->szUserData, "%s",
+                  static_cast<CListTextElementUI*>(list->GetItemAt(row))->GetText(SLC_FULL_CODE));
+    ::SendMessageA(tab->GetSafeHwnd(), WM_MENU_CLICK, reinterpret_cast<WPARAM>(cmd), 0);
+  };
+  // Never saved: the row goes, the record keeps its code.
+  deleteRow(0);
+  EXPECT_EQ(tab->GetRowCount(), 2);
+  EXPECT_EQ(record->m_arrCodes.GetSize(), 3);
+  // Saved: the code leaves the record and the file.
+  record->m_bSaved = true;
+  const std::string code = static_cast<CListTextElementUI*>(tab->GetStockList()->GetItemAt(0))->GetText(SLC_FULL_CODE);
+  deleteRow(0);
+  EXPECT_EQ(tab->GetRowCount(), 1);
+  ASSERT_EQ(record->m_arrCodes.GetSize(), 2);
+  for (int i = 0; i < record->m_arrCodes.GetSize(); ++i) EXPECT_NE(std::string(record->m_arrCodes[i].GetString()), code);
+  std::vector<std::unique_ptr<CStockFilterContent>> loaded;
+  ASSERT_EQ(LoadScreenerFile(dir.file(kScreenerFileName), &loaded), ScreenerLoad::Ok);
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0]->m_arrCodes.GetSize(), 2);
+  page->DestroyWindow();
+  page.reset();
+  g_AppSettings.DeleteSelectStockCache = savedDelete;
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ Reply RequestHandlers::Handle(ServerSession& session, const ReceivedEntry& entry
     case 30011: return TradeVolumeByPrice(m_data, p, now);
     case 30018: return StockRank(p, now);
     case 30019: return IndustryRank(p, now);
-    case 30023: return ScreeningReply(m_data, p, now);
+    case 30023: return ScreeningReply(m_data, p, now, m_script.StateSwingSeconds());
     case 1020003: return CorpActions(p);
     case 1020011: return UsIndustries(p);
     case 1020028: return ShortStatistics(p, now);

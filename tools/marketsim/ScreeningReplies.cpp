@@ -7,13 +7,18 @@
 #include "formula/IndexBase.h"
 #include "formula/KLineBarProducer.h"
 #include "tools/marketsim/MarketData.h"
+#include "tools/marketsim/MovingStates.h"
 #include "tools/marketsim/RequestHandlers.h"
 
 namespace marketsim {
 
-std::vector<KLineBar> ScreeningBars(const MarketData& data, const SimStock& stock, int period, int count, int64_t now) {
+std::vector<KLineBar> ScreeningBars(const MarketData& data, const SimStock& stock, int period, int count, int64_t now,
+                                    int swingSeconds) {
   std::vector<KLineBar> bars;
-  for (const SimBar& b : data.Bars(stock, period, count, now)) {
+  std::vector<SimBar> sim = data.Bars(stock, period, count, now);
+  // The same newest bar as a K-line reply of this moment gives.
+  if (swingSeconds > 0) MoveIndicatorStates(stock, sim, now, swingSeconds);
+  for (const SimBar& b : sim) {
     KLineReplyItem item;
     item.time = b.time;
     item.open = b.open;
@@ -27,7 +32,7 @@ std::vector<KLineBar> ScreeningBars(const MarketData& data, const SimStock& stoc
   return bars;
 }
 
-Reply ScreeningReply(const MarketData& data, const std::string& payload, int64_t now) {
+Reply ScreeningReply(const MarketData& data, const std::string& payload, int64_t now, int swingSeconds) {
   QZ::QZ_VXN_ASK_CAL_SELECTSTOCK_REQ req;
   QZ::QZ_VXN_ASK_CAL_SELECTSTOCK_RES res;
   if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
@@ -41,7 +46,7 @@ Reply ScreeningReply(const MarketData& data, const std::string& payload, int64_t
     // run checks them in its pass over the shortest period.
     for (int period = 1; period <= 9; ++period) {
       if (!(req.m_klinetype() & (1 << period))) continue;
-      const std::vector<KLineBar> bars = ScreeningBars(data, *stock, period, count, now);
+      const std::vector<KLineBar> bars = ScreeningBars(data, *stock, period, count, now, swingSeconds);
       auto* entry = info->add_m_klinetypes();
       entry->set_m_klinetype(period);
       for (int type = 0; type < INDEX_TYPE_COUNT; ++type) {

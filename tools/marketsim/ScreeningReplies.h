@@ -21,8 +21,10 @@ constexpr int kScreeningBars = 250;
 constexpr int kScreeningColours = 2;
 
 // The bars of the K-line answers as the terminal turns them into KLineBar records.
-std::vector<KLineBar> ScreeningBars(const MarketData& data, const SimStock& stock, int period, int count, int64_t now);
+// swingSeconds: the server's moving indicator states (MovingStates.h); 0 keeps the bars still.
+std::vector<KLineBar> ScreeningBars(const MarketData& data, const SimStock& stock, int period, int count, int64_t now,
+                                    int swingSeconds = 0);
 
-Reply ScreeningReply(const MarketData& data, const std::string& payload, int64_t now);
+Reply ScreeningReply(const MarketData& data, const std::string& payload, int64_t now, int swingSeconds = 0);
 
 }  // namespace marketsim

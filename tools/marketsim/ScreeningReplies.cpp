@@ -6,6 +6,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_CAL_SELECTSTOCK.pb.h"
 #include "formula/IndexBase.h"
 #include "formula/KLineBarProducer.h"
+#include "tools/marketsim/ChartSeries.h"
 #include "tools/marketsim/MarketData.h"
 #include "tools/marketsim/MovingStates.h"
 #include "tools/marketsim/RequestHandlers.h"
@@ -15,7 +16,8 @@ namespace marketsim {
 std::vector<KLineBar> ScreeningBars(const MarketData& data, const SimStock& stock, int period, int count, int64_t now,
                                     int swingSeconds) {
   std::vector<KLineBar> bars;
-  std::vector<SimBar> sim = data.Bars(stock, period, count, now);
+  // The forward-adjusted bars that the K-line replies serve, as the local run asks for them.
+  std::vector<SimBar> sim = ChartBars(data, stock, period, 1, count, now);
   // The same newest bar as a K-line reply of this moment gives.
   if (swingSeconds > 0) MoveIndicatorStates(stock, sim, now, swingSeconds);
   for (const SimBar& b : sim) {

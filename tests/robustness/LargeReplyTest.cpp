@@ -27,6 +27,14 @@ struct Answer {
 
 class LargeReplyTest : public ConnectionTest {
  protected:
+  // Timings scaled down, but with the product's 18 s of allowed silence: a server busy with a crafted
+  // request (slow under the sanitizers) must not look dead.
+  static NetTimings PatientTimings() {
+    NetTimings timings = FastTimings();
+    timings.receiveTimeout = NetTimings().receiveTimeout;
+    return timings;
+  }
+
   Answer Ask(int askType, const std::string& payload, std::chrono::milliseconds wait = 20s) {
     auto promise = std::make_shared<std::promise<Answer>>();
     auto future = promise->get_future();
@@ -58,8 +66,7 @@ class LargeReplyTest : public ConnectionTest {
 TEST_F(LargeReplyTest, TwelveMebibyteReplyArrivesWellInsideTheReceiveTimer) {
   // The product's receive timer of 18 s: with a fixed 8 KiB receive buffer the reply took longer than
   // that and the connection was reset; now it must arrive well inside it.
-  NetTimings timings = FastTimings();
-  timings.receiveTimeout = NetTimings().receiveTimeout;
+  const NetTimings timings = PatientTimings();
   Connected(timings);
   const int generation = manager->Generation();
 
@@ -86,7 +93,7 @@ TEST_F(LargeReplyTest, TwelveMebibyteReplyArrivesWellInsideTheReceiveTimer) {
 }
 
 TEST_F(LargeReplyTest, CodeTableOfThirtyMillionEmptyItemsIsRefusedAndTheConnectionGoesOn) {
-  Connected();
+  Connected(PatientTimings());
   // Thirty million empty items: 60 MB as a reply, a few dozen kilobytes on the wire.
   ASSERT_EQ(3, QZ::QZ_VXN_ASK_STOCKEX_STOCKNAME_RES::kMStockNameAryFieldNumber);
   std::atomic<size_t> wireBytes{0};
@@ -134,7 +141,7 @@ TEST_F(LargeReplyTest, CodeTableOfThirtyMillionEmptyItemsIsRefusedAndTheConnecti
 }
 
 TEST_F(LargeReplyTest, LocalServerAnswersACodeRepeatedFourHundredThousandTimesWithAnErrorInBoundedMemory) {
-  Connected();
+  Connected(PatientTimings());
   ResetPeakRss();
   const long before = PeakRssMiB();
   // 400,000 times one code: a few megabytes as a request, a few dozen kilobytes compressed.

@@ -6,6 +6,12 @@
 
 #include "platform/dui/UIWnd.h"
 #include "platform/mfc/Wnd.h"
+#include "platform/win/WinUser.h"
+
+// Esc (the application's back key) and Enter, which no page lets close it.
+inline bool IsPageKey(const MSG* msg) {
+  return msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN);
+}
 
 class CChildPages {
  public:

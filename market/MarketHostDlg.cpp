@@ -72,7 +72,7 @@ bool CMarketHostDlg::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRES
 }
 
 BOOL CMarketHostDlg::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
+  if (IsPageKey(pMsg)) return TRUE;
   return CUIDialog::PreTranslateMessage(pMsg);
 }
 

@@ -58,7 +58,7 @@ bool CMarketListPage::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRE
 }
 
 BOOL CMarketListPage::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
+  if (IsPageKey(pMsg)) return TRUE;
   return CUIDialog::PreTranslateMessage(pMsg);
 }
 

@@ -1,5 +1,7 @@
 #include "market/QuoteListDlg.h"
 
+#include "market/ChildPages.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -178,4 +180,19 @@ DWORD CQuoteListDlg::GetItemTextColor(CControlUI* pRow, int nRow, int nColumn, D
 
 void CQuoteListDlg::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
   if (CWnd* main = AfxGetMainWnd()) ::PostMessageA(main->GetSafeHwnd(), message, wParam, lParam);
+}
+
+bool CQuoteListDlg::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (uMsg == WM_MOUSEMOVE) PostToMainWindow(uMsg, wParam, lParam);
+  if (uMsg == WM_REDRAW_ALL) {
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    if (pResult) *pResult = 0;
+    return true;
+  }
+  return CUIDialog::HandleMessage(uMsg, wParam, lParam, pResult);
+}
+
+BOOL CQuoteListDlg::PreTranslateMessage(MSG* pMsg) {
+  if (IsPageKey(pMsg)) return TRUE;
+  return CUIDialog::PreTranslateMessage(pMsg);
 }

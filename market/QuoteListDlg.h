@@ -29,6 +29,10 @@ class CQuoteListDlg : public CUIDialog, public IListTextColorCallbackUI {
   ~CQuoteListDlg() override;
 
   DWORD GetItemTextColor(CControlUI* pRow, int nRow, int nColumn, DWORD dwDefault) override;
+  // Mouse moves also go to the main window; WM_REDRAW_ALL repaints the page.
+  bool HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // Esc is the application's back key and Enter does nothing on a page: neither closes it.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // Makes the page window a child of pParent; FALSE when the window could not be made.
   BOOL CreatePage(CWnd* pParent);

@@ -27,9 +27,6 @@ void CStockListPage::Notify(TNotifyUI& msg) { HandleListNotify(msg); }
 
 bool CStockListPage::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   switch (uMsg) {
-    case WM_MOUSEMOVE:
-      PostToMainWindow(uMsg, wParam, lParam);
-      break;
     case WM_PAGE_REFRESH:
       StartRefresh();
       if (pResult) *pResult = 0;
@@ -37,19 +34,10 @@ bool CStockListPage::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRES
     case WM_NET_RESPONSE:
       if (pResult) *pResult = FillStockListRows(static_cast<int>(wParam));
       return true;
-    case WM_REDRAW_ALL:
-      ::InvalidateRect(m_hWnd, nullptr, TRUE);
-      if (pResult) *pResult = 0;
-      return true;
     default:
       break;
   }
   return CQuoteListDlg::HandleMessage(uMsg, wParam, lParam, pResult);
-}
-
-BOOL CStockListPage::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
-  return CQuoteListDlg::PreTranslateMessage(pMsg);
 }
 
 void CStockListPage::StartRefresh() {

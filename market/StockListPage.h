@@ -35,7 +35,6 @@ class CStockListPage : public CQuoteListDlg {
   void InitWindow() override;
   void Notify(TNotifyUI& msg) override;
   bool HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // Registers the page as the active page (unless the page leaves that to its host) and asks at once.
   void StartRefresh();

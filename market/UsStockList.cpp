@@ -68,28 +68,16 @@ void CUsStockList::Notify(TNotifyUI& msg) {
 
 bool CUsStockList::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   switch (uMsg) {
-    case WM_MOUSEMOVE:
-      PostToMainWindow(uMsg, wParam, lParam);
-      break;
     case WM_PAGE_REFRESH:
       if (pResult) *pResult = OnRefresh();
       return true;
     case WM_NET_RESPONSE:
       if (pResult) *pResult = FillRankRows(static_cast<int>(wParam));
       return true;
-    case WM_REDRAW_ALL:
-      ::InvalidateRect(m_hWnd, nullptr, TRUE);
-      if (pResult) *pResult = 0;
-      return true;
     default:
       break;
   }
   return CQuoteListDlg::HandleMessage(uMsg, wParam, lParam, pResult);
-}
-
-BOOL CUsStockList::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
-  return CQuoteListDlg::PreTranslateMessage(pMsg);
 }
 
 void CUsStockList::SetRankListParam(const RankListParam* pParam) {

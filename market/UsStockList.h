@@ -30,7 +30,6 @@ class CUsStockList : public CQuoteListDlg {
   void InitWindow() override;
   void Notify(TNotifyUI& msg) override;
   bool HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   DWORD GetItemTextColor(CControlUI* pRow, int nRow, int nColumn, DWORD dwDefault) override;
 
   // Copies the descriptor and posts WM_PAGE_REFRESH to the list window.

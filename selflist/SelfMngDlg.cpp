@@ -102,7 +102,7 @@ bool CSelfMngDlg::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT
 }
 
 BOOL CSelfMngDlg::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
+  if (IsPageKey(pMsg)) return TRUE;
   return CUIDialog::PreTranslateMessage(pMsg);
 }
 

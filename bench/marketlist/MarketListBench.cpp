@@ -79,7 +79,7 @@ const Replies& MakeReplies(int tick) {
     d->set_m_ilimitbus(i % 3 == 0 ? 4 : 0);
     d->set_m_dannulinterest(0.05);
     StockFacts f;
-    f.name = "Stock " + std::to_string(i);
+    f.name = "Company " + std::to_string(i);  // no "ST" in it: such names are not listed
     f.bFlagY = true;
     f.bHasIndustries = true;
     f.industries = "Banks,Finance";
@@ -165,6 +165,7 @@ void BM_RankListRefresh(benchmark::State& state) {
     ReadReplies(MakeReplies(tick++), current, previous);
     ShowAndPaint(scene, canvas, current, previous);
   }
+  state.counters["rows"] = scene.list->GetCount();
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
@@ -176,6 +177,7 @@ void BM_RankListUiThread(benchmark::State& state) {
   ReadReplies(MakeReplies(0), current, previous);
   ReadReplies(MakeReplies(1), current, previous);
   for (auto _ : state) ShowAndPaint(scene, canvas, current, previous);
+  state.counters["rows"] = scene.list->GetCount();
 }
 
 // The baseline: the same replies parsed, 26 strings formatted per row, std::sort, one page of a grid.

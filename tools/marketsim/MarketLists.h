@@ -12,7 +12,7 @@ namespace marketsim {
 
 // The members of a list in code-table order. listCode may also be an industry code (a snapshot of
 // an industry page names the industry); subList, when not empty, keeps the list's stocks of that
-// industry. Unknown codes give no stocks.
+// industry. Any other code (empty: the whole market) selects as MarketData::Select does.
 std::vector<const SimStock*> ListMembers(const MarketData& data, const std::string& marketType,
                                          const std::string& listCode, const std::string& subList);
 

@@ -197,8 +197,11 @@ void CUsStockList::OnRankReply(const std::string& payload, int64_t askType, uint
   const bool hasRows = !fresh.Empty();
   {
     CWriteLockGuard hold(m_lock);
-    m_previous.Swap(m_current);
+    // The directions compare with the rows last shown: a ranking whose snapshot never came (or has not
+    // come yet, when two refreshes overlap) was never shown and does not become the previous table.
+    if (m_bCurrentShown) m_previous.Swap(m_current);
     m_current.Swap(fresh);
+    m_bCurrentShown = false;
   }
   // An empty ranking leaves the shown rows as they are: nothing is posted until a snapshot arrives.
   if (hasRows) {
@@ -225,6 +228,7 @@ void CUsStockList::OnSnapshotReply(const std::string& payload, int64_t askType, 
   {
     CWriteLockGuard hold(m_lock);
     MergeSnapshotIntoTable(items, facts, &m_current);
+    m_bCurrentShown = true;
   }
   ::PostMessageA(m_hWnd, WM_NET_RESPONSE, ASK_STOCK_RANK, static_cast<LPARAM>(reserved & 0xFFFFFFFF));
 }

@@ -77,6 +77,8 @@ class CUsStockList : public CQuoteListDlg {
   uint64_t m_nGeneration = 0;  // changes with the descriptor: a reply to an older one is dropped
   std::string m_strNameFilter;
 
+  bool m_bCurrentShown = true;  // under m_lock: the current table got its snapshot and was posted
+
   std::string m_strNewStockBase;
   std::atomic<int> m_nShownPage{kRankingPage};  // kept by the UI thread for the timer's thread
   CTabLayoutUI* m_pSwitch = nullptr;

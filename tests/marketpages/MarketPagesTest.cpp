@@ -351,7 +351,9 @@ TEST_F(MarketPagesTest, SelfSelectedPageFollowsTheServersList) {
 TEST_F(MarketPagesTest, APageDestroyedWhileItsReplyIsOnTheWayReceivesNothing) {
   s_server->Script().SetReplyDelay(ASK_STOCK_RANK, 400ms);
   ShowPage(MAIN_TAB_CN, 6);
-  ASSERT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_STOCK_RANK; }, 1, 5000ms));
+  ASSERT_TRUE(PumpMessagesUntil([] {
+    return s_server->ReceivedCount([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_STOCK_RANK; }) > 0;
+  }, 5000));
   m_dlg->DestroyWindow();  // every host, page and list goes with it
   m_dlg.reset();
   m_app.m_pMainWnd = nullptr;

@@ -37,20 +37,13 @@
 #include "platform/win/WinMessages.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
+#include "tests/indexpages/IndexServer.h"
 #include "tools/marketsim/MarketLists.h"
 #include "tools/marketsim/MarketServer.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-int CountColour(const QImage& image, QRect area, QColor colour) {
-  int n = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (QColor(image.pixel(x, y)) == colour) ++n;
-  return n;
-}
 
 class IndexPagesTest : public ::testing::Test {
  protected:
@@ -59,27 +52,8 @@ class IndexPagesTest : public ::testing::Test {
     InitLog();
     ASSERT_TRUE(SetSkinZipFromResource());
     ASSERT_TRUE(LoadSkinIndex());
-    marketsim::ServerOptions options;
-    options.stocksPerMarket = 200;
-    s_server = new marketsim::MarketServer(options);
-    ASSERT_TRUE(s_server->Start());
-    theClientAsk.Start();
-    theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
-    std::atomic<bool> loaded{false};
-    theClientAsk.AskStockName(
-        [&loaded](const Min_Net_MsgBody&, const std::string& payload, const int64_t&, const int64_t&) {
-          CodeTableReply table;
-          std::string error;
-          if (ParseCodeTableReply(payload, &table, &error) == ReplyResult::Ok) {
-            theClientAsk.SetStockTable(table.stocks);
-            theClientAsk.SetTradableStockTable(table.tradable);
-            theClientAsk.SetStockIndustries(table.industries);
-          }
-          loaded = true;
-          return true;
-        },
-        false);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return loaded.load(); }, 30000));
+    s_server = StartIndexServer(200).release();
+    ASSERT_NE(s_server, nullptr);
     // The industry names, as the main window asks for them at its start.
     theClientAsk.AskUsIndustryBaseInfo(NetMsgCallback(), std::string(), false);
     ASSERT_TRUE(PumpMessagesUntil([] { return theClientAsk.GetIndustryName("HKI0001") != "未知行业"; }, 10000));

@@ -24,6 +24,7 @@
 #include "platform/win/WinMessages.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
+#include "tests/indexpages/IndexServer.h"
 #include "tools/marketsim/MarketServer.h"
 
 namespace {
@@ -75,24 +76,9 @@ class MarketIndexPanelTest : public ::testing::Test {
   static void SetUpTestSuite() {
     InitUi();
     InitLog();
-    marketsim::ServerOptions options;
-    options.stocksPerMarket = 100;
-    s_server = new marketsim::MarketServer(options);
-    ASSERT_TRUE(s_server->Start());
-    theClientAsk.Start();
-    theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
     // The chart headers name their index from the code table.
-    std::atomic<bool> loaded{false};
-    theClientAsk.AskStockName(
-        [&loaded](const Min_Net_MsgBody&, const std::string& payload, const int64_t&, const int64_t&) {
-          CodeTableReply table;
-          std::string error;
-          if (ParseCodeTableReply(payload, &table, &error) == ReplyResult::Ok) theClientAsk.SetStockTable(table.stocks);
-          loaded = true;
-          return true;
-        },
-        false);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return loaded.load(); }, 30000));
+    s_server = StartIndexServer(100).release();
+    ASSERT_NE(s_server, nullptr);
   }
   static void TearDownTestSuite() {
     theClientAsk.Shutdown();
@@ -179,14 +165,6 @@ TEST_F(MarketIndexPanelTest, WithoutCodesThePanelIsBlackAndAsksNothing) {
   for (QPoint p : {QPoint(5, 5), QPoint(450, 300), QPoint(299, 100), QPoint(890, 590)}) {
     EXPECT_EQ(QColor(image.pixel(p)), QColor(Qt::black)) << p.x() << "," << p.y();
   }
-}
-
-int CountColour(const QImage& image, QRect area, QColor colour) {
-  int n = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (QColor(image.pixel(x, y)) == colour) ++n;
-  return n;
 }
 
 TEST_F(MarketIndexPanelTest, ChartsFillFromTheServerAndShowTheirDay) {

@@ -70,8 +70,8 @@ std::vector<const SimStock*> ListMembers(const MarketData& data, const std::stri
   std::vector<const SimStock*> out;
   const ListRule* rule = FindRule(listCode);
   const bool industryList = !rule && IsIndustry(data, listCode);
-  // No list code ranks the whole market; a board of the synthetic market ranks by its own name.
-  if (!rule && !industryList) return data.Select(marketType, listCode, subList);
+  // No list code at all asks for the whole market; a board of the synthetic market ranks by its own name.
+  if (!rule && !industryList && !listCode.empty()) return data.Select(marketType, listCode, subList);
   for (const SimStock& s : data.Stocks()) {
     if (!marketType.empty() && s.marketType != marketType) continue;
     // Indices are in no list but the one of every Hong Kong code, from which the Hong Kong index page

@@ -147,7 +147,7 @@ void PlainSocketRoundTrip(benchmark::State& state) {
       state.SkipWithError("the exchange broke off");
       break;
     }
-    Net_Pack reply;
+    QZ::QZ_Net_Pack reply;
     if (h.compressFlag == kFrameFlagZlib) {
       uLongf size = h.uncompressedLength;
       inflated.resize(size);
@@ -157,7 +157,7 @@ void PlainSocketRoundTrip(benchmark::State& state) {
     } else {
       reply.ParseFromString(body);
     }
-    benchmark::DoNotOptimize(reply.m_msg().size());
+    benchmark::DoNotOptimize(reply.m_net_pack_size());
   }
   ::close(fd);
 }

@@ -92,10 +92,10 @@ void BM_PlainFrameToTable(benchmark::State& state) {
     } else {
       inflated.assign(frame, kFrameHeaderSize, std::string::npos);
     }
-    Net_Pack envelope;
+    QZ::QZ_Net_Pack envelope;
     envelope.ParseFromArray(inflated.data(), static_cast<int>(size));
     QZ::QZ_VXN_ASK_STOCKEX_STOCKNAME_RES parsed;
-    parsed.ParseFromString(envelope.m_msg());
+    for (const auto& [key, entry] : envelope.m_net_pack()) parsed.ParseFromString(entry.m_msg());
     std::unordered_map<std::string, CStockInfo> stocks, tradable;
     std::unordered_map<std::string, std::vector<std::string>> industries, boards;
     stocks.reserve(static_cast<size_t>(parsed.m_stocknameary_size()));
@@ -116,6 +116,7 @@ void BM_PlainFrameToTable(benchmark::State& state) {
       stocks[item.m_stockid()] = info;
     }
     benchmark::DoNotOptimize(stocks.size());
+    state.counters["stocks"] = static_cast<double>(stocks.size());
   }
   state.counters["wire_bytes"] = static_cast<double>(frame.size());
 }

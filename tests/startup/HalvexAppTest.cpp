@@ -31,9 +31,10 @@ class StandInWindow : public CDialog {
     PostMessage(kStep);
     return TRUE;
   }
-  // Like the main window, Esc never closes it.
+  // Like the main window, Esc then never closes it (a stand-in for the login window leaves it on).
+  void KeepOnEscape() { m_keepOnEscape = true; }
   BOOL PreTranslateMessage(MSG* msg) override {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && msg->hwnd == m_hWnd) return TRUE;
+    if (m_keepOnEscape && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && msg->hwnd == m_hWnd) return TRUE;
     return CDialog::PreTranslateMessage(msg);
   }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -46,6 +47,7 @@ class StandInWindow : public CDialog {
 
  private:
   std::function<void(StandInWindow&)> m_body;
+  bool m_keepOnEscape = false;
 };
 
 // The message box on screen, if one is.
@@ -169,6 +171,7 @@ TEST_F(HalvexAppTest, EscapeWithTheSearchPopupOpenStaysWithTheMainWindow) {
   bool stillOpen = false;
   size_t backWhilePopupOpen = 99;
   StandInWindow main([&](StandInWindow& self) {
+    self.KeepOnEscape();
     auto* popup = new CStockFilterDlg(&self);
     ASSERT_TRUE(popup->Create(CStockFilterDlg::kTemplateId, &self));
     app.SetStockFilterWindow(popup->GetSafeHwnd());

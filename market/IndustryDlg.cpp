@@ -149,6 +149,11 @@ void CIndustryPageDlg::PointListAt(const CString& industry) {
   m_pList->SetRankListParam(&param);
 }
 
+void CIndustryPageDlg::SetRefreshPeriod(int ms) {
+  m_nRefreshMs = ms;
+  if (m_timer) m_timer->Start(ms);
+}
+
 // Pool thread.
 void CIndustryPageDlg::OnRefreshTimer(const boost::system::error_code& error) {
   if (error) return;

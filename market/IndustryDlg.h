@@ -74,7 +74,8 @@ class CIndustryPageDlg : public CUIDialog {
   CString GetSelectedIndustry() const { return m_strSelected; }
   int GetStripWidth() const { return m_nTotalWidth; }
   // The China page's timer period (tests).
-  void SetRefreshPeriod(int ms) { m_nRefreshMs = ms; }
+  // A running rebuild timer takes the new period at once.
+  void SetRefreshPeriod(int ms);
   // How the strip measures a text; by default the page window's device context with the skin's font.
   void SetTextMeasurer(TextMeasurer measure) { m_measure = std::move(measure); }
 

@@ -55,7 +55,7 @@ TEST_F(SignInBoundsTest, CodeTableOfThirtyMillionEmptyItemsEndsTheSignInWithTheB
   std::string boxText;
   drive.Then([&] { return drive.Ready(); })
       .Then([&] {
-        drive.Type("useredit", "demo");
+        drive.Type("useredit", "100001");
         drive.Type("paswordedit", "123456");
         drive.Click("Loginbtn");
         return true;

@@ -67,11 +67,11 @@ struct SignIn {
       theClientAsk.SetStockTable(table.stocks);
       theClientAsk.SetTradableStockTable(table.tradable);
       theClientAsk.SetStockIndustries(table.industries);
-      theClientAsk.AskLogin(Callback(), "demo", "123456");
+      theClientAsk.AskLogin(Callback(), "100001", "123456");
     } else if (askType == ASK_ACCMNG_LOGIN) {
       QZ::QZ_VXN_ASK_ACCMNG_LOGIN_RES reply;
       if (!reply.ParseFromString(payload) || reply.m_errcode() != 0) return failed = true;
-      StoreLoginSession(reply, "demo");
+      StoreLoginSession(reply, "100001");
       done = true;
     }
     return true;

@@ -36,36 +36,13 @@
 #include "tests/support/TempAppDir.h"
 #include "tools/marketsim/MarketServer.h"
 #include "tests/mainwindow/SearchListFit.h"
+#include "tests/support/SignInChain.h"
 #include "tests/window/TestWindow.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// The login window's part: code table, ex-rights, sign-in; on the network thread.
-struct SignIn {
-  std::atomic<bool> done{false};
-  std::atomic<bool> failed{false};
-
-  NetMsgCallback Callback() { return NetMsgCallback::Member(&SignIn::OnReply, this); }
-  bool OnReply(const Min_Net_MsgBody& head, const std::string& payload, const int64_t& askType, const int64_t&) {
-    std::string error;
-    if (head.m_lresult() != 0) return failed = true;
-    if (askType == ASK_STOCKEX_STOCKNAME) {
-      CodeTableReply table;
-      if (ParseCodeTableReply(payload, &table, &error) != ReplyResult::Ok) return failed = true;
-      theClientAsk.SetStockTable(table.stocks);
-      theClientAsk.SetTradableStockTable(table.tradable);
-      theClientAsk.AskLogin(Callback(), "100001", "123456");
-    } else if (askType == ASK_ACCMNG_LOGIN) {
-      QZ::QZ_VXN_ASK_ACCMNG_LOGIN_RES reply;
-      if (!reply.ParseFromString(payload) || reply.m_errcode() != 0) return failed = true;
-      StoreLoginSession(reply, "100001");
-      done = true;
-    }
-    return true;
-  }
-};
 
 
 // Answers the program's message box as a user would, once it is up: records its text, captures it,
@@ -133,7 +110,7 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(s_server->Start());
     theClientAsk.Start();
     theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
-    s_signIn = new SignIn;
+    s_signIn = new SignInChain;
     theClientAsk.AskStockName(s_signIn->Callback(), false);
     ASSERT_TRUE(PumpMessagesUntil([] { return s_signIn->done || s_signIn->failed; }, 30000));
     ASSERT_FALSE(s_signIn->failed);
@@ -169,14 +146,14 @@ class MainWindowTest : public ::testing::Test {
   int CurrentTab() { return m_dlg->GetCurrentMainTab(); }
 
   static marketsim::MarketServer* s_server;
-  static SignIn* s_signIn;
+  static SignInChain* s_signIn;
   CWinApp m_app;
   std::unique_ptr<CHalvexDlg> m_dlg;
   int m_savedExit = 1;
 };
 
 marketsim::MarketServer* MainWindowTest::s_server = nullptr;
-SignIn* MainWindowTest::s_signIn = nullptr;
+SignInChain* MainWindowTest::s_signIn = nullptr;
 
 TEST_F(MainWindowTest, BuildsFromTheSkinWithEveryTabHostAndItsPage) {
   EXPECT_STREQ(Text("LableAccount"), "100001");

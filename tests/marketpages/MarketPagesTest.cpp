@@ -32,6 +32,7 @@
 #include "selflist/SelfListPages.h"
 #include "selflist/SelfMngDlg.h"
 #include "selflist/SelfStockDlg.h"
+#include "tests/support/SignInChain.h"
 #include "tests/support/TempAppDir.h"
 #include "tools/marketsim/MarketServer.h"
 #include "tools/marketsim/NewIssueHttp.h"
@@ -40,30 +41,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct SignIn {
-  std::atomic<bool> done{false};
-  std::atomic<bool> failed{false};
-
-  NetMsgCallback Callback() { return NetMsgCallback::Member(&SignIn::OnReply, this); }
-  bool OnReply(const Min_Net_MsgBody& head, const std::string& payload, const int64_t& askType, const int64_t&) {
-    std::string error;
-    if (head.m_lresult() != 0) return failed = true;
-    if (askType == ASK_STOCKEX_STOCKNAME) {
-      CodeTableReply table;
-      if (ParseCodeTableReply(payload, &table, &error) != ReplyResult::Ok) return failed = true;
-      theClientAsk.SetStockTable(table.stocks);
-      theClientAsk.SetTradableStockTable(table.tradable);
-      theClientAsk.SetStockIndustries(table.industries);
-      theClientAsk.AskLogin(Callback(), "100001", "123456");
-    } else if (askType == ASK_ACCMNG_LOGIN) {
-      QZ::QZ_VXN_ASK_ACCMNG_LOGIN_RES reply;
-      if (!reply.ParseFromString(payload) || reply.m_errcode() != 0) return failed = true;
-      StoreLoginSession(reply, "100001");
-      done = true;
-    }
-    return true;
-  }
-};
 
 std::string CodeField(const std::string& field) { return std::string(field.c_str()); }
 
@@ -82,7 +59,7 @@ class MarketPagesTest : public ::testing::Test {
     ASSERT_TRUE(s_http->Start(0));
     theClientAsk.Start();
     theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
-    s_signIn = new SignIn;
+    s_signIn = new SignInChain;
     theClientAsk.AskStockName(s_signIn->Callback(), false);
     ASSERT_TRUE(PumpMessagesUntil([] { return s_signIn->done || s_signIn->failed; }, 30000));
     ASSERT_FALSE(s_signIn->failed);
@@ -133,7 +110,7 @@ class MarketPagesTest : public ::testing::Test {
 
   static marketsim::MarketServer* s_server;
   static marketsim::NewIssueHttpServer* s_http;
-  static SignIn* s_signIn;
+  static SignInChain* s_signIn;
   TempAppDir m_dir;
   CWinApp m_app;
   std::unique_ptr<CHalvexDlg> m_dlg;
@@ -141,7 +118,7 @@ class MarketPagesTest : public ::testing::Test {
 
 marketsim::MarketServer* MarketPagesTest::s_server = nullptr;
 marketsim::NewIssueHttpServer* MarketPagesTest::s_http = nullptr;
-SignIn* MarketPagesTest::s_signIn = nullptr;
+SignInChain* MarketPagesTest::s_signIn = nullptr;
 
 TEST_F(MarketPagesTest, ChinaListPageShowsRankedRowsCompletedByTheSnapshot) {
   auto* host = Host(MAIN_TAB_CN);

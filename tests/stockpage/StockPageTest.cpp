@@ -41,6 +41,7 @@
 #include "stockpage/TradeFilesDlg.h"
 #include "stockpage/TradeMngDlg.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/SignInChain.h"
 #include "tests/window/TestWindow.h"
 #include "tools/marketsim/MarketServer.h"
 #include "tools/marketsim/TradeTape.h"
@@ -52,31 +53,6 @@ using namespace std::chrono_literals;
 const StockCode kMoutai("SH600519");
 const StockCode kPingAn("SZ000001");
 
-// The login window's part: code table and sign-in, on the network thread.
-struct SignIn {
-  std::atomic<bool> done{false};
-  std::atomic<bool> failed{false};
-
-  NetMsgCallback Callback() { return NetMsgCallback::Member(&SignIn::OnReply, this); }
-  bool OnReply(const Min_Net_MsgBody& head, const std::string& payload, const int64_t& askType, const int64_t&) {
-    std::string error;
-    if (head.m_lresult() != 0) return failed = true;
-    if (askType == ASK_STOCKEX_STOCKNAME) {
-      CodeTableReply table;
-      if (ParseCodeTableReply(payload, &table, &error) != ReplyResult::Ok) return failed = true;
-      theClientAsk.SetStockTable(table.stocks);
-      theClientAsk.SetTradableStockTable(table.tradable);
-      theClientAsk.SetStockIndustries(table.industries);
-      theClientAsk.AskLogin(Callback(), "100001", "123456");
-    } else if (askType == ASK_ACCMNG_LOGIN) {
-      QZ::QZ_VXN_ASK_ACCMNG_LOGIN_RES reply;
-      if (!reply.ParseFromString(payload) || reply.m_errcode() != 0) return failed = true;
-      StoreLoginSession(reply, "100001");
-      done = true;
-    }
-    return true;
-  }
-};
 
 // The order panel's part: pushes of the subscribed stock go to the request layer's listeners.
 StockCode g_subscribed;
@@ -114,7 +90,7 @@ class StockPageTest : public ::testing::Test {
     ASSERT_TRUE(s_server->Start());
     theClientAsk.Start();
     theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
-    s_signIn = new SignIn;
+    s_signIn = new SignInChain;
     theClientAsk.AskStockName(s_signIn->Callback(), false);
     ASSERT_TRUE(PumpMessagesUntil([] { return s_signIn->done || s_signIn->failed; }, 30000));
     ASSERT_FALSE(s_signIn->failed);
@@ -180,7 +156,7 @@ class StockPageTest : public ::testing::Test {
   }
 
   static marketsim::MarketServer* s_server;
-  static SignIn* s_signIn;
+  static SignInChain* s_signIn;
   CWinApp m_app;
   std::unique_ptr<RecordingWindow> m_main;
   CWnd m_mainWnd;
@@ -188,7 +164,7 @@ class StockPageTest : public ::testing::Test {
 };
 
 marketsim::MarketServer* StockPageTest::s_server = nullptr;
-SignIn* StockPageTest::s_signIn = nullptr;
+SignInChain* StockPageTest::s_signIn = nullptr;
 
 TEST_F(StockPageTest, OpeningAStockFillsHeaderDetailOrderBookAndTicks) {
   Open(kMoutai, true);

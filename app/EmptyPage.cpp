@@ -54,15 +54,7 @@ void CEmptyPage::OnNavBack(WPARAM wParam) {
 CEmptyPage* CreateMainTabPage(const char* tag, CWnd* parent) {
   const MainTabInfo* tab = FindMainTabByTag(tag);
   if (!tab) return nullptr;
-  switch (tab->index) {
-    case MAIN_TAB_US: return new CEmptyPage(MAIN_TAB_US, parent);
-    case MAIN_TAB_HK: return new CEmptyPage(MAIN_TAB_HK, parent);
-    case MAIN_TAB_CN: return new CEmptyPage(MAIN_TAB_CN, parent);
-    case MAIN_TAB_ACCOUNT: return new CAcctMngDlg(parent);
-    case MAIN_TAB_SELF: return new CEmptyPage(MAIN_TAB_SELF, parent);
-    case MAIN_TAB_STOCK: return new CEmptyPage(MAIN_TAB_STOCK, parent);
-    case MAIN_TAB_SCREENER: return new CEmptyPage(MAIN_TAB_SCREENER, parent);
-    case MAIN_TAB_WATCH: return new CEmptyPage(MAIN_TAB_WATCH, parent);
-    default: return nullptr;
-  }
+  // The account tab keeps a class of its own; every other tab's real page has its own maker.
+  if (tab->index == MAIN_TAB_ACCOUNT) return new CAcctMngDlg(parent);
+  return new CEmptyPage(tab->index, parent);
 }

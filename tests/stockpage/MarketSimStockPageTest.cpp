@@ -88,8 +88,16 @@ TEST_F(MarketSimStockPageTest, TradePagesGoBackThroughTheDayNewestFirst) {
   const int pages = (total + 199) / 200;
   EXPECT_EQ(TradePage(-pages, kInSession).m_stockdetailay_size(), total - (pages - 1) * 200);
   EXPECT_EQ(TradePage(-pages - 1, kInSession).m_stockdetailay_size(), 0);
-  // Before the open nothing has traded.
-  EXPECT_EQ(TradePage(-1, kBeforeOpen).m_stockdetailay_size(), 0);
+  // Before the open the last session still shows: its trades, and the quote of its close.
+  const int64_t lastClose = (kDay - 1) * 86400 + 7 * 3600;
+  const std::vector<SimTrade> overnight = TradeTape(m_data, m_stock, kBeforeOpen);
+  ASSERT_EQ(overnight.size(), TradeTape(m_data, m_stock, lastClose).size());
+  ASSERT_FALSE(overnight.empty());
+  EXPECT_LT(overnight.back().time, kDay * 86400);
+  EXPECT_EQ(TradePage(-1, kBeforeOpen).m_stockdetailay_size(), 200);
+  const SimQuote shown = LiveQuote(m_data, m_stock, kBeforeOpen);
+  EXPECT_DOUBLE_EQ(shown.volume, LiveQuote(m_data, m_stock, lastClose).volume);
+  EXPECT_DOUBLE_EQ(shown.price, overnight.back().price);
 }
 
 TEST_F(MarketSimStockPageTest, VolumePerPriceCoversTheSameTrades) {

@@ -375,8 +375,6 @@ TEST_F(StockPageTest, AStatisticsErrorEmptiesItsListAndGarbageLeavesIt) {
   CHandicapDlg* ticks = m_page->GetTicksPage();
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
   ticks->OnQuotePush(Snapshot(kMoutai, 12, 12, 100000000));
-  const auto* stock = s_server->Data().Find("SH600519");
-  if (marketsim::TradeTape(s_server->Data(), *stock, std::time(nullptr)).empty()) GTEST_SKIP() << "before the open";
   ASSERT_TRUE(PumpMessagesUntil([&] { return ticks->GetStatList()->GetCount() > 0; }, 10000));
   const int shown = ticks->GetStatList()->GetCount();
 

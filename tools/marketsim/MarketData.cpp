@@ -35,6 +35,13 @@ double Signed(uint32_t h) { return Unit(h) * 2.0 - 1.0; }                       
 
 double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 
+// The day whose session the market shows at `now`: until a day's open the last session still
+// stands (its quotes and trades), as a quote server shows it overnight.
+int64_t ShownDay(int64_t now) {
+  const int64_t day = now / kDay;
+  return now < day * kDay + kSessionOpen ? day - 1 : day;
+}
+
 }  // namespace
 
 std::string UpperCode(const std::string& code) {
@@ -221,7 +228,7 @@ const std::vector<SimQuote>& MarketData::DayPath(const SimStock& stock, int64_t 
 }
 
 SimQuote MarketData::QuoteAt(const SimStock& stock, int64_t now) const {
-  const int64_t day = now / kDay;
+  const int64_t day = ShownDay(now);
   const int minute = static_cast<int>(std::clamp<int64_t>((now - day * kDay - kSessionOpen) / 60, 0, kSessionMinutes));
   std::lock_guard<std::mutex> hold(m_pathMutex);
   return DayPath(stock, day)[minute];
@@ -252,7 +259,7 @@ std::vector<SimBar> MarketData::Bars(const SimStock& stock, int period, int coun
 
 std::vector<SimTick> MarketData::Ticks(const SimStock& stock, int64_t now) const {
   std::vector<SimTick> ticks;
-  const int64_t day = now / kDay;
+  const int64_t day = ShownDay(now);
   const int64_t open = day * kDay + kSessionOpen;
   for (int64_t t = open; t <= now && t <= open + kSessionMinutes * 60; t += 60) {
     SimQuote q = QuoteAt(stock, t);

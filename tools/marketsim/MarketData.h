@@ -56,11 +56,13 @@ class MarketData {
   // The stock of a code, compared without regard to case; null when unknown.
   const SimStock* Find(const std::string& code) const;
 
-  // The quote at a moment: the day's session up to that moment.
+  // The quote at a moment: the day's session up to that moment; before a day's open, the close of
+  // the last session.
   SimQuote QuoteAt(const SimStock& stock, int64_t now) const;
   // count bars of a period (1-9 as the terminal numbers them) ending at now, oldest first.
   std::vector<SimBar> Bars(const SimStock& stock, int period, int count, int64_t now) const;
-  // The day's minute points up to now, oldest first.
+  // The minute points of the session shown at now, up to now, oldest first (before a day's open,
+  // the whole last session).
   std::vector<SimTick> Ticks(const SimStock& stock, int64_t now) const;
   // Ten bid and ten ask levels (price, quantity) around the quote.
   void Levels(const SimStock& stock, const SimQuote& quote, std::vector<std::pair<double, int>>* bids,

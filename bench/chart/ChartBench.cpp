@@ -14,16 +14,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/support/MemoryCanvas.h"
+#include "bench/support/RatioReporter.h"
+#include "bench/support/SyntheticBars.h"
 #include "chart/ChartRules.h"
 #include "chart/DayLineDraw.h"
 #include "formula/FormularLibrary.h"
@@ -34,24 +34,7 @@ namespace {
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 
-std::vector<KLineBar> MakeBars(int n, int64_t start = 946684800) {
-  std::vector<KLineBar> bars(n);
-  double price = 20;
-  for (int i = 0; i < n; ++i) {
-    KLineBar& b = bars[i];
-    std::memset(&b, 0, sizeof b);
-    const double open = price;
-    price = std::max(1.0, price * (1 + 0.02 * std::sin(i * 0.37) * std::cos(i * 0.011)));
-    b.time = start + 86400LL * i;
-    b.open = open;
-    b.close = price;
-    b.high = std::max(open, price) * 1.01;
-    b.low = std::min(open, price) * 0.99;
-    b.volume = 10000 + (i * 7919) % 50000;
-    b.amount = static_cast<double>(b.volume) * 100 * price;
-  }
-  return bars;
-}
+std::vector<KLineBar> MakeBars(int n, int64_t start = 946684800) { return krvbench::WaveBars(n, start); }
 
 // A chart of n bars with the overlay and MACD / KDJ panes, its series already computed.
 struct Chart {
@@ -192,47 +175,27 @@ BENCHMARK(BM_BareQPainter)->Apply(Sizes);
 BENCHMARK(BM_MergeOlderPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainInsert)->Unit(benchmark::kMicrosecond);
 
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      times[run.run_name.str()] = run.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   KrvEnsureQtApplication();
   setenv("KRV_APP_DIR", KRV_BUILD_DIR, 0);  // the formula library packed into the build tree
   LoadFormularLibrary();
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char aggregates[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  for (int n : kSizes) ChartOf(n);  // bars and series built before timing
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto& t = reporter.times;
-  auto ratio = [&](const std::string& a, const std::string& b) {
-    return t.count(a) && t.count(b) && t[b] > 0 ? t[a] / t[b] : -1.0;
-  };
-  std::printf("crosshair repaint 500000 / 250 bars: %.2fx (goal at most 1.5x)\n",
-              ratio("BM_CrosshairMove/500000", "BM_CrosshairMove/250"));
-  for (int n : kSizes) {
-    const std::string arg = "/" + std::to_string(n);
-    std::printf("full repaint / bare QPainter at %d bars: %.2fx (goal at most 2x)\n", n,
-                ratio("BM_FullRepaint" + arg, "BM_BareQPainter" + arg));
-  }
-  std::printf("merge of 250 older bars into 50000 / vector insert: %.2fx (goal at most 3x)\n",
-              ratio("BM_MergeOlderPage", "BM_PlainInsert"));
-  benchmark::Shutdown();
-  return 0;
+  return krvbench::RunWithRatios(
+      argc, argv,
+      [] {
+        for (int n : kSizes) ChartOf(n);  // bars and series built before timing
+      },
+      [](const krvbench::RatioReporter& times) {
+        auto ratio = [&](const std::string& a, const std::string& b) { return times.Ratio(a, b).value_or(-1.0); };
+        std::printf("crosshair repaint 500000 / 250 bars: %.2fx (goal at most 1.5x)\n",
+                    ratio("BM_CrosshairMove/500000", "BM_CrosshairMove/250"));
+        for (int n : kSizes) {
+          const std::string arg = "/" + std::to_string(n);
+          std::printf("full repaint / bare QPainter at %d bars: %.2fx (goal at most 2x)\n", n,
+                      ratio("BM_FullRepaint" + arg, "BM_BareQPainter" + arg));
+        }
+        std::printf("merge of 250 older bars into 50000 / vector insert: %.2fx (goal at most 3x)\n",
+                    ratio("BM_MergeOlderPage", "BM_PlainInsert"));
+      });
 }

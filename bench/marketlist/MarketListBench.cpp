@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -21,6 +20,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_RANK.pb.h"
 #include "bench/support/MemoryCanvas.h"
+#include "bench/support/RatioReporter.h"
 #include "common/Format.h"
 #include "market/RankRows.h"
 #include "platform/dui/UIList.h"
@@ -235,39 +235,19 @@ BENCHMARK(BM_BareRefresh)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// Keeps each benchmark's median CPU time so that the ratio can be printed after the table.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      times[run.run_name.str()] = run.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 int main(int argc, char** argv) {
-  // The machine is shared: by default each benchmark runs five times, interleaved at random with the
-  // others, and the ratio comes from the medians. Flags given on the command line still win.
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char aggregates[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  MakeReplies(0);  // built before timing
-  MakeReplies(1);
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double list = reporter.times["BM_RankListRefresh"];
-  const double bare = reporter.times["BM_BareRefresh"];
-  if (bare > 0) std::printf("rank list refresh / bare baseline, 10,000 rows: %.2fx (goal <= 2x)\n", list / bare);
-  if (reporter.times.count("BM_RankListUiThread")) {
-    std::printf("UI thread part of the refresh (CPU): %.1f ms\n", reporter.times["BM_RankListUiThread"]);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return krvbench::RunWithRatios(
+      argc, argv,
+      [] {
+        MakeReplies(0);  // built before timing
+        MakeReplies(1);
+      },
+      [](const krvbench::RatioReporter& times) {
+        if (const auto r = times.Ratio("BM_RankListRefresh", "BM_BareRefresh")) {
+          std::printf("rank list refresh / bare baseline, 10,000 rows: %.2fx (goal <= 2x)\n", *r);
+        }
+        if (const auto ui = times.TimeOf("BM_RankListUiThread")) {
+          std::printf("UI thread part of the refresh (CPU): %.1f ms\n", *ui);
+        }
+      });
 }

@@ -11,12 +11,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
 #include "bench/support/MemoryCanvas.h"
+#include "bench/support/RatioReporter.h"
 #include "chart/MarketIndexDlg.h"
 #include "net/AskTypes.h"
 #include "net/NetPack.h"
@@ -119,36 +119,15 @@ void BM_BareQPainterLines(benchmark::State& state) {
 BENCHMARK(BM_PanelThroughDrawClient)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQPainterLines)->Unit(benchmark::kMillisecond);
 
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With repetitions the median stands for the name; otherwise the single run does.
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      times[run.run_name.str()] = run.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   KrvEnsureQtApplication();
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char aggregates[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  ThePanel();  // built before timing
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double panel = reporter.times["BM_PanelThroughDrawClient"];
-  const double bare = reporter.times["BM_BareQPainterLines"];
-  if (bare > 0) std::printf("panel of 9 mini charts / bare QPainter lines: %.2fx (goal: at most 2x)\n", panel / bare);
-  benchmark::Shutdown();
-  return 0;
+  return krvbench::RunWithRatios(
+      argc, argv, [] { ThePanel(); },  // built before timing
+      [](const krvbench::RatioReporter& times) {
+        if (const auto r = times.Ratio("BM_PanelThroughDrawClient", "BM_BareQPainterLines")) {
+          std::printf("panel of 9 mini charts / bare QPainter lines: %.2fx (goal: at most 2x)\n", *r);
+        }
+      });
 }

@@ -8,17 +8,16 @@
 // Ratios are of median CPU times over interleaved repetitions.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
-#include <map>
-#include <string>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_CAL_SELECTSTOCK.pb.h"
+#include "bench/support/RatioReporter.h"
+#include "bench/support/SyntheticBars.h"
 #include "formula/IndexBase.h"
 #include "net/SelectStockReply.h"
 #include "screening/ScreenLocalRule.h"
@@ -30,30 +29,7 @@ constexpr int kStocks = 5000;
 constexpr int kBars = 250;
 
 const std::vector<std::vector<KLineBar>>& Market() {
-  static const std::vector<std::vector<KLineBar>> market = [] {
-    std::mt19937_64 rng(20261214);
-    std::normal_distribution<double> step(0.0005, 0.02);
-    std::uniform_int_distribution<uint64_t> volume(10000, 90000);
-    std::vector<std::vector<KLineBar>> m(kStocks);
-    for (auto& bars : m) {
-      double price = 5 + static_cast<double>(rng() % 5000) / 100;
-      for (int i = 0; i < kBars; ++i) {
-        KLineBar b;
-        std::memset(&b, 0, sizeof b);
-        const double open = price;
-        price *= 1 + step(rng);
-        b.time = 1704124800 + 86400LL * i;
-        b.open = open;
-        b.close = price;
-        b.high = std::max(open, price) * 1.01;
-        b.low = std::min(open, price) * 0.98;
-        b.volume = volume(rng);
-        b.amount = static_cast<double>(b.volume) * 100 * price;
-        bars.push_back(b);
-      }
-    }
-    return m;
-  }();
+  static const std::vector<std::vector<KLineBar>> market = krvbench::RandomWalkMarket(kStocks, kBars);
   return market;
 }
 
@@ -166,45 +142,25 @@ BENCHMARK(BM_PlainStates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Judge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSeriesPass)->Unit(benchmark::kMillisecond);
 
-// Keeps the median CPU time of each benchmark for the ratios after the table.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      times[run.run_name.str()] = run.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Of(const std::string& name) const {
-    auto it = times.find(name);
-    return it == times.end() ? 0 : it->second;
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The machine is shared: each benchmark runs five times, interleaved at random with the others,
-  // and the ratios come from the medians. Flags given on the command line still win.
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char aggregates[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  Market();  // built before timing
-  Reply();
-  MedianReporter r;
-  benchmark::RunSpecifiedBenchmarks(&r);
-  const double local = r.Of("BM_LocalEvaluation"), plain = r.Of("BM_PlainStates");
-  const double judge = r.Of("BM_Judge"), pass = r.Of("BM_PlainSeriesPass");
-  std::printf("\n");
-  if (local > 0) std::printf("local evaluation of %d stocks x %d bars: %.0f ms CPU (goal: under 1000)\n", kStocks, kBars, local);
-  if (local > 0 && plain > 0) std::printf("local evaluation / indicators kept for the pass: %.2f (goal: at most 1.5)\n", local / plain);
-  if (judge > 0 && pass > 0) std::printf("Judge / plain pass over the series: %.2f (goal: at most 2)\n", judge / pass);
-  benchmark::Shutdown();
-  return 0;
+  return krvbench::RunWithRatios(
+      argc, argv,
+      [] {
+        Market();  // built before timing
+        Reply();
+      },
+      [](const krvbench::RatioReporter& times) {
+        std::printf("\n");
+        if (const auto local = times.TimeOf("BM_LocalEvaluation")) {
+          std::printf("local evaluation of %d stocks x %d bars: %.0f ms CPU (goal: under 1000)\n", kStocks, kBars, *local);
+        }
+        if (const auto r = times.Ratio("BM_LocalEvaluation", "BM_PlainStates")) {
+          std::printf("local evaluation / indicators kept for the pass: %.2f (goal: at most 1.5)\n", *r);
+        }
+        if (const auto r = times.Ratio("BM_Judge", "BM_PlainSeriesPass")) {
+          std::printf("Judge / plain pass over the series: %.2f (goal: at most 2)\n", *r);
+        }
+      });
 }

@@ -117,7 +117,7 @@ BENCHMARK(SignIn)->Arg(10000)->Arg(1200)->Unit(benchmark::kMillisecond)->UseReal
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int result = krvbench::RunInterleavedWithRatios(argc, argv, [](const krvbench::RatioReporter& times) {
+  const int result = krvbench::RunWithRatios(argc, argv, [](const krvbench::RatioReporter& times) {
     const auto large = times.TimeOf("SignIn/10000/real_time");
     const auto usual = times.TimeOf("SignIn/1200/real_time");
     if (large && usual && *usual > 0) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/MedianRatios.h"
+#include "bench/support/RatioReporter.h"
 #include "net/ClientAsk.h"
 #include "platform/dui/UIList.h"
 #include "platform/dui/UIListElements.h"
@@ -195,11 +195,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   Scene();  // built before timing
-  const int result = krvbench::RunWithMedians(argc, argv, [](const krvbench::MedianCpuReporter& reporter) {
-    const double page = reporter.TimeOf("BM_StockPagePushes");
-    const double plain = reporter.TimeOf("BM_PlainPushes");
-    if (page > 0) std::printf("stock page: %.1f us per push on the UI thread\n", page * 1000 / kPushes);
-    if (page > 0 && plain > 0) std::printf("stock page / plain deque: %.2fx (goal 2x)\n", page / plain);
+  const int result = krvbench::RunWithRatios(argc, argv, [](const krvbench::RatioReporter& times) {
+    const auto page = times.TimeOf("BM_StockPagePushes");
+    if (page) std::printf("stock page: %.1f us per push on the UI thread\n", *page * 1000 / kPushes);
+    const auto ratio = times.Ratio("BM_StockPagePushes", "BM_PlainPushes");
+    if (ratio) std::printf("stock page / plain deque: %.2fx (goal 2x)\n", *ratio);
   });
   Scene().page->DestroyWindow();
   theClientAsk.Shutdown();

@@ -11,17 +11,26 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
     if (run.run_type == Run::RT_Iteration && run.iterations <= 0) continue;
     m_times[run.run_name.str()] = run.GetAdjustedCPUTime();
+    m_realTimes[run.run_name.str()] = run.GetAdjustedRealTime();
   }
   ConsoleReporter::ReportRuns(runs);
 }
 
-std::optional<double> RatioReporter::TimeOf(const std::string& name) const {
-  if (auto exact = m_times.find(name); exact != m_times.end()) return exact->second;
+namespace {
+
+std::optional<double> Find(const std::map<std::string, double>& times, const std::string& name) {
+  if (auto exact = times.find(name); exact != times.end()) return exact->second;
   const std::string family = name + "/";
-  const auto first = m_times.lower_bound(family);
-  if (first != m_times.end() && first->first.compare(0, family.size(), family) == 0) return first->second;
+  const auto first = times.lower_bound(family);
+  if (first != times.end() && first->first.compare(0, family.size(), family) == 0) return first->second;
   return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<double> RatioReporter::TimeOf(const std::string& name) const { return Find(m_times, name); }
+
+std::optional<double> RatioReporter::RealTimeOf(const std::string& name) const { return Find(m_realTimes, name); }
 
 std::optional<double> RatioReporter::Ratio(const std::string& numerator, const std::string& denominator) const {
   const auto top = TimeOf(numerator);
@@ -52,15 +61,6 @@ int RunWithRatios(int argc, char** argv, const std::function<void()>& prepare,
   printRatios(reporter);
   benchmark::Shutdown();
   return 0;
-}
-
-int RunInterleavedWithRatios(int argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios) {
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char aggregates[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
-  return RunWithRatios(static_cast<int>(args.size()), args.data(), printRatios);
 }
 
 }  // namespace krvbench

@@ -21,11 +21,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // nullopt when it did not run.
   std::optional<double> TimeOf(const std::string& name) const;
 
+  // The same for the wall-clock time, for the benchmarks timed end to end (UseRealTime).
+  std::optional<double> RealTimeOf(const std::string& name) const;
+
   // numerator's time / denominator's time; nullopt when either did not run (a filter left it out).
   std::optional<double> Ratio(const std::string& numerator, const std::string& denominator) const;
 
  private:
   std::map<std::string, double> m_times;
+  std::map<std::string, double> m_realTimes;
 };
 
 // Initializes the library, runs prepare (data built before anything is timed), runs the benchmarks
@@ -35,9 +39,5 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int RunWithRatios(int argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios);
 int RunWithRatios(int argc, char** argv, const std::function<void()>& prepare,
                   const std::function<void(const RatioReporter&)>& printRatios);
-
-// The same, with each benchmark run five times, interleaved at random with the others, and its
-// median standing for it: the machine is shared. Flags given on the command line still win.
-int RunInterleavedWithRatios(int argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios);
 
 }  // namespace krvbench

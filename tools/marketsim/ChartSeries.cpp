@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <string>
 
 namespace marketsim {
 namespace {
@@ -119,20 +122,46 @@ int64_t TradingDay(int64_t t, int back) {
   return midnight;
 }
 
-std::vector<SimBar> ChartBars(const MarketData& data, const SimStock& stock, int period, int exType, int count,
-                              int64_t end) {
-  std::vector<SimBar> bars;
-  if (period == 6) {
-    // Trading days only, walked back from the latest in one pass.
+namespace {
+
+// The last count trading days up to the one holding end, oldest first. They are the same for every
+// stock, and walking them back costs a time-zone conversion (a stat of the zone file) per day: a
+// whole-market screening run asks for the same days thousands of times, so the last walk is kept.
+std::vector<int64_t> TradingDaysUpTo(int64_t end, int count) {
+  struct Walk {
+    int64_t last = 0;
+    int count = -1;
+    std::string zone;
     std::vector<int64_t> days;
-    for (int64_t day = TradingDay(end, 0); static_cast<int>(days.size()) < count;) {
+  };
+  static std::mutex mutex;
+  static Walk kept;
+  const int64_t last = TradingDay(end, 0);
+  const char* tz = std::getenv("TZ");
+  const std::string zone = tz ? tz : "";
+  std::lock_guard<std::mutex> hold(mutex);
+  if (kept.last != last || kept.count != count || kept.zone != zone) {
+    std::vector<int64_t> days;
+    days.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int64_t day = last; static_cast<int>(days.size()) < count;) {
       days.push_back(day);
       do {
         day = LocalMidnight(day - 12 * 3600);
       } while (!IsWeekday(day));
     }
-    for (auto it = days.rbegin(); it != days.rend(); ++it) {
-      const int64_t day = *it;
+    std::reverse(days.begin(), days.end());
+    kept = {last, count, zone, std::move(days)};
+  }
+  return kept.days;
+}
+
+}  // namespace
+
+std::vector<SimBar> ChartBars(const MarketData& data, const SimStock& stock, int period, int exType, int count,
+                              int64_t end) {
+  std::vector<SimBar> bars;
+  if (period == 6) {
+    for (const int64_t day : TradingDaysUpTo(end, count)) {
       auto one = data.Bars(stock, period, 1, day);
       if (one.empty()) continue;
       one.back().time = day;

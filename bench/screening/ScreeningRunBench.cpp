@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -91,6 +92,9 @@ double LoadAverage() {
   return load;
 }
 
+// K-line requests of one run, by period mask, for the summary after the table.
+std::map<int, double> g_requestsPerRun;
+
 bool IsKlineRequest(const marketsim::ReceivedEntry& e) {
   return e.askType == ASK_KLINE_DAYLINE || e.askType == ASK_KLINE_MIN;
 }
@@ -143,7 +147,7 @@ void LocalRun(benchmark::State& state) {
   }
   const double n = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1;
   state.counters["stocks"] = static_cast<double>(m.stocks.size());
-  state.counters["requests"] = static_cast<double>(requests) / n;
+  state.counters["requests"] = g_requestsPerRun[periods] = static_cast<double>(requests) / n;
   state.counters["requests_per_s"] = benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kIsRate);
   state.counters["matches"] = static_cast<double>(matches);
   state.counters["load1"] = load / n;
@@ -176,13 +180,21 @@ int main(int argc, char** argv) {
         else std::printf("whole market: %zu A shares to screen\n", TheMarket().stocks.size());
       },
       [](const krvbench::RatioReporter& times) {
-        for (const auto& [name, label] : {std::pair<const char*, const char*>{"LocalRun/periods:64", "day"},
-                                          {"LocalRun/periods:192", "week, then day over its matches"}}) {
+        struct Setting {
+          const char* name;
+          const char* label;
+          int periods;
+        };
+        for (const Setting& setting : {Setting{"LocalRun/periods:64", "day", kDay},
+                                       Setting{"LocalRun/periods:192", "week, then day over its matches", kWeekAndDay}}) {
+          const auto [name, label, periods] = setting;
           const auto wall = times.RealTimeOf(name);
           const auto cpu = times.TimeOf(name);
-          if (wall && cpu) {
-            std::printf("whole-market local run (%s): %.2f s wall, %.2f s CPU of server and terminal together\n",
-                        label, *wall / 1000, *cpu / 1000);
+          const double requests = g_requestsPerRun[periods];
+          if (wall && cpu && *wall > 0) {
+            std::printf("whole-market local run (%s): %.2f s wall, %.0f requests, %.0f requests/s; %.2f s CPU of "
+                        "server and terminal together\n",
+                        label, *wall / 1000, requests, requests * 1000 / *wall, *cpu / 1000);
           }
         }
       });

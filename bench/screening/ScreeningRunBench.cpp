@@ -24,10 +24,10 @@
 #include <utility>
 
 #include "bench/support/RatioReporter.h"
+#include "bench/support/SkinnedUi.h"
 #include "net/AskTypes.h"
 #include "net/ClientAsk.h"
 #include "platform/dui/UIManager.h"
-#include "platform/dui/UIResource.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinUser.h"
 #include "screening/ScreenBatches.h"
@@ -166,12 +166,7 @@ BENCHMARK(LocalRun)
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  InitUi(&argc, argv);
-  if (!SetSkinZipFromResource() || !LoadSkinIndex()) {
-    std::fprintf(stderr, "bench_screening_run: the skin could not be read\n");
-    return 1;
-  }
+  if (!krvbench::StartSkinnedUi(&argc, argv, "bench_screening_run")) return 1;
   std::printf("load average before the runs: %.1f on %ld cores\n", LoadAverage(), sysconf(_SC_NPROCESSORS_ONLN));
   const int result = krvbench::RunWithRatios(
       argc, argv,

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "bench/support/RatioReporter.h"
+#include "bench/support/SkinnedUi.h"
 #include "net/ClientAsk.h"
 #include "platform/dui/UIList.h"
 #include "platform/dui/UIListElements.h"
-#include "platform/dui/UIResource.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
@@ -188,12 +188,7 @@ BENCHMARK(BM_PlainPushes)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  InitUi(&argc, argv);
-  if (!SetSkinZipFromResource() || !LoadSkinIndex()) {
-    std::fprintf(stderr, "bench_stockpage: the skin could not be read\n");
-    return 1;
-  }
+  if (!krvbench::StartSkinnedUi(&argc, argv, "bench_stockpage")) return 1;
   Scene();  // built before timing
   const int result = krvbench::RunWithRatios(argc, argv, [](const krvbench::RatioReporter& times) {
     const auto page = times.TimeOf("BM_StockPagePushes");

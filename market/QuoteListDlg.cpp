@@ -2,6 +2,7 @@
 
 #include "market/ChildPages.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,7 +26,38 @@ StockCode RowCode(const CListTextExtElementUI* row) {
   return StockCode(text ? text : "");
 }
 
+void FillStockRow(CListTextExtElementUI* row, const ShownStockRow& shown) {
+  row->SetCheck(shown.bChecked);
+  for (int col = SLC_NUMBER; col < SLC_COUNT; ++col) row->SetTextQuiet(col, shown.Text(col).c_str(), shown.changes[col]);
+}
+
 }  // namespace
+
+void ShowStockListRows(CListExUI* list, const std::vector<ShownStockRow>& rows) {
+  if (!list) return;
+  const int wanted = static_cast<int>(rows.size());
+  int kept = std::min(list->GetCount(), wanted);
+  for (int i = 0; i < kept; ++i) {
+    // Only the rows this function built are refilled; anything else in the list starts it afresh.
+    if (!dynamic_cast<CListTextExtElementUI*>(list->GetItemAt(i))) {
+      list->RemoveAll();
+      kept = 0;
+      break;
+    }
+  }
+  if (list->GetCurSel() >= 0) list->SelectItem(-1, false, false);  // as removing every row would, silently
+  for (int i = 0; i < kept; ++i) FillStockRow(static_cast<CListTextExtElementUI*>(list->GetItemAt(i)), rows[static_cast<size_t>(i)]);
+  for (int i = list->GetCount() - 1; i >= wanted; --i) list->RemoveAt(i);
+  for (int i = kept; i < wanted; ++i) {
+    auto* row = new CListTextExtElementUI;
+    row->SetFixedHeight(CQuoteListDlg::kRowHeight);
+    list->Add(row);
+    row->SetAttribute("style", "listex_item_check");
+    row->SetCheckable(true);
+    FillStockRow(row, rows[static_cast<size_t>(i)]);
+  }
+  if (kept > 0) list->Invalidate();  // the refilled rows did not repaint themselves
+}
 
 CQuoteListDlg::CQuoteListDlg(CWnd* pParent, const char* className, int* pLastSortColumn)
     : CUIDialog(kPageTemplate, pParent),
@@ -77,24 +109,13 @@ void CQuoteListDlg::ShowSortModes() {
 
 void CQuoteListDlg::ShowRows(RowFilter filter) {
   if (!m_pList) return;
-  std::vector<ShownStockRow> rows;
-  {
-    CReadLockGuard hold(m_lock);
-    rows = BuildShownRows(m_current, m_previous, filter);
-  }
+  // The shown rows read the current table's cells: the shared hold lasts until the list is filled.
+  CReadLockGuard hold(m_lock);
+  std::vector<ShownStockRow> rows = BuildShownRows(m_current, m_previous, filter);
   // The rows go in already in the header's order, so the list is built once and not re-sorted.
   ListSortState::Order order;
   if (m_sort.Active(&order)) SortShownRows(rows, order.column, order.sortType, order.ascending);
-  m_pList->RemoveAll();
-  for (const ShownStockRow& shown : rows) {
-    auto* row = new CListTextExtElementUI;
-    row->SetFixedHeight(kRowHeight);
-    m_pList->Add(row);
-    row->SetAttribute("style", "listex_item_check");
-    row->SetCheckable(true);
-    row->SetCheck(shown.bChecked);
-    for (int col = SLC_NUMBER; col < SLC_COUNT; ++col) row->SetText(col, shown.texts[col].c_str(), shown.changes[col]);
-  }
+  ShowStockListRows(m_pList, rows);
 }
 
 void CQuoteListDlg::SortList(const ListSortState::Order& order) {

@@ -18,6 +18,13 @@
 
 class CListTextExtElementUI;
 
+// Shows rows in the quote list. The list ends up as if every row had been removed and one row built
+// per shown row (height 30, style "listex_item_check", check box, the texts and directions of columns
+// 1 to 25): no row selected, the scroll position kept. The row controls already there are refilled
+// in place and only the difference in count is built or removed, so that a refresh of 10,000 rows
+// neither frees and makes 10,000 controls nor lays the list out again while the count stays.
+void ShowStockListRows(CListExUI* list, const std::vector<ShownStockRow>& rows);
+
 class CQuoteListDlg : public CUIDialog, public IListTextColorCallbackUI {
  public:
   static constexpr UINT kPageTemplate = 130;

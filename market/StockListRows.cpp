@@ -1,8 +1,12 @@
 #include "market/StockListRows.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
 
 #include "common/Format.h"
 #include "net/ClientAsk.h"
@@ -20,8 +24,8 @@ std::string Printf(const char* format, double value) {
 
 std::string Number(int value) {
   char buffer[16];
-  int n = std::snprintf(buffer, sizeof(buffer), "%d", value);
-  return std::string(buffer, static_cast<size_t>(n));
+  const auto end = std::to_chars(buffer, buffer + sizeof(buffer), value).ptr;
+  return std::string(buffer, end);
 }
 
 std::string Text(const CString& text) { return std::string(text.GetString(), text.GetLength()); }
@@ -119,7 +123,7 @@ void FillRankRow(StockListRow& row, const StockRankRow& item, const StockFacts& 
 void MergeSnapshotIntoRow(StockListRow& row, const QuoteDetailRow& item, const StockFacts& facts) {
   auto& c = row.cells;
   // The market value and P/E use the price as the row shows it, rounded to its decimals.
-  const double shownPrice = std::atof(c[SLC_PRICE].c_str());
+  const double shownPrice = ListCellNumber(c[SLC_PRICE]);
   c[SLC_MARKET_VALUE] = Derived(QuoteMarketValue(facts.bFlagY, item.llTotalEquity, shownPrice), "%.2f");
   c[SLC_PE] = Derived(QuotePeRatio(facts.bFlagY, shownPrice, item.dEarningsPerShare), "%.2f");
   c[SLC_AMOUNT] = Printf("%.2f", item.dAllTrade);
@@ -135,21 +139,59 @@ std::string DisplayCellText(int column, const std::string& cell) {
       return cell.size() > 2 ? cell.substr(2) : std::string();
     case SLC_MARKET_VALUE:
       if (cell == "--") return cell;
-      return Text(FormatAmountText(std::atof(cell.c_str())));
+      return Text(FormatAmountText(ListCellNumber(cell)));
     case SLC_VOLUME:
     case SLC_AMOUNT:
-      return Text(FormatAmountText(std::atof(cell.c_str())));
+      return Text(FormatAmountText(ListCellNumber(cell)));
     default:
       return cell;
   }
+}
+
+double ListCellNumber(const char* text) {
+  // Up to 15 significant digits and a few decimals: the digits as an integer are exact in a double,
+  // and so is the power of ten, so one division gives the correctly rounded value, which is what
+  // atof gives too. A text that ends in anything atof might read on ("e", "x", "p", a second point)
+  // or has more digits goes to atof.
+  const char* p = text;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  uint64_t digits = 0;
+  int significant = 0;
+  int decimals = 0;
+  bool any = false;
+  bool point = false;
+  for (;; ++p) {
+    const char c = *p;
+    if (c >= '0' && c <= '9') {
+      any = true;
+      if (significant > 0 || c != '0') ++significant;
+      digits = digits * 10 + static_cast<uint64_t>(c - '0');
+      if (point) ++decimals;
+      continue;
+    }
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    break;
+  }
+  const char end = *p;
+  const bool plain = any && significant <= 15 && decimals <= 22 && end != 'e' && end != 'E' && end != 'x' &&
+                     end != 'X' && end != 'p' && end != 'P' && end != '.';
+  if (!plain) return std::atof(text);
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double value = static_cast<double>(digits) / kPowers[decimals];
+  return negative ? -value : value;
 }
 
 int CellChangeDirection(int column, const std::string& cell, const std::string* previous) {
   if (!previous) return 0;
   if (column <= SLC_NAME || column >= SLC_SHORT_RATE) return 0;
   if (column == SLC_MARKET_VALUE && cell == "--") return 0;
-  const double now = std::atof(cell.c_str());
-  const double before = std::atof(previous->c_str());
+  const double now = ListCellNumber(cell);
+  const double before = ListCellNumber(*previous);
   if (now > before) return 1;
   if (now < before) return -1;
   return 0;
@@ -157,26 +199,74 @@ int CellChangeDirection(int column, const std::string& cell, const std::string* 
 
 void StockListTable::Clear() {
   m_rows.clear();
-  m_index.clear();
+  m_slots.clear();
 }
 
 void StockListTable::Swap(StockListTable& other) {
   m_rows.swap(other.m_rows);
-  m_index.swap(other.m_index);
+  m_slots.swap(other.m_slots);
 }
 
 StockListRow& StockListTable::Append() { return m_rows.emplace_back(); }
 
 void StockListTable::Reindex() {
-  m_index.clear();
-  m_index.reserve(m_rows.size());
-  // emplace keeps an existing key: the first row of a code wins.
-  for (size_t i = 0; i < m_rows.size(); ++i) m_index.emplace(m_rows[i].cells[SLC_CODE], static_cast<int>(i));
+  size_t size = 16;
+  while (size < m_rows.size() * 2) size *= 2;
+  m_slots.assign(size, -1);
+  const size_t mask = size - 1;
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    const std::string& code = m_rows[i].cells[SLC_CODE];
+    for (size_t slot = std::hash<std::string_view>()(code) & mask;; slot = (slot + 1) & mask) {
+      const int row = m_slots[slot];
+      if (row < 0) {
+        m_slots[slot] = static_cast<int>(i);
+        break;
+      }
+      if (m_rows[static_cast<size_t>(row)].cells[SLC_CODE] == code) break;  // the first row of a code wins
+    }
+  }
 }
 
-int StockListTable::Find(const std::string& code) const {
-  auto it = m_index.find(code);
-  return it == m_index.end() ? -1 : it->second;
+int StockListTable::Find(std::string_view code) const {
+  if (m_slots.empty()) return -1;
+  const size_t mask = m_slots.size() - 1;
+  for (size_t slot = std::hash<std::string_view>()(code) & mask;; slot = (slot + 1) & mask) {
+    const int row = m_slots[slot];
+    if (row < 0) return -1;
+    // A row index from before rows were dropped without a Reindex finds nothing rather than a stranger.
+    if (static_cast<size_t>(row) >= m_rows.size()) return -1;
+    if (m_rows[static_cast<size_t>(row)].cells[SLC_CODE] == code) return row;
+  }
+}
+
+namespace {
+
+// The slot of ShownStockRow::own that holds a column's text, -1 for a column shown as the table has it.
+int OwnSlot(int column) {
+  switch (column) {
+    case SLC_NUMBER: return 0;
+    case SLC_CODE: return 1;
+    case SLC_MARKET_VALUE: return 2;
+    case SLC_VOLUME: return 3;
+    case SLC_AMOUNT: return 4;
+    default: return -1;
+  }
+}
+
+const std::string kNoText;
+
+}  // namespace
+
+const std::string& ShownStockRow::Text(int column) const {
+  const int slot = OwnSlot(column);
+  if (slot >= 0) return own[static_cast<size_t>(slot)];
+  if (!row || column < 0 || column >= SLC_COUNT) return kNoText;
+  return row->cells[static_cast<size_t>(column)];
+}
+
+std::string* ShownStockRow::OwnText(int column) {
+  const int slot = OwnSlot(column);
+  return slot >= 0 ? &own[static_cast<size_t>(slot)] : nullptr;
 }
 
 std::vector<ShownStockRow> BuildShownRows(const StockListTable& current, const StockListTable& previous,
@@ -186,33 +276,92 @@ std::vector<ShownStockRow> BuildShownRows(const StockListTable& current, const S
   for (const StockListRow& row : current.Rows()) {
     const auto& c = row.cells;
     if (filter == RowFilter::RankList &&
-        (std::atof(c[SLC_PRICE].c_str()) == 0 || c[SLC_NAME].empty() ||
-         std::atof(c[SLC_MARKET_VALUE].c_str()) == 0)) {
+        (ListCellNumber(c[SLC_PRICE]) == 0 || c[SLC_NAME].empty() || ListCellNumber(c[SLC_MARKET_VALUE]) == 0)) {
       continue;
     }
     ShownStockRow& out = shown.emplace_back();
     out.row = &row;
     out.bChecked = std::atoi(c[SLC_SELF].c_str()) != 0;
+    for (int col : {SLC_NUMBER, SLC_CODE, SLC_MARKET_VALUE, SLC_VOLUME, SLC_AMOUNT}) {
+      *out.OwnText(col) = DisplayCellText(col, c[col]);
+    }
     const int before = previous.Find(c[SLC_CODE]);
-    const StockListRow* old = before >= 0 ? &previous.Rows()[static_cast<size_t>(before)] : nullptr;
+    if (before < 0) continue;  // a code new in this fill: no directions
+    const StockListRow& old = previous.Rows()[static_cast<size_t>(before)];
     for (int col = SLC_NUMBER; col < SLC_COUNT; ++col) {
-      out.texts[col] = DisplayCellText(col, c[col]);
-      out.changes[col] = CellChangeDirection(col, c[col], old ? &old->cells[col] : nullptr);
+      out.changes[col] = static_cast<int8_t>(CellChangeDirection(col, c[col], &old.cells[col]));
     }
   }
   return shown;
 }
 
+namespace {
+
+// What CompareListCells reads from a cell for the number sorts, read once per row instead of once
+// per comparison.
+struct SortKey {
+  bool missing = false;
+  long long integer = 0;
+  double amount = 0;
+};
+
+template <typename T>
+int Order(T a, T b) {
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+}  // namespace
+
 void SortShownRows(std::vector<ShownStockRow>& rows, int column, int sortType, bool ascending) {
   if (column < 0 || column >= SLC_COUNT) return;
-  std::stable_sort(rows.begin(), rows.end(), [&](const ShownStockRow& a, const ShownStockRow& b) {
-    return CompareListCells(a.texts[column].c_str(), b.texts[column].c_str(), sortType, ascending) < 0;
-  });
+  std::vector<uint32_t> order(rows.size());
+  std::iota(order.begin(), order.end(), 0u);
+  if (sortType == 0 || sortType == 1) {
+    // The same order as CompareListCells: a missing value after every present one in either
+    // direction, else the numbers (integers for type 0, amounts for type 1).
+    std::vector<SortKey> keys(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const char* text = rows[i].Text(column).c_str();
+      SortKey& key = keys[i];
+      key.missing = text[0] == '\0' || std::strcmp(text, "--") == 0;
+      if (key.missing) continue;
+      if (sortType == 0) {
+        key.integer = std::atoll(text);
+      } else {
+        key.amount = ParseAmountText(text);
+      }
+    }
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      const SortKey& x = keys[a];
+      const SortKey& y = keys[b];
+      if (x.missing || y.missing) return !x.missing && y.missing;
+      const int o = sortType == 0 ? Order(x.integer, y.integer) : Order(x.amount, y.amount);
+      return (ascending ? o : -o) < 0;
+    });
+  } else {
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      return CompareListCells(rows[a].Text(column).c_str(), rows[b].Text(column).c_str(), sortType, ascending) < 0;
+    });
+  }
+  // Into the new order along the permutation's cycles, in place.
+  for (size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    ShownStockRow held = std::move(rows[start]);
+    size_t at = start;
+    while (order[at] != start) {
+      const size_t from = order[at];
+      rows[at] = std::move(rows[from]);
+      order[at] = static_cast<uint32_t>(at);
+      at = from;
+    }
+    rows[at] = std::move(held);
+    order[at] = static_cast<uint32_t>(at);
+  }
   RenumberShownRows(rows);
 }
 
 void RenumberShownRows(std::vector<ShownStockRow>& rows) {
-  for (size_t i = 0; i < rows.size(); ++i) rows[i].texts[SLC_NUMBER] = Number(static_cast<int>(i + 1));
+  for (size_t i = 0; i < rows.size(); ++i) *rows[i].OwnText(SLC_NUMBER) = Number(static_cast<int>(i + 1));
 }
 
 ListSortState::ListSortState(std::vector<bool> sortable, std::vector<int> sortType, int lastColumn)

@@ -5,9 +5,10 @@
 // the market pages, the self-selected, plate, recently viewed, screener and watch lists) fills its
 // rows here, so that they all read the same.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "common/StockCode.h"
@@ -84,6 +85,11 @@ void MergeSnapshotIntoRow(StockListRow& row, const QuoteDetailRow& item, const S
 // volume and turnover through FormatAmountText ("--" kept), every other cell as it is.
 std::string DisplayCellText(int column, const std::string& cell);
 
+// atof of a cell, exactly: the texts the rows format themselves ("-12.34", "5.00%") are read without
+// the C library's general parser, anything else goes to atof.
+double ListCellNumber(const char* text);
+inline double ListCellNumber(const std::string& text) { return ListCellNumber(text.c_str()); }
+
 // The change direction of a cell against the cell of the previous row (null: no previous row):
 // +1, -1 or 0 by atof; always 0 for columns 1 to 4, 23 to 25 and for a "--" market value.
 int CellChangeDirection(int column, const std::string& cell, const std::string* previous);
@@ -102,19 +108,30 @@ class StockListTable {
   // Rebuilds the index after rows were appended or changed; Find needs it.
   void Reindex();
   // The first row whose cell 3 equals code exactly (case-sensitive); -1 when none.
-  int Find(const std::string& code) const;
+  int Find(std::string_view code) const;
 
  private:
+  // Open addressing over row numbers (-1 free), compared against the rows' own cell 3: a refresh of
+  // 10,000 rows reuses the slots instead of allocating a node and a key copy per row.
+  std::vector<int> m_slots;
   std::vector<StockListRow> m_rows;
-  std::unordered_map<std::string, int> m_index;
 };
 
-// One row as the list shows it: display texts and change directions.
+// One row as the list shows it: the texts that differ from the table's cells (the row number, the
+// code without its market prefix, the amounts), the change directions and the check box. Every other
+// text is the table row's own cell, read through `row`: the table must stay as it is until the list
+// has been filled (the page keeps its lock shared until then). Kept small, so that 10,000 of them are
+// built and sorted without copying every cell.
 struct ShownStockRow {
   const StockListRow* row = nullptr;
-  std::array<std::string, SLC_COUNT> texts;
-  std::array<int, SLC_COUNT> changes{};
+  std::array<std::string, 5> own;
+  std::array<int8_t, SLC_COUNT> changes{};
   bool bChecked = false;
+
+  // The text the list shows in the column ("" for a column out of range, or without a row).
+  const std::string& Text(int column) const;
+  // Where the row keeps its own text of the column; null for a column shown as the table has it.
+  std::string* OwnText(int column);
 };
 
 // Which rows a page shows. The rank list leaves out rows without a price, a name or a market value.

@@ -22,6 +22,7 @@
 #include "bench/support/MemoryCanvas.h"
 #include "bench/support/RatioReporter.h"
 #include "common/Format.h"
+#include "market/QuoteListDlg.h"
 #include "market/RankRows.h"
 #include "platform/dui/UIList.h"
 #include "platform/dui/UIListElements.h"
@@ -142,15 +143,7 @@ void ShowAndPaint(ListScene& scene, krvbench::MemoryCanvas& canvas, const StockL
                   const StockListTable& previous) {
   std::vector<ShownStockRow> rows = BuildShownRows(current, previous, RowFilter::RankList);
   SortShownRows(rows, SLC_CODE, 2, true);
-  scene.list->RemoveAll();
-  for (const ShownStockRow& shown : rows) {
-    auto* row = new CListTextExtElementUI;
-    row->SetFixedHeight(kRowHeight);
-    scene.list->Add(row);
-    row->SetCheckable(true);
-    row->SetCheck(shown.bChecked);
-    for (int col = SLC_NUMBER; col < SLC_COUNT; ++col) row->SetText(col, shown.texts[col].c_str(), shown.changes[col]);
-  }
+  ShowStockListRows(scene.list, rows);
   scene.manager.SetLayoutRect(RECT{0, 0, kWidth, kHeight});
   scene.manager.Paint(canvas.dc.GetSafeHdc(), RECT{0, 0, kWidth, kHeight});
 }
@@ -173,15 +166,23 @@ void BM_RankListUiThread(benchmark::State& state) {
   InitUi();
   ListScene scene;
   krvbench::MemoryCanvas canvas(kWidth, kHeight);
-  StockListTable current, previous;
-  ReadReplies(MakeReplies(0), current, previous);
-  ReadReplies(MakeReplies(1), current, previous);
-  for (auto _ : state) ShowAndPaint(scene, canvas, current, previous);
+  // Two refreshes in turn, so that every pass changes the rows as a refresh does.
+  StockListTable current[2], previous[2];
+  ReadReplies(MakeReplies(0), current[0], previous[0]);
+  ReadReplies(MakeReplies(1), current[0], previous[0]);
+  ReadReplies(MakeReplies(1), current[1], previous[1]);
+  ReadReplies(MakeReplies(0), current[1], previous[1]);
+  int tick = 0;
+  for (auto _ : state) {
+    ShowAndPaint(scene, canvas, current[tick & 1], previous[tick & 1]);
+    ++tick;
+  }
   state.counters["rows"] = scene.list->GetCount();
 }
 
 // The baseline: the same replies parsed, 26 strings formatted per row, std::sort, one page of a grid.
 void BM_BareRefresh(benchmark::State& state) {
+  InitUi();  // text needs the application's fonts; with interleaving the baseline may run first
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   int tick = 0;
   for (auto _ : state) {

@@ -245,6 +245,14 @@ void CListTextExtElementUI::SetText(int iIndex, LPCTSTR pstrText, int nChange) {
   m_changes[iIndex] = nChange > 0 ? 1 : (nChange < 0 ? -1 : 0);
 }
 
+void CListTextExtElementUI::SetTextQuiet(int iIndex, LPCTSTR pstrText, int nChange) {
+  if (iIndex < 0 || iIndex >= 256) return;
+  if (iIndex >= static_cast<int>(m_texts.size())) m_texts.resize(iIndex + 1);
+  m_texts[iIndex] = pstrText ? pstrText : "";
+  if (iIndex >= static_cast<int>(m_changes.size())) m_changes.resize(iIndex + 1, 0);
+  m_changes[iIndex] = nChange > 0 ? 1 : (nChange < 0 ? -1 : 0);
+}
+
 int CListTextExtElementUI::GetChange(int iIndex) const {
   return iIndex >= 0 && iIndex < static_cast<int>(m_changes.size()) ? m_changes[iIndex] : 0;
 }

@@ -86,6 +86,9 @@ class CListTextExtElementUI : public CListTextElementUI {
 
   void SetText(int iIndex, LPCTSTR pstrText, int nChange);
   using CListTextElementUI::SetText;
+  // The same without repainting the row: for a page that refills many rows at once and then repaints
+  // its list once.
+  void SetTextQuiet(int iIndex, LPCTSTR pstrText, int nChange);
   int GetChange(int iIndex) const;
   bool IsCheckable() const { return m_bCheckable; }
   void SetCheckable(bool bCheckable) { m_bCheckable = bCheckable; Invalidate(); }

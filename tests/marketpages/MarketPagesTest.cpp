@@ -166,6 +166,22 @@ TEST_F(MarketPagesTest, ChinaListPageShowsRankedRowsCompletedByTheSnapshot) {
     previous = code;
   }
   Capture(m_dlg->GetSafeHwnd(), "market_cn_list.png");
+
+  // A refresh refills the rows on screen: a text spoilt since is the reply's again, and the row the
+  // user selected is no longer selected, as in a list built afresh.
+  const int shown = rows->GetCount();
+  auto nameOfFirst = [&] {
+    auto* row = dynamic_cast<CListTextExtElementUI*>(rows->GetItemAt(0));
+    return std::string(row ? row->GetText(SLC_NAME) : "");
+  };
+  const std::string name = nameOfFirst();
+  dynamic_cast<CListTextExtElementUI*>(rows->GetItemAt(0))->SetText(SLC_NAME, "stale");
+  rows->SelectItem(1, false, false);
+  ::PostMessageA(list->GetSafeHwnd(), WM_PAGE_REFRESH, 0, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return nameOfFirst() == name; }, 20000));
+  EXPECT_EQ(rows->GetCount(), shown);
+  EXPECT_EQ(rows->GetCurSel(), -1);
+  Capture(m_dlg->GetSafeHwnd(), "market_cn_list_refreshed.png");
 }
 
 TEST_F(MarketPagesTest, EveryPageOfTheTableRefreshesItsListAndGoesBackToItself) {

@@ -76,7 +76,7 @@ TEST(RankRowsTest, SnapshotMergeByCodeSkipsUnknownCodes) {
   StockListTable previous;
   auto shown = BuildShownRows(table, previous, RowFilter::RankList);
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0].texts[SLC_CODE], "600000");
+  EXPECT_EQ(shown[0].Text(SLC_CODE), "600000");
 }
 
 TEST(RankListParamTest, TextsAreCutToTheirFields) {

@@ -223,7 +223,7 @@ TEST(RankRowTest, ShownRowsLeaveOutRowsWithoutPriceNameOrMarketValue) {
   previous.Reindex();
   auto rank = BuildShownRows(current, previous, RowFilter::RankList);
   ASSERT_EQ(rank.size(), 1u);
-  EXPECT_EQ(rank[0].texts[SLC_CODE], "1");
+  EXPECT_EQ(rank[0].Text(SLC_CODE), "1");
   EXPECT_EQ(rank[0].changes[SLC_PRICE], -1);
   EXPECT_EQ(rank[0].changes[SLC_MARKET_VALUE], 1);
   auto all = BuildShownRows(current, previous, RowFilter::All);
@@ -260,12 +260,12 @@ TEST(ListSortStateTest, HeaderClicks) {
 TEST(ListSortStateTest, SortShownRowsByAmountsAndRenumbers) {
   std::vector<ShownStockRow> rows(3);
   const char* values[] = {"2.00万", "--", "9000.00"};
-  for (int i = 0; i < 3; ++i) rows[i].texts[SLC_VOLUME] = values[i];
+  for (int i = 0; i < 3; ++i) *rows[i].OwnText(SLC_VOLUME) = values[i];
   SortShownRows(rows, SLC_VOLUME, 1, false);
-  EXPECT_EQ(rows[0].texts[SLC_VOLUME], "2.00万");
-  EXPECT_EQ(rows[1].texts[SLC_VOLUME], "9000.00");
-  EXPECT_EQ(rows[2].texts[SLC_VOLUME], "--");  // missing values last in either direction
-  EXPECT_EQ(rows[2].texts[SLC_NUMBER], "3");
+  EXPECT_EQ(rows[0].Text(SLC_VOLUME), "2.00万");
+  EXPECT_EQ(rows[1].Text(SLC_VOLUME), "9000.00");
+  EXPECT_EQ(rows[2].Text(SLC_VOLUME), "--");  // missing values last in either direction
+  EXPECT_EQ(rows[2].Text(SLC_NUMBER), "3");
 }
 
 TEST(StockListColourTest, CellColours) {

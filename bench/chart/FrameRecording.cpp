@@ -5,12 +5,16 @@
 #include <QTextItem>
 
 #include <cmath>
+#include <type_traits>
 
 namespace krvbench {
 
 namespace {
 
-bool Integral(qreal v) { return v == std::floor(v) && std::abs(v) < 1e9; }
+template <typename... Values>
+bool Integral(Values... values) {
+  return ((values == std::floor(values) && std::abs(values) < 1e9) && ...);
+}
 
 bool SameText(const FrameRecording::Op& a, const FrameRecording::Op& b) {
   return a.pen == b.pen && a.font == b.font;
@@ -48,15 +52,9 @@ class RecordingEngine : public QPaintEngine {
   }
   void drawLines(const QLineF* lines, int count) override {
     std::vector<QLine> whole;
-    for (int i = 0; i < count; ++i) {
-      const QLineF& l = lines[i];
-      if (!Integral(l.x1()) || !Integral(l.y1()) || !Integral(l.x2()) || !Integral(l.y2())) {
-        ++m_out.m_unsupported;
-        return;
-      }
-      whole.push_back(l.toLine());
+    if (ToWhole(lines, count, whole, [](const QLineF& l) { return Integral(l.x1(), l.y1(), l.x2(), l.y2()); })) {
+      drawLines(whole.data(), count);
     }
-    drawLines(whole.data(), static_cast<int>(whole.size()));
   }
 
   void drawRects(const QRect* rects, int count) override {
@@ -69,15 +67,9 @@ class RecordingEngine : public QPaintEngine {
   }
   void drawRects(const QRectF* rects, int count) override {
     std::vector<QRect> whole;
-    for (int i = 0; i < count; ++i) {
-      const QRectF& r = rects[i];
-      if (!Integral(r.x()) || !Integral(r.y()) || !Integral(r.width()) || !Integral(r.height())) {
-        ++m_out.m_unsupported;
-        return;
-      }
-      whole.push_back(r.toRect());
+    if (ToWhole(rects, count, whole, [](const QRectF& r) { return Integral(r.x(), r.y(), r.width(), r.height()); })) {
+      drawRects(whole.data(), count);
     }
-    drawRects(whole.data(), static_cast<int>(whole.size()));
   }
 
   void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override {
@@ -88,15 +80,10 @@ class RecordingEngine : public QPaintEngine {
     Add(std::move(op));
   }
   void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
-    QList<QPoint> whole;
-    for (int i = 0; i < count; ++i) {
-      if (!Integral(points[i].x()) || !Integral(points[i].y())) {
-        ++m_out.m_unsupported;
-        return;
-      }
-      whole.push_back(points[i].toPoint());
+    std::vector<QPoint> whole;
+    if (ToWhole(points, count, whole, [](const QPointF& p) { return Integral(p.x(), p.y()); })) {
+      drawPolygon(whole.data(), count, mode);
     }
-    drawPolygon(whole.constData(), static_cast<int>(whole.size()), mode);
   }
 
   void drawTextItem(const QPointF& at, const QTextItem& item) override {
@@ -129,6 +116,21 @@ class RecordingEngine : public QPaintEngine {
   void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override { ++m_out.m_unsupported; }
 
  private:
+  // The whole-pixel form of floating-point primitives; false (and counted) when one is not whole.
+  template <typename From, typename To, typename IsWhole>
+  bool ToWhole(const From* items, int count, std::vector<To>& out, IsWhole isWhole) {
+    for (int i = 0; i < count; ++i) {
+      if (!isWhole(items[i])) {
+        ++m_out.m_unsupported;
+        return false;
+      }
+      if constexpr (std::is_same_v<From, QLineF>) out.push_back(items[i].toLine());
+      else if constexpr (std::is_same_v<From, QRectF>) out.push_back(items[i].toRect());
+      else out.push_back(items[i].toPoint());
+    }
+    return true;
+  }
+
   bool Usable() {
     if (!m_transformed && !m_clipped) return true;
     ++m_out.m_unsupported;

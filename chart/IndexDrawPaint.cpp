@@ -393,6 +393,7 @@ void CIndexDraw::DrawFormulaLines(CDC* dc, int k) {
   CPen redPen(PS_SOLID, 1, RGB(0xFF, 0, 0)), greenPen(PS_SOLID, 1, RGB(0, 0xFF, 0));
   CPen* oldPen = dc->SelectObject(&redPen);
   if (s.placement == 2 || s.placement == 3) {
+    CBrush frame(RGB(0x98, 0x24, 0x24));
     for (int i = first; i <= last; ++i) {
       const KLineBar& b = m_bars[i];
       const int x = BarX(i, pane);
@@ -414,7 +415,6 @@ void CIndexDraw::DrawFormulaLines(CDC* dc, int k) {
       } else {
         dc->SelectObject(&redPen);
         RECT body{x - half, op.y, x + half, std::max(op.y + 1, cl.y)};
-        CBrush frame(RGB(0x98, 0x24, 0x24));
         dc->FrameRect(&body, &frame);
         Line(dc, x, lo.y, x, cl.y);
         Line(dc, x, hi.y, x, op.y);

@@ -1,10 +1,16 @@
 // The K-line chart's paint and merge costs.
 //
 // - A full repaint of a 1600 x 900 chart (candles, the proprietary "Tamsel" overlay, MACD and KDJ
-//   formula panes, price axis, strips and titles) at 250, 10,000, 50,000 and 500,000 bars, and the repaint after a crosshair move at each.
-//   The series are computed once, when the bars arrive; painting walks only the visible bars, so the
-//   crosshair repaint at 500,000 bars should stay within 1.5x of the one at 250, and a full repaint
-//   within 2x of a bare QPainter drawing of the same visible candles and lines.
+//   formula panes, price axis, strips and titles) at 250, 10,000, 50,000 and 500,000 bars, and the
+//   repaint after a crosshair move at each. The series are computed once, when the bars arrive;
+//   painting walks only the visible bars, so the crosshair repaint at 500,000 bars should stay within
+//   1.5x of the one at 250, and a full repaint within 2x of a bare QPainter drawing of the same
+//   frame. That baseline is the full repaint's own drawing calls, recorded once and replayed
+//   straight through QPainter: the candles, the overlay's candles and price grid, MACD's sticks, the
+//   DIF, DEA, K, D and J polylines, the dotted grid lines, and the same texts (price and value axis
+//   labels, pane titles with their values, the selector strips' names) drawn with drawText at the
+//   points the chart put them, so it measures no text. At setup each size prints what the baseline
+//   draws and how many of its pixels differ from the chart's frame (0: the same picture).
 // - Merging a page of 250 older bars into 50,000 held bars against a plain std::vector insert of the
 //   same bars (goal 3x).
 // Each benchmark runs five times, interleaved with the others; ratios come from the medians of CPU
@@ -21,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/chart/FrameRecording.h"
 #include "bench/support/MemoryCanvas.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/SyntheticBars.h"
@@ -28,6 +35,7 @@
 #include "chart/DayLineDraw.h"
 #include "formula/FormularLibrary.h"
 #include "platform/qt/QtApplication.h"
+#include "platform/qt/QtGdiBridge.h"
 
 namespace {
 
@@ -49,9 +57,44 @@ struct Chart {
     panes.OnLButtonDown(main.left + 13 * CIndexDraw::kCellWidth + 5, e[1].strip.top + 5);  // MACD
     panes.OnLButtonDown(main.left + 10 * CIndexDraw::kCellWidth + 5, e[2].strip.top + 5);  // KDJ
     engine.Paint(&canvas.dc, 0, 0, kWidth, kHeight);
+    engine.OnMouseLeave();
+    RecordFrame();
   }
+
+  // The baseline's calls: the full repaint as drawn, checked against the product's pixels.
+  void RecordFrame() {
+    frame = krvbench::FrameRecording::Record(kWidth, kHeight, [&](QPainter& p) {
+      HDC hdc = KrvCreatePainterDC(&p, p.device());
+      CDC dc;
+      dc.Attach(hdc);
+      engine.Paint(&dc, 0, 0, kWidth, kHeight);
+      dc.Detach();
+      KrvDeletePainterDC(hdc);
+    });
+    engine.Paint(&canvas.dc, 0, 0, kWidth, kHeight);
+    const QImage& product = *KrvBitmapImage(static_cast<HBITMAP>(canvas.bitmap.m_hObject));
+    QImage replay(kWidth, kHeight, QImage::Format_RGB32);
+    replay.fill(Qt::black);
+    {
+      QPainter p(&replay);
+      frame.Replay(p);
+    }
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      const QRgb* a = reinterpret_cast<const QRgb*>(product.constScanLine(y));
+      const QRgb* b = reinterpret_cast<const QRgb*>(replay.constScanLine(y));
+      for (int x = 0; x < kWidth; ++x) differing += a[x] != b[x];
+    }
+    std::fprintf(stderr,
+                 "%d bars: baseline of %d line runs, %d rectangles, %d polylines, %d texts; %d calls left out; "
+                 "%d pixels differ from the chart's\n",
+                 static_cast<int>(engine.Bars().size()), frame.LineCount(), frame.RectCount(), frame.PolylineCount(),
+                 frame.TextCount(), frame.Unsupported(), differing);
+  }
+
   krvbench::MemoryCanvas canvas{kWidth, kHeight};
   CDayLineDraw engine;
+  krvbench::FrameRecording frame;
 };
 
 Chart& ChartOf(int n) {
@@ -83,56 +126,18 @@ void BM_CrosshairMove(benchmark::State& state) {
   if (c.engine.Panes().ComputeCount() != computed) state.SkipWithError("a crosshair move computed a series");
 }
 
-// The same visible candles and lines straight through QPainter: the hollow candles, the overlay's
-// filled candles, MACD's colour sticks, and one polyline per drawn line (DIF, DEA, K, D, J).
+// The same frame straight through QPainter: every candle, grid line, polyline, stick, label, title
+// and strip cell the full repaint draws, in its order, pens and fonts (see FrameRecording.h), with
+// none of the chart's or the GDI layer's work between the calls.
 void BM_BareQPainter(benchmark::State& state) {
   Chart& c = ChartOf(static_cast<int>(state.range(0)));
-  CDayLineDraw& e = c.engine;
-  e.CalcPriceRange();
-  const int first = e.FirstVisible(), last = std::min<int>(e.Bars().size(), first + e.VisibleCount());
-  struct Candle {
-    int x, high, low, top, bottom, stick;
-    bool rise;
-  };
-  std::vector<Candle> candles;
-  std::vector<QPoint> line;
-  for (int i = first; i < last; ++i) {
-    const KLineBar& b = e.Bars()[i];
-    const int x = e.BarIndexToX(i);
-    const int yo = e.PriceToY(b.open), yc = e.PriceToY(b.close);
-    candles.push_back({x, e.PriceToY(b.high), e.PriceToY(b.low), std::min(yo, yc), std::max(yo, yc) + 1,
-                       (yo - yc) / 4, b.close > b.open});
-    line.push_back(QPoint(x, (yo + yc) / 2));
-  }
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::black);
   QPainter p(&image);
-  const QColor riseColour(0xFF, 0x32, 0x32), fallColour(0x3F, 0xC1, 0x55);
-  const QPen rise(riseColour), fall(fallColour), black(Qt::black), pen(Qt::yellow);
-  QPen riseStick(riseColour), fallStick(fallColour);
-  riseStick.setWidth(3);
-  fallStick.setWidth(3);
-  const int width = static_cast<int>(e.BarWidth());
   for (auto _ : state) {
-    p.fillRect(0, 0, kWidth, kHeight, Qt::black);
-    p.setBrush(Qt::NoBrush);
-    for (const Candle& k : candles) {
-      p.setPen(k.rise ? rise : fall);
-      p.drawLine(k.x - 1, k.high, k.x - 1, k.low);
-      p.drawRect(QRect(k.x - width / 2, k.top, width, k.bottom - k.top));
-      p.setPen(black);
-      p.drawLine(k.x - 1, k.top + 1, k.x - 1, k.bottom - 1);
-      p.setPen(k.rise ? rise : fall);
-      p.drawLine(k.x - 1, k.high, k.x - 1, k.low);
-      p.fillRect(QRect(k.x - width / 2, k.top, width, k.bottom - k.top), k.rise ? riseColour : fallColour);
-      p.setPen(k.stick >= 0 ? riseStick : fallStick);
-      p.drawLine(k.x, 660, k.x, 660 - k.stick);
-    }
-    p.setPen(pen);
-    for (int l = 0; l < 5; ++l) {
-      p.translate(0, 60);
-      p.drawPolyline(line.data(), static_cast<int>(line.size()));
-    }
-    p.resetTransform();
+    p.setPen(QPen());
+    p.setBrush(QBrush());
+    c.frame.Replay(p);
   }
 }
 

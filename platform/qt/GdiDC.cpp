@@ -269,7 +269,9 @@ COLORREF SetBkColor(HDC hdc, COLORREF color) {
   if (!dc) return CLR_INVALID;
   COLORREF old = dc->state.bkColor;
   dc->state.bkColor = color & 0x00FFFFFF;
-  if (dc->painter) dc->painter->setBackground(QBrush(ToQColor(dc->state.bkColor)));
+  // The painter's background shows only in opaque mode (the gaps of styled pens): FillSolidRect sets
+  // the colour for every rectangle it fills, which needs no painter state.
+  if (dc->painter && dc->state.bkMode == OPAQUE && old != dc->state.bkColor) ApplyBackground(dc);
   return old;
 }
 
@@ -283,7 +285,7 @@ int SetBkMode(HDC hdc, int mode) {
   if (!dc || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
   int old = dc->state.bkMode;
   dc->state.bkMode = mode;
-  if (dc->painter) dc->painter->setBackgroundMode(mode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+  if (dc->painter) ApplyBackground(dc);
   return old;
 }
 

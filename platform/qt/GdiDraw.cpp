@@ -2,6 +2,8 @@
 // and the right and bottom edges of a rectangle; the conversions below keep those rules.
 #include <QVarLengthArray>
 
+#include <cmath>
+
 #include "platform/gdi/Gdi.h"
 #include "platform/qt/QtGdiObjects.h"
 
@@ -30,6 +32,34 @@ using PointBuffer = QVarLengthArray<QPoint, 256>;
 void ToQPoints(const POINT* points, int count, PointBuffer& out) {
   out.resize(count);
   for (int i = 0; i < count; ++i) out[i] = QPoint(points[i].x, points[i].y);
+}
+
+// Wide pens have GDI's round caps, which Qt strokes as a path with curved ends: many times the
+// cost of filling the same pixels. Charts draw a stick of a two- or three-pixel pen per bar, so a
+// vertical line of such a pen is filled here as the rectangles Qt's aliased stroke covers (a test
+// compares the two pixel for pixel): the columns x - 1 and x from one above the upper end point to
+// the lower one, and for a three-pixel pen the column x + 1 from the upper end point to one above
+// the lower.
+bool FillVerticalWideLine(QPainter* p, const QPoint& from, const QPoint& to) {
+  const QPen& pen = p->pen();
+  const int width = pen.width();
+  if (from.x() != to.x() || (width != 2 && width != 3) || pen.style() != Qt::SolidLine ||
+      pen.capStyle() != Qt::RoundCap || pen.isCosmetic() || pen.brush().style() != Qt::SolidPattern ||
+      pen.color().alpha() != 255) {
+    return false;
+  }
+  if (p->testRenderHint(QPainter::Antialiasing) || p->compositionMode() != QPainter::CompositionMode_SourceOver ||
+      p->opacity() != 1.0) {
+    return false;
+  }
+  const QTransform& t = p->transform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return false;
+  const QColor colour = pen.color();
+  const int x = from.x();
+  const int top = std::min(from.y(), to.y()), bottom = std::max(from.y(), to.y());
+  p->fillRect(QRect(x - 1, top - 1, 2, bottom - top + 2), colour);
+  if (width == 3) p->fillRect(QRect(x + 1, top, 1, bottom - top), colour);
+  return true;
 }
 
 }  // namespace
@@ -69,6 +99,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
   const QPoint to(x, y);
   dc->state.position = to;
   if (!dc->painter || from == to) return TRUE;
+  if (FillVerticalWideLine(dc->painter, from, to)) return TRUE;
   // Qt's flat-capped one-pixel line leaves out its last pixel, as GDI's does.
   dc->painter->drawLine(from, to);
   return TRUE;

@@ -97,6 +97,23 @@ const TEXTMETRICA& Metrics(HFONT font) {
   return *f->metrics;
 }
 
+// Plenty for the labels of every page; a font that has drawn more texts than this (prices that keep
+// changing) starts over rather than growing without end.
+constexpr size_t kMaxFontTexts = 4096;
+
+// The text in the font, converted and measured once. The reference is good until the next call.
+const KrvFontText& FontText(HFONT font, const char* text, int count) {
+  HFONT__* f = FontObject(font);
+  const std::string_view key(count > 0 ? text : "", static_cast<size_t>(std::max(0, count)));
+  const auto found = f->texts.find(key);
+  if (found != f->texts.end()) return found->second;
+  if (f->texts.size() >= kMaxFontTexts) f->texts.clear();
+  KrvFontText entry;
+  entry.text = GbkToQString(text, count);
+  entry.width = entry.text.isEmpty() ? 0 : QFontMetrics(QtFont(f)).horizontalAdvance(entry.text);
+  return f->texts.emplace(std::string(key), std::move(entry)).first->second;
+}
+
 int TextLength(LPCSTR text, int count) {
   if (!text) return 0;
   return count < 0 ? static_cast<int>(std::strlen(text)) : count;
@@ -170,20 +187,16 @@ BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA metrics) {
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE size) {
   HDC__* dc = ToDc(hdc);
   if (!dc || !size || (count > 0 && !text)) return FALSE;
-  const QString s = GbkToQString(text, TextLength(text, count));
-  const QFontMetrics fm(QtFont(dc->state.font));
-  size->cx = s.isEmpty() ? 0 : fm.horizontalAdvance(s);
+  size->cx = FontText(dc->state.font, text, TextLength(text, count)).width;
   size->cy = Metrics(dc->state.font).tmHeight;
   return TRUE;
 }
 
 namespace {
 
-// Places a single line by the DC's text alignment and draws it; returns its width.
-int DrawAlignedText(HDC__* dc, int x, int y, const QString& text) {
+// Places a single line of the given width by the DC's text alignment and draws it.
+void DrawAlignedText(HDC__* dc, int x, int y, const QString& text, int width) {
   const TEXTMETRICA& tm = Metrics(dc->state.font);
-  const QFontMetrics fm(QtFont(dc->state.font));
-  const int width = fm.horizontalAdvance(text);
   const UINT align = dc->state.textAlign;
   const bool updateCp = align & TA_UPDATECP;
   if (updateCp) {
@@ -198,7 +211,6 @@ int DrawAlignedText(HDC__* dc, int x, int y, const QString& text) {
   else if (align & TA_BOTTOM) top = y - tm.tmHeight;
   DrawLine(dc, text, left, top, width, tm);
   if (updateCp) dc->state.position.setX((align & TA_CENTER) == TA_CENTER ? x : (align & TA_RIGHT) ? left : left + width);
-  return width;
 }
 
 }  // namespace
@@ -207,9 +219,9 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {
   HDC__* dc = ToDc(hdc);
   if (!dc || (count > 0 && !text)) return FALSE;
   if (!dc->painter) return TRUE;
-  const QString s = GbkToQString(text, TextLength(text, count));
+  const KrvFontText& line = FontText(dc->state.font, text, TextLength(text, count));
   TextPen pen(dc);
-  DrawAlignedText(dc, x, y, s);
+  DrawAlignedText(dc, x, y, line.text, line.width);
   return TRUE;
 }
 
@@ -222,7 +234,7 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
     p->fillRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top), ToQColor(dc->state.bkColor));
   }
   if (count == 0 || !text) return TRUE;
-  const QString s = GbkToQString(text, static_cast<int>(count));
+  const KrvFontText& line = FontText(dc->state.font, text, static_cast<int>(count));
   const bool clip = (options & ETO_CLIPPED) && rect;
   if (clip) {
     p->save();
@@ -230,7 +242,7 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
   }
   {
     TextPen pen(dc);
-    DrawAlignedText(dc, x, y, s);
+    DrawAlignedText(dc, x, y, line.text, line.width);
   }
   if (clip) {
     p->restore();
@@ -335,13 +347,68 @@ int LineLeft(const RECT& rc, UINT format, int width) {
 
 }  // namespace
 
+namespace {
+
+// A single line without mnemonic markers, line breaks or ellipsis: the labels a chart or a list
+// draws many times a frame. Its string and width come from the font's cache; GBK's trailing bytes
+// never take the values of '&', CR or LF.
+bool IsPlainSingleLine(const char* text, int count, UINT format) {
+  if (!(format & DT_SINGLELINE) || (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))) return false;
+  const bool prefix = !(format & DT_NOPREFIX);
+  for (int i = 0; i < count; ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n' || (prefix && c == '&')) return false;
+  }
+  return true;
+}
+
+// Draws laid-out lines in the rectangle; DrawText's result.
+int DrawBlock(HDC__* dc, const RECT& rect, UINT format, const TEXTMETRICA& tm, const QString* lines,
+              const int* widths, int count, int lineHeight, int width) {
+  const int height = lineHeight * count;
+  QPainter* p = dc->painter;
+  const int top = FirstLineTop(rect, format, height);
+  const QRect box(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  const bool overflows = width > box.width() || top < box.top() || top + height > box.top() + box.height();
+  const bool clip = !(format & DT_NOCLIP) && overflows;
+  if (clip) {
+    p->save();
+    p->setClipRect(box, Qt::IntersectClip);
+  }
+  {
+    TextPen pen(dc);
+    for (int i = 0; i < count; ++i) {
+      DrawLine(dc, lines[i], LineLeft(rect, format, widths[i]), top + i * lineHeight, widths[i], tm);
+    }
+  }
+  if (clip) {
+    p->restore();
+    dc->appliedFont = nullptr;
+  }
+  return (format & (DT_VCENTER | DT_BOTTOM)) && (format & DT_SINGLELINE) ? top - rect.top + height : height;
+}
+
+}  // namespace
+
 int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
   HDC__* dc = ToDc(hdc);
   if (!dc || !rect || (count != 0 && !text)) return 0;
-  QString s = GbkToQString(text, TextLength(text, count));
+  const int length = TextLength(text, count);
+  const TEXTMETRICA& tm = Metrics(dc->state.font);
+  if (IsPlainSingleLine(text, length, format)) {
+    const KrvFontText& line = FontText(dc->state.font, text, length);
+    const int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+    if (format & DT_CALCRECT) {
+      rect->right = rect->left + line.width;
+      rect->bottom = rect->top + lineHeight;
+      return lineHeight;
+    }
+    if (!dc->painter) return lineHeight;
+    return DrawBlock(dc, *rect, format, tm, &line.text, &line.width, 1, lineHeight, line.width);
+  }
+  QString s = GbkToQString(text, length);
   if (!(format & DT_NOPREFIX)) s = StripPrefix(s);
   const QFont& font = QtFont(dc->state.font);
-  const TEXTMETRICA& tm = Metrics(dc->state.font);
   const TextBlock block = LayoutText(s, font, tm, *rect, format);
   if (format & DT_CALCRECT) {
     // A single line keeps its own width; wrapped text keeps the box's width unless a word is wider.
@@ -351,27 +418,8 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
     return block.height;
   }
   if (!dc->painter) return block.height;
-  QPainter* p = dc->painter;
-  const int top = FirstLineTop(*rect, format, block.height);
-  const QRect box(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-  const bool overflows = block.width > box.width() || top < box.top() || top + block.height > box.top() + box.height();
-  const bool clip = !(format & DT_NOCLIP) && overflows;
-  if (clip) {
-    p->save();
-    p->setClipRect(box, Qt::IntersectClip);
-  }
-  {
-    TextPen pen(dc);
-    for (qsizetype i = 0; i < block.lines.size(); ++i) {
-      const int lineTop = top + static_cast<int>(i) * block.lineHeight;
-      DrawLine(dc, block.lines[i], LineLeft(*rect, format, block.widths[i]), lineTop, block.widths[i], tm);
-    }
-  }
-  if (clip) {
-    p->restore();
-    dc->appliedFont = nullptr;
-  }
-  return (format & (DT_VCENTER | DT_BOTTOM)) && (format & DT_SINGLELINE) ? top - rect->top + block.height : block.height;
+  return DrawBlock(dc, *rect, format, tm, block.lines.constData(), block.widths.constData(),
+                   static_cast<int>(block.lines.size()), block.lineHeight, block.width);
 }
 
 // Font families: the installed ones, then the Windows faces drawn with the CJK font, each CJK face

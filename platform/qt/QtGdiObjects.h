@@ -10,6 +10,9 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/GdiTypes.h"
@@ -46,6 +49,17 @@ struct HBRUSH__ : KrvGdiObject {
 };
 
 
+// A text as drawn in one font: its Qt string and its width in pixels.
+struct KrvFontText {
+  QString text;
+  int width = 0;
+};
+
+struct KrvTextKeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct HFONT__ : KrvGdiObject {
   HFONT__() : KrvGdiObject(OBJ_FONT) {}
   LOGFONTA log{};
@@ -53,6 +67,10 @@ struct HFONT__ : KrvGdiObject {
   // program creates its fonts (the theme is built before main).
   std::optional<QFont> font;
   std::optional<TEXTMETRICA> metrics;
+  // The texts drawn or measured in this font (GBK bytes -> string and width): a chart repaints the
+  // same labels, titles and names every frame, and converting and measuring them again each time
+  // costs as much as drawing them.
+  std::unordered_map<std::string, KrvFontText, KrvTextKeyHash, std::equal_to<>> texts;
 };
 
 struct HBITMAP__ : KrvGdiObject {

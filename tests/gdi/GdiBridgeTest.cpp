@@ -122,6 +122,63 @@ TEST(GdiBridge, PngBytesDecodeAndDrawCentredWithTransparency) {
   DeleteDC(dc);
 }
 
+// Vertical lines of two- and three-pixel pens are filled rather than stroked; their pixels must be
+// those of Qt's own stroke with GDI's round caps, wherever the line lies, whichever way it runs,
+// however long it is and under a viewport origin.
+TEST(GdiBridge, WideVerticalLinesCoverWhatQtsStrokeCovers) {
+  KrvEnsureQtApplication();
+  constexpr int kWidth = 1600, kHeight = 900;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  const QImage& drawn = *KrvBitmapImage(static_cast<HBITMAP>(bitmap.m_hObject));
+  QImage reference(kWidth, kHeight, QImage::Format_RGB32);
+  QPainter painter(&reference);
+  const COLORREF colour = RGB(0x3F, 0xC1, 0x55);
+  int cases = 0;
+  for (const QPoint origin : {QPoint(0, 0), QPoint(7, -3)}) {
+    dc.SetViewportOrg(origin.x(), origin.y());
+    painter.resetTransform();
+    painter.translate(origin);
+    for (int width : {2, 3}) {
+      CPen pen(PS_SOLID, width, colour);
+      CPen* oldPen = dc.SelectObject(&pen);
+      QPen stroke(QColor(0x3F, 0xC1, 0x55));
+      stroke.setWidth(width);
+      stroke.setCapStyle(Qt::RoundCap);
+      stroke.setJoinStyle(Qt::RoundJoin);
+      painter.setPen(stroke);
+      for (int x : {0, 1, 2, 37, 800, 1598, 1599}) {
+        for (int y : {0, 1, 449, 898, 899}) {
+          for (int length : {-40, -7, -2, -1, 1, 2, 3, 12, 41}) {
+            const QRect box = QRect(x - 4, std::min(y, y + length) - 4, 9, std::abs(length) + 9).translated(origin);
+            const QRect logical = box.translated(-origin);
+            dc.FillSolidRect(logical.x(), logical.y(), logical.width(), logical.height(), RGB(0, 0, 0));
+            painter.fillRect(logical, Qt::black);
+            dc.MoveTo(x, y);
+            dc.LineTo(x, y + length);
+            painter.drawLine(QPoint(x, y), QPoint(x, y + length));
+            ++cases;
+            const QRect inside = box.intersected(reference.rect());
+            for (int py = inside.top(); py <= inside.bottom(); ++py) {
+              for (int px = inside.left(); px <= inside.right(); ++px) {
+                ASSERT_EQ(drawn.pixel(px, py), reference.pixel(px, py))
+                    << "pen " << width << ", line from (" << x << ", " << y << ") down " << length << ", origin ("
+                    << origin.x() << ", " << origin.y() << "), pixel (" << px << ", " << py << ")";
+              }
+            }
+          }
+        }
+      }
+      dc.SelectObject(oldPen);
+    }
+  }
+  EXPECT_EQ(cases, 2 * 2 * 7 * 5 * 9);
+  dc.SelectObject(old);
+}
+
 // A small K-line scene through CDC and GDI+, as the chart draws it, saved for a person to inspect.
 TEST(GdiBridge, ChartSceneCaptureShowsCandlesLinesAndChineseText) {
   CDC dc;

@@ -54,17 +54,23 @@ TEST(GdiLines, PenStylesDrawTheirDashPatterns) {
 }
 
 TEST(GdiLines, DottedGapsTakeTheBackgroundColourOnlyWhenOpaque) {
-  for (int mode : {OPAQUE, TRANSPARENT}) {
+  struct Case {
+    int mode;
+    bool colourWhileTransparent;  // the colour set before the DC turns opaque
+    COLORREF gap;
+  } cases[] = {{OPAQUE, false, kBlue}, {TRANSPARENT, false, kBlack}, {OPAQUE, true, kBlue}};
+  for (const Case& c : cases) {
     MemoryCanvas canvas(20, 10);
     CPen pen(PS_DOT, 1, kGreen);
     canvas.dc.SelectObject(&pen);
+    if (c.colourWhileTransparent) canvas.dc.SetBkMode(TRANSPARENT);
     canvas.dc.SetBkColor(kBlue);
-    canvas.dc.SetBkMode(mode);
+    canvas.dc.SetBkMode(c.mode);
     canvas.dc.MoveTo(0, 5);
     canvas.dc.LineTo(20, 5);
     canvas.dc.SelectStockObject(BLACK_PEN);
     EXPECT_PIXEL(canvas, 1, 5, kGreen);
-    EXPECT_PIXEL(canvas, 4, 5, mode == OPAQUE ? kBlue : kBlack);
+    EXPECT_PIXEL(canvas, 4, 5, c.gap) << "mode " << c.mode << (c.colourWhileTransparent ? ", colour set first" : "");
   }
 }
 

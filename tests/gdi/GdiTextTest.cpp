@@ -183,6 +183,51 @@ TEST(GdiText, DrawTextClipsToItsBoxAndElides) {
   EXPECT_EQ(prefix.Width(), plain.Width());
 }
 
+// Texts are converted and measured once per font: each font keeps its own widths, a font that has
+// measured thousands of other texts still answers right, and the quick single-line path of DrawText
+// draws the very pixels of the general one.
+TEST(GdiText, MeasuredTextsStayRightPerFontAndDrawAsTheGeneralPath) {
+  MemoryCanvas canvas(200, 60);
+  CFont small, large;
+  LOGFONTA log = Face("宋体", -12);
+  small.CreateFontIndirect(&log);
+  log.lfHeight = -24;
+  large.CreateFontIndirect(&log);
+  const CString label("涨跌幅 12.34");
+  canvas.dc.SelectObject(&small);
+  const CSize first = canvas.dc.GetTextExtent(label);
+  canvas.dc.SelectObject(&large);
+  const CSize wide = canvas.dc.GetTextExtent(label);
+  EXPECT_GT(wide.cx, first.cx);
+  canvas.dc.SelectObject(&small);
+  for (int i = 0; i < 5000; ++i) {
+    CString other;
+    other.Format("%d", i);
+    canvas.dc.GetTextExtent(other);
+  }
+  EXPECT_EQ(canvas.dc.GetTextExtent(label).cx, first.cx);
+  EXPECT_EQ(canvas.dc.GetTextExtent(CString("")).cx, 0);
+
+  // DT_END_ELLIPSIS on a line that fits changes nothing but the path the text takes.
+  auto draw = [&](UINT extra) {
+    MemoryCanvas c(200, 60);
+    c.dc.SelectObject(&small);
+    c.dc.SetBkMode(TRANSPARENT);
+    c.dc.SetTextColor(kWhite);
+    CRect rc(10, 10, 190, 50);
+    const int height = c.dc.DrawText(label, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | extra);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 200; ++x) pixels.push_back(c.At(x, y));
+    pixels.push_back(static_cast<COLORREF>(height));
+    c.dc.SelectStockObject(SYSTEM_FONT);
+    return pixels;
+  };
+  const std::vector<COLORREF> quick = draw(0);
+  EXPECT_EQ(quick, draw(DT_END_ELLIPSIS));
+  canvas.dc.SelectStockObject(SYSTEM_FONT);
+}
+
 int CollectFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM lParam) {
   const auto* full = reinterpret_cast<const ENUMLOGFONTA*>(font);
   reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(reinterpret_cast<const char*>(full->elfFullName));

@@ -10,7 +10,7 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/WinMessages.h"
 #include "platform/win/WinUser.h"
-#include "screening/AddSelectStockNameDlg.h"
+#include "market/AddSelectStockNameDlg.h"
 #include "screening/ScreenMasks.h"
 #include "screening/ScreenerFile.h"
 #include "screening/SelectStockChildDlg.h"

@@ -1,8 +1,8 @@
 #include "selflist/CodeListPage.h"
 
+#include "market/RowDeleteMenu.h"
 #include "platform/dui/UIListElements.h"
 #include "platform/dui/UIMenu.h"
-#include "platform/win/WinUser.h"
 
 namespace {
 constexpr const char* kListName = "US_Stock_Listex";
@@ -35,28 +35,9 @@ void CSelfCodeListPage::Notify(TNotifyUI& msg) {
 }
 
 bool CSelfCodeListPage::ShowRowMenu() {
-  CListUI* list = GetStockList();
-  if (!list) return false;
-  const int sel = list->GetCurSel();
-  if (sel < 0 || sel >= list->GetCount()) return false;
-  auto* row = dynamic_cast<CListTextElementUI*>(list->GetItemAt(sel));
-  if (!row) return false;
   m_pMenu.reset();
-  auto menu = std::make_unique<CMenuWnd>();
-  POINT at{};
-  ::GetCursorPos(&at);
-  if (!menu->Init("menu.xml", at, &m_PaintManager)) return false;
-  auto* item = new CMenuElementUI;
-  item->SetFixedWidth(80);
-  item->SetFixedHeight(25);
-  item->SetText("删除");
-  item->SetName(kListName);
-  const char* fullCode = row->GetText(SLC_FULL_CODE);
-  item->SetUserData(fullCode ? fullCode : "");
-  if (CMenuUI* items = menu->GetMenuUI()) items->Add(item);
-  menu->ResizeMenu();
-  m_pMenu = std::move(menu);
-  return true;
+  m_pMenu = ShowDeleteRowMenu(&m_PaintManager, GetStockList(), kListName);
+  return m_pMenu != nullptr;
 }
 
 LRESULT CSelfCodeListPage::OnMenuClick(UINT, WPARAM wParam, LPARAM, BOOL& bHandled) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "market/StockListPage.h"
-#include "selflist/CodeArray.h"
+#include "market/UserRecordFiles.h"
 
 class CMenuWnd;
 

@@ -5,7 +5,7 @@
 // Archive bytes of one plate, after its object tag: name, id and third text (strings), then int32 n
 // and n code strings, full codes in the order added.
 #include "platform/mfc/AfxObject.h"
-#include "selflist/CodeArray.h"
+#include "market/UserRecordFiles.h"
 
 class CMyPlateContent : public CObject {
   DECLARE_SERIAL(CMyPlateContent)

@@ -3,7 +3,7 @@
 // 30, each code once (compared case-sensitively). Serialised as the one object of RecentlyList.dat
 // (SelfListFiles.h): int32 n and n code strings.
 #include "platform/mfc/AfxObject.h"
-#include "selflist/CodeArray.h"
+#include "market/UserRecordFiles.h"
 
 class CRecentlyListContent : public CObject {
   DECLARE_SERIAL(CRecentlyListContent)

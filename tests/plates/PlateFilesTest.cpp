@@ -49,7 +49,7 @@ class PlateFilesTest : public ::testing::Test {
     EXPECT_TRUE(SaveRecentFile(dir.file(kRecentFileName), content));
     return dir.read(kRecentFileName);
   }
-  std::vector<std::unique_ptr<CMyPlateContent>> LoadPlates(SelfListLoad expected) {
+  std::vector<std::unique_ptr<CMyPlateContent>> LoadPlates(RecordFileLoad expected) {
     std::vector<std::unique_ptr<CMyPlateContent>> plates;
     EXPECT_EQ(LoadPlateFile(dir.file(kPlateFileName), &plates), expected);
     return plates;
@@ -67,7 +67,7 @@ TEST_F(PlateFilesTest, TwoPlatesAreWrittenAsTheLayoutSaysAndReadBack) {
   PlateFields(expected, "B", {});
   ASSERT_EQ(SavePlates({a.get(), b.get()}), expected.b);
 
-  auto plates = LoadPlates(SelfListLoad::Ok);
+  auto plates = LoadPlates(RecordFileLoad::Ok);
   ASSERT_EQ(plates.size(), 2u);
   EXPECT_STREQ(plates[0]->m_strName.GetString(), "白酒");
   EXPECT_STREQ(plates[0]->m_strThird.GetString(), "2026121591530123456");
@@ -80,7 +80,7 @@ TEST_F(PlateFilesTest, NoPlatesIsACountOfZero) {
   ArchiveBytes expected;
   expected.i32(0);
   EXPECT_EQ(SavePlates({}), expected.b);
-  EXPECT_TRUE(LoadPlates(SelfListLoad::Ok).empty());
+  EXPECT_TRUE(LoadPlates(RecordFileLoad::Ok).empty());
 }
 
 TEST_F(PlateFilesTest, TheRecentListIsOneObjectWithoutACount) {
@@ -88,7 +88,7 @@ TEST_F(PlateFilesTest, TheRecentListIsOneObjectWithoutACount) {
   expected.newClass("CRecentlyListContent").i32(3).str("SZ000001").str("sh600519").str("SH600519");
   ASSERT_EQ(SaveRecent({"SZ000001", "sh600519", "SH600519"}), expected.b);
   std::unique_ptr<CRecentlyListContent> loaded;
-  ASSERT_EQ(LoadRecentFile(dir.file(kRecentFileName), &loaded), SelfListLoad::Ok);
+  ASSERT_EQ(LoadRecentFile(dir.file(kRecentFileName), &loaded), RecordFileLoad::Ok);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(Codes(loaded->m_arrCodes), (std::vector<std::string>{"SZ000001", "sh600519", "SH600519"}));
 }
@@ -102,7 +102,7 @@ TEST_F(PlateFilesTest, NamesAtTheLengthBoundariesKeepTheirForm) {
     expected.i32(1).newClass("CMyPlateContent");
     PlateFields(expected, name, {"SH600519"});
     ASSERT_EQ(SavePlates({p.get()}), expected.b);
-    auto plates = LoadPlates(SelfListLoad::Ok);
+    auto plates = LoadPlates(RecordFileLoad::Ok);
     ASSERT_EQ(plates.size(), 1u);
     EXPECT_EQ(static_cast<size_t>(plates[0]->m_strName.GetLength()), length);
   }
@@ -114,7 +114,7 @@ TEST_F(PlateFilesTest, CodesFromAFileAreCutToWhatAStockCodeHolds) {
   plateFile.i32(1).newClass("CMyPlateContent");
   PlateFields(plateFile, "P", {longCode, std::string("SZ000001\0tail", 13)});
   dir.write(kPlateFileName, plateFile.b);
-  auto plates = LoadPlates(SelfListLoad::Ok);
+  auto plates = LoadPlates(RecordFileLoad::Ok);
   ASSERT_EQ(plates.size(), 1u);
   EXPECT_EQ(Codes(plates[0]->m_arrCodes), (std::vector<std::string>{longCode.substr(0, 31), "SZ000001"}));
 
@@ -122,7 +122,7 @@ TEST_F(PlateFilesTest, CodesFromAFileAreCutToWhatAStockCodeHolds) {
   recentFile.newClass("CRecentlyListContent").i32(1).str(longCode);
   dir.write(kRecentFileName, recentFile.b);
   std::unique_ptr<CRecentlyListContent> loaded;
-  ASSERT_EQ(LoadRecentFile(dir.file(kRecentFileName), &loaded), SelfListLoad::Ok);
+  ASSERT_EQ(LoadRecentFile(dir.file(kRecentFileName), &loaded), RecordFileLoad::Ok);
   EXPECT_EQ(Codes(loaded->m_arrCodes), (std::vector<std::string>{longCode.substr(0, 31)}));
 }
 
@@ -160,7 +160,7 @@ TEST_F(PlateFilesTest, ADamagedPlateFileKeepsThePlatesBeforeTheDamageAndACopyOfI
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     dir.write(kPlateFileName, c.bytes);
-    auto plates = LoadPlates(SelfListLoad::Damaged);
+    auto plates = LoadPlates(RecordFileLoad::Damaged);
     ASSERT_EQ(plates.size(), c.kept);
     if (c.kept) {
       EXPECT_STREQ(plates[0]->m_strName.GetString(), "A");
@@ -188,16 +188,16 @@ TEST_F(PlateFilesTest, ADamagedRecentFileGivesNoListAndACopyOfItself) {
     SCOPED_TRACE(c.what);
     dir.write(kRecentFileName, c.bytes);
     std::unique_ptr<CRecentlyListContent> loaded;
-    EXPECT_EQ(LoadRecentFile(dir.file(kRecentFileName), &loaded), SelfListLoad::Damaged);
+    EXPECT_EQ(LoadRecentFile(dir.file(kRecentFileName), &loaded), RecordFileLoad::Damaged);
     EXPECT_FALSE(loaded);
     EXPECT_EQ(dir.read(std::string(kRecentFileName) + ".bad"), c.bytes);
   }
 }
 
 TEST_F(PlateFilesTest, MissingFilesAreNothingWithoutACopy) {
-  EXPECT_TRUE(LoadPlates(SelfListLoad::Missing).empty());
+  EXPECT_TRUE(LoadPlates(RecordFileLoad::Missing).empty());
   std::unique_ptr<CRecentlyListContent> loaded;
-  EXPECT_EQ(LoadRecentFile(dir.file(kRecentFileName), &loaded), SelfListLoad::Missing);
+  EXPECT_EQ(LoadRecentFile(dir.file(kRecentFileName), &loaded), RecordFileLoad::Missing);
   EXPECT_FALSE(loaded);
   EXPECT_FALSE(dir.exists(std::string(kPlateFileName) + ".bad"));
   EXPECT_FALSE(dir.exists(std::string(kRecentFileName) + ".bad"));

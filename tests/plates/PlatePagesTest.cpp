@@ -143,7 +143,7 @@ class PlatePagesTest : public ::testing::Test {
   }
   std::vector<std::unique_ptr<CMyPlateContent>> FilePlates() {
     std::vector<std::unique_ptr<CMyPlateContent>> plates;
-    EXPECT_EQ(LoadPlateFile(m_dir.file(kPlateFileName), &plates), SelfListLoad::Ok);
+    EXPECT_EQ(LoadPlateFile(m_dir.file(kPlateFileName), &plates), RecordFileLoad::Ok);
     return plates;
   }
   bool WaitRows(CQuoteListDlg* page, int rows, int timeoutMs = 15000) {
@@ -412,7 +412,7 @@ class PlatesInMainWindowTest : public PlatePagesTest {
   }
   std::vector<std::string> FileRecent() {
     std::unique_ptr<CRecentlyListContent> loaded;
-    EXPECT_EQ(LoadRecentFile(m_dir.file(kRecentFileName), &loaded), SelfListLoad::Ok);
+    EXPECT_EQ(LoadRecentFile(m_dir.file(kRecentFileName), &loaded), RecordFileLoad::Ok);
     std::vector<std::string> out;
     for (int i = 0; loaded && i < loaded->m_arrCodes.GetSize(); ++i) out.emplace_back(loaded->m_arrCodes[i].GetString());
     return out;

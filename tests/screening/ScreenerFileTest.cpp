@@ -134,7 +134,9 @@ TEST_F(ScreenerFileTest, ADamagedFileKeepsTheRecordsBeforeTheDamageAndACopyOfIts
     std::vector<std::unique_ptr<CStockFilterContent>> loaded;
     EXPECT_EQ(LoadScreenerFile(dir.file(kScreenerFileName), &loaded), ScreenerLoad::Damaged);
     ASSERT_EQ(loaded.size(), c.kept);
-    if (c.kept) EXPECT_STREQ(loaded[0]->m_strName.GetString(), "A");
+    if (c.kept) {
+      EXPECT_STREQ(loaded[0]->m_strName.GetString(), "A");
+    }
     EXPECT_EQ(dir.read(std::string(kScreenerFileName) + ".bad"), c.bytes);
   }
 }

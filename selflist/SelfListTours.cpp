@@ -17,12 +17,14 @@
 #include "selflist/MyPlateChildDlg.h"
 #include "selflist/MyPlateDlg.h"
 #include "selflist/RecentlyListDlg.h"
+#include "selflist/SelfMngDlg.h"
 
 namespace {
 
 const char* const kPlateName = "白酒银行";
 const char* const kPickSearches[] = {"600519", "600000"};  // typed into the wizard, first match picked
-const char* const kOpenCodes[] = {"SZ000001", "SZ000002"};
+// The stock page is left on the stock it started with, which its own tour then captures.
+const char* const kOpenCodes[] = {"SZ000001", "SH600519"};
 
 template <typename T>
 T* PageOf(CPaintManagerUI* pm) {
@@ -48,7 +50,7 @@ class PlateAndRecentTour {
       case 10:  // the recently viewed sub-page
         ::PostMessageA(ctx.mainWindow, WM_NAV_BACK, MAIN_TAB_SELF, 2);
         return Next();
-      case 11: return CaptureList(ctx, "recently-viewed.png", 3);
+      case 11: return CaptureList(ctx, "recently-viewed.png", 2);
       default: return TourStep::Done;
     }
   }
@@ -134,8 +136,9 @@ class PlateAndRecentTour {
     if (std::string(capture) == "my-plate.png") {
       pm = m_platePage ? &m_platePage->GetPaintManager() : nullptr;
     } else {
-      pm = ctx.ManagerWithControl("US_Stock_Listex");
-      if (pm && !PageOf<CRecentlyListDlg>(pm)) pm = nullptr;
+      auto* self = PageOf<CSelfMngDlg>(ctx.ManagerWithControl("SelfTabSwitch"));
+      auto* recent = self ? dynamic_cast<CRecentlyListDlg*>(self->GetSubPage(2)) : nullptr;
+      pm = recent ? &recent->GetPaintManager() : nullptr;
     }
     auto* list = pm ? dynamic_cast<CListUI*>(pm->FindControl("US_Stock_Listex")) : nullptr;
     if (!list || list->GetCount() < minRows) return Wait(ctx, std::string("no rows for ") + capture);

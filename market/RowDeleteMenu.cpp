@@ -26,3 +26,12 @@ std::unique_ptr<CMenuWnd> ShowDeleteRowMenu(CPaintManagerUI* pm, CListUI* list, 
   menu->ResizeMenu();
   return menu;
 }
+
+bool TakeMenuChoice(WPARAM wParam, CString* name, CString* userData) {
+  auto* cmd = reinterpret_cast<MenuCmd*>(wParam);
+  if (!cmd) return false;
+  *name = cmd->szName;
+  *userData = cmd->szUserData;
+  CPaintManagerUI::DeletePtr(cmd);
+  return true;
+}

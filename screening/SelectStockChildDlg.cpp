@@ -235,11 +235,8 @@ void CSelectStockChildDlg::ShowMenu() {
 }
 
 LRESULT CSelectStockChildDlg::OnMenuClick(UINT, WPARAM wParam, LPARAM, BOOL& bHandled) {
-  auto* cmd = reinterpret_cast<MenuCmd*>(wParam);
-  if (!cmd) return 0;
-  const CString name = cmd->szName;
-  const CString code = cmd->szUserData;
-  CPaintManagerUI::DeletePtr(cmd);
+  CString name, code;
+  if (!TakeMenuChoice(wParam, &name, &code)) return 0;
   bHandled = TRUE;
   if (name != kListName) return 0;
   CListUI* list = GetStockList();

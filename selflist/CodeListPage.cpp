@@ -41,11 +41,8 @@ bool CSelfCodeListPage::ShowRowMenu() {
 }
 
 LRESULT CSelfCodeListPage::OnMenuClick(UINT, WPARAM wParam, LPARAM, BOOL& bHandled) {
-  auto* cmd = reinterpret_cast<MenuCmd*>(wParam);
-  if (!cmd) return 0;
-  const CString name = cmd->szName;
-  const CString code = cmd->szUserData;
-  CPaintManagerUI::DeletePtr(cmd);
+  CString name, code;
+  if (!TakeMenuChoice(wParam, &name, &code)) return 0;
   bHandled = TRUE;
   if (name == kListName) RemoveStock(code);
   return 0;

@@ -166,6 +166,7 @@ TEST_F(PlatePagesTest, AddingAPlateAsksForAFreshNameAndWritesTheFile) {
   OpenPlates();
   EXPECT_EQ(MainSwitchPage(), 0);
   EXPECT_FALSE(m_dir.exists(kPlateFileName));
+  Capture(m_page->GetSafeHwnd(), "plates_page_empty.png");
   std::string title, tip, refusal;
   Driver driver;
   driver.Then([&] {

@@ -35,11 +35,13 @@ BOOL WizardKeyFilter(MSG* msg) {
 
 CJpjlDlg::CJpjlDlg() = default;
 
-UINT CJpjlDlg::Open(HWND parent, int marketScope, CWnd* owner) {
+UINT CJpjlDlg::Open(HWND parent, int marketScope, CWnd* owner, const char* title) {
   auto* dlg = new CJpjlDlg;
   dlg->SetMarketScope(marketScope);
   dlg->SetOwner(owner);
   if (!dlg->Create(parent, nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW)) return IDCANCEL;  // deleted itself
+  dlg->FindControls();
+  if (title && dlg->m_pTitle) dlg->m_pTitle->SetText(title);
   // Wizards do not nest (it is modal), but keep the outer one's filter if they ever do.
   CJpjlDlg* outer = s_pRunningWizard;
   MessageFilterProc outerPrevious = s_previousFilter;

@@ -17,8 +17,9 @@ class CJpjlDlg : public WindowImplBase {
   CJpjlDlg();
 
   // Opens a wizard over parent and runs it modally; it deletes itself when it closes. The search
-  // starts with g_strJpjlFirstKey. owner, when given, receives the choice instead of the main window.
-  static UINT Open(HWND parent, int marketScope, CWnd* owner = nullptr);
+  // starts with g_strJpjlFirstKey. owner, when given, receives the choice instead of the main window;
+  // title, when given, replaces the title label's text.
+  static UINT Open(HWND parent, int marketScope, CWnd* owner = nullptr, const char* title = nullptr);
 
   void SetMarketScope(int scope) { m_nMarketScope = scope; }
   void SetOwner(CWnd* owner) { m_pOwner = owner; }

@@ -1,22 +1,19 @@
 #pragma once
 // SelectStockData.dat: the screeners of the screener page. int32 count, then that many
 // CStockFilterContent objects (the first with its class name, the later ones with the class tag).
-// Saved through the crash-safe save; a file that cannot be read to its end keeps the records read
-// before the damage, and its bytes are first copied to SelectStockData.dat.bad so that the next save
-// does not destroy what could not be read.
+// Saved and loaded as market/UserRecordFiles.h says: the crash-safe save, and a file that cannot be
+// read to its end keeps the records read before the damage and leaves a copy of itself in
+// SelectStockData.dat.bad.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "market/UserRecordFiles.h"
 #include "screening/StockFilterContent.h"
 
 constexpr const char* kScreenerFileName = "SelectStockData.dat";
 
-enum class ScreenerLoad {
-  Missing,  // no file (or it cannot be opened): no screeners
-  Ok,
-  Damaged,  // the records before the damage are returned; the file was copied to <name>.bad
-};
+using ScreenerLoad = RecordFileLoad;
 
 // The file in the application folder.
 std::string ScreenerFilePath();

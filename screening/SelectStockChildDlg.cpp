@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/AppSettings.h"
+#include "market/RowDeleteMenu.h"
 #include "net/AskTypes.h"
 #include "net/ClientAsk.h"
 #include "platform/dui/UIButton.h"
@@ -229,33 +230,13 @@ void CSelectStockChildDlg::OnConditionClicked(CControlUI* pControl) {
 }
 
 void CSelectStockChildDlg::ShowMenu() {
-  CListUI* list = GetStockList();
-  if (!list) return;
-  const int sel = list->GetCurSel();
-  if (sel < 0 || sel >= list->GetCount()) return;
-  auto* row = dynamic_cast<CListTextElementUI*>(list->GetItemAt(sel));
-  if (!row) return;
-  m_pMenu = std::make_unique<CMenuWnd>();
-  POINT at{};
-  ::GetCursorPos(&at);
-  if (!m_pMenu->Init("menu.xml", at, &m_PaintManager)) return;
-  auto* item = new CMenuElementUI;
-  item->SetFixedWidth(80);
-  item->SetFixedHeight(25);
-  item->SetText("删除");
-  item->SetName(kListName);
-  const char* fullCode = row->GetText(SLC_FULL_CODE);
-  item->SetUserData(fullCode ? fullCode : "");
-  if (CMenuUI* menu = m_pMenu->GetMenuUI()) menu->Add(item);
-  m_pMenu->ResizeMenu();
+  m_pMenu.reset();
+  m_pMenu = ShowDeleteRowMenu(&m_PaintManager, GetStockList(), kListName);
 }
 
 LRESULT CSelectStockChildDlg::OnMenuClick(UINT, WPARAM wParam, LPARAM, BOOL& bHandled) {
-  auto* cmd = reinterpret_cast<MenuCmd*>(wParam);
-  if (!cmd) return 0;
-  const CString name = cmd->szName;
-  const CString code = cmd->szUserData;
-  CPaintManagerUI::DeletePtr(cmd);
+  CString name, code;
+  if (!TakeMenuChoice(wParam, &name, &code)) return 0;
   bHandled = TRUE;
   if (name != kListName) return 0;
   CListUI* list = GetStockList();

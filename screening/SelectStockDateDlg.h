@@ -3,7 +3,7 @@
 // pop-up owned by the calling page; closes with 0 for "confirm" and 1 for "cancel" or the close box.
 // The caller creates it, runs it with ShowModal, reads GetMask and deletes it (it does not delete
 // itself).
-#include "screening/ConfirmDialog.h"
+#include "market/ConfirmDialog.h"
 
 class CCheckBoxUI;
 

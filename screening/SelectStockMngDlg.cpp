@@ -10,7 +10,8 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/WinMessages.h"
 #include "platform/win/WinUser.h"
-#include "screening/AddSelectStockNameDlg.h"
+#include "market/AddSelectStockNameDlg.h"
+#include "market/UserRecordFiles.h"
 #include "screening/ScreenMasks.h"
 #include "screening/ScreenerFile.h"
 #include "screening/SelectStockChildDlg.h"
@@ -22,12 +23,6 @@ namespace {
 constexpr UINT kPageTemplate = 130;
 constexpr int kScreenerMainTab = 6;
 
-// Milliseconds since the machine started, as the identifier's last number.
-int TickCountMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int>(static_cast<unsigned>(ts.tv_sec * 1000 + ts.tv_nsec / 1000000));
-}
 }  // namespace
 
 CSelectStockMngDlg::CSelectStockMngDlg(CWnd* pParent) : CUIDialog(kPageTemplate, pParent) {}
@@ -57,12 +52,8 @@ void CSelectStockMngDlg::ShowRegions(bool bHaveTabs) {
 
 CStockFilterContent* CSelectStockMngDlg::MakeNewScreener(const CString& name) {
   auto* record = new CStockFilterContent;
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
   record->m_strName = name;
-  record->m_strId.Format("%d%d%d%d%d%d%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                         local.tm_min, local.tm_sec, TickCountMs());
+  record->m_strId = MakeRecordId();
   record->m_nPeriods = 0x40;
   record->m_nLogic = 0;
   record->m_nConditions = COND_TAMSEL | COND_VORRICK | COND_PELLARO;

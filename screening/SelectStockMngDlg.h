@@ -4,7 +4,7 @@
 // owns the one it shows.
 #include <vector>
 
-#include "screening/BrowserTabPages.h"
+#include "market/BrowserTabPages.h"
 #include "screening/StockFilterContent.h"
 #include "ui/UIDialog.h"
 

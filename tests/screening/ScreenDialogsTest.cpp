@@ -7,7 +7,7 @@
 #include "platform/dui/UIButton.h"
 #include "platform/dui/UIManager.h"
 #include "platform/win/UiThread.h"
-#include "screening/AddSelectStockNameDlg.h"
+#include "market/AddSelectStockNameDlg.h"
 #include "screening/SelectStockDateDlg.h"
 #include "tests/screening/ScreenTestSupport.h"
 #include "tests/support/TempAppDir.h"

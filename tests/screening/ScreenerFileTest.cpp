@@ -10,41 +10,12 @@
 #include "platform/mfc/AfxArchive.h"
 #include "platform/mfc/AfxFile.h"
 #include "screening/ScreenerFile.h"
+#include "tests/support/ArchiveBytes.h"
 #include "tests/support/TempAppDir.h"
 
 namespace {
 
-// The file's pieces, written by hand from the layout.
-struct Bytes {
-  std::string b;
-  Bytes& i32(int v) {
-    for (int k = 0; k < 4; ++k) b.push_back(static_cast<char>((static_cast<unsigned>(v) >> (8 * k)) & 0xFF));
-    return *this;
-  }
-  Bytes& u16(unsigned v) {
-    b.push_back(static_cast<char>(v & 0xFF));
-    b.push_back(static_cast<char>((v >> 8) & 0xFF));
-    return *this;
-  }
-  Bytes& str(const std::string& s) {
-    if (s.size() < 255) {
-      b.push_back(static_cast<char>(s.size()));
-    } else if (s.size() < 0xFFFE) {
-      b.push_back(static_cast<char>(0xFF));
-      u16(static_cast<unsigned>(s.size()));
-    } else {
-      b.push_back(static_cast<char>(0xFF));
-      u16(0xFFFF);
-      i32(static_cast<int>(s.size()));
-    }
-    b += s;
-    return *this;
-  }
-  Bytes& raw(const std::string& s) {
-    b += s;
-    return *this;
-  }
-};
+using Bytes = ArchiveBytes;
 
 std::unique_ptr<CStockFilterContent> Record(const std::string& name, std::vector<std::string> codes, bool saved = true) {
   auto r = std::make_unique<CStockFilterContent>();
@@ -163,7 +134,9 @@ TEST_F(ScreenerFileTest, ADamagedFileKeepsTheRecordsBeforeTheDamageAndACopyOfIts
     std::vector<std::unique_ptr<CStockFilterContent>> loaded;
     EXPECT_EQ(LoadScreenerFile(dir.file(kScreenerFileName), &loaded), ScreenerLoad::Damaged);
     ASSERT_EQ(loaded.size(), c.kept);
-    if (c.kept) EXPECT_STREQ(loaded[0]->m_strName.GetString(), "A");
+    if (c.kept) {
+      EXPECT_STREQ(loaded[0]->m_strName.GetString(), "A");
+    }
     EXPECT_EQ(dir.read(std::string(kScreenerFileName) + ".bad"), c.bytes);
   }
 }

@@ -1,4 +1,4 @@
-#include "screening/AddSelectStockNameDlg.h"
+#include "market/AddSelectStockNameDlg.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "screening/BrowserTabPages.h"
+#include "market/BrowserTabPages.h"
 
 #include "net/ClientAsk.h"
 #include "platform/dui/UIBrowserTab.h"

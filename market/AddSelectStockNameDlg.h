@@ -5,7 +5,7 @@
 // after ShowModal and deletes it.
 #include <set>
 
-#include "screening/ConfirmDialog.h"
+#include "market/ConfirmDialog.h"
 #include "platform/mfc/AfxString.h"
 
 class CEditUI;

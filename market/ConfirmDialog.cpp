@@ -1,4 +1,4 @@
-#include "screening/ConfirmDialog.h"
+#include "market/ConfirmDialog.h"
 
 void CConfirmDialog::Notify(TNotifyUI& msg) {
   const CDuiString name = msg.pSender ? msg.pSender->GetName() : CDuiString();

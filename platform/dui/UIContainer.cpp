@@ -42,8 +42,10 @@ int CContainerUI::GetItemIndex(CControlUI* pControl) const {
 bool CContainerUI::Add(CControlUI* pControl) { return CContainerUI::AddAt(pControl, static_cast<int>(m_items.size())); }
 
 bool CContainerUI::AddAt(CControlUI* pControl, int iIndex) {
+  // A child of this container has it as its parent: only such a control is looked for among the
+  // children (a long list takes a new row without a walk over all its rows).
   if (!pControl || iIndex < 0 || iIndex > static_cast<int>(m_items.size()) ||
-      std::find(m_items.begin(), m_items.end(), pControl) != m_items.end())
+      (pControl->GetParent() == this && std::find(m_items.begin(), m_items.end(), pControl) != m_items.end()))
     return false;
   m_items.insert(m_items.begin() + iIndex, pControl);
   pControl->SetManager(m_pManager, this, m_pManager != nullptr);

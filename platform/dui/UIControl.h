@@ -9,6 +9,8 @@
 #include "platform/dui/UIDefs.h"
 #include "platform/gdi/GdiTypes.h"
 
+class IListItemUI;
+
 // Listeners of one event of a control (OnSize ...). A listener answering false stops the others.
 class CEventSource {
  public:
@@ -36,6 +38,9 @@ class CControlUI {
   virtual LPCTSTR GetClass() const { return "ControlUI"; }
   // The object as the named interface ("Control", "Button" ...), or NULL when it is not one.
   virtual LPVOID GetInterface(LPCTSTR pstrName);
+  // The control as a row of a list or a combo, or NULL: what GetInterface("ListItem") answers,
+  // without comparing names, for the owners that walk all their rows.
+  virtual IListItemUI* GetListItem() { return nullptr; }
 
   const CDuiString& GetName() const { return m_sName; }
   void SetName(LPCTSTR pstrName);

@@ -15,7 +15,7 @@ namespace {
 constexpr int kDefaultHeaderHeight = 24;
 
 IListItemUI* AsListItem(CControlUI* control) {
-  return control ? static_cast<IListItemUI*>(control->GetInterface("ListItem")) : nullptr;
+  return control ? control->GetListItem() : nullptr;
 }
 
 bool ReadColor(LPCTSTR value, COLORREF* color, bool* has = nullptr) {
@@ -361,11 +361,19 @@ void CListUI::RemoveAll() {
   // next layout pulls it in when fewer rows come back).
   m_iCurSel = -1;
   m_pBody->RemoveAll();
+  m_iStaleFrom = 0;
 }
 
-void CListUI::Reindex(int iFrom) {
-  for (int i = std::max(iFrom, 0); i < GetCount(); ++i) {
-    if (IListItemUI* item = AsListItem(GetItemAt(i))) item->SetIndex(i);
+void CListUI::Reindex(int iFrom) { m_iStaleFrom = std::min(m_iStaleFrom, std::max(iFrom, 0)); }
+
+void CListUI::UpdateItemIndices() {
+  const int count = GetCount();
+  if (m_iStaleFrom >= count) return;
+  // Cleared first: a row asked for its index while it is renumbered must not start over.
+  const int from = m_iStaleFrom;
+  m_iStaleFrom = count;
+  for (int i = from; i < count; ++i) {
+    if (IListItemUI* item = AsListItem(m_pBody->CContainerUI::GetItemAt(i))) item->SetIndex(i);
   }
 }
 

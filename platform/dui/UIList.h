@@ -83,9 +83,12 @@ class IListOwnerUI {
   // Right clicks: whether they select the row, and whether they ask the window for a menu.
   virtual bool IsRightClickSelect() const { return false; }
   virtual bool IsMenuEnabled() const { return false; }
+  // Owners that renumber their rows lazily bring every row's index up to date here; a row calls it
+  // before it answers its index.
+  virtual void UpdateItemIndices() {}
 };
 
-// One row as its owner sees it; GetInterface("ListItem") answers it.
+// One row as its owner sees it; GetListItem() and GetInterface("ListItem") answer it.
 class IListItemUI {
  public:
   virtual ~IListItemUI() = default;
@@ -207,6 +210,7 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   void SetRightClickSelect(bool bSelect) { m_bRightClickSelect = bSelect; }
   bool IsMenuEnabled() const override { return m_bMenu; }
   void SetMenuEnabled(bool bMenu) { m_bMenu = bMenu; }
+  void UpdateItemIndices() override;
 
   // Scrolls the body so that the row is fully in view.
   void EnsureVisible(int iIndex);
@@ -219,7 +223,9 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   bool SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
 
  protected:
-  // Rows from iFrom on learn their new index after an insertion, removal or sort.
+  // Rows from iFrom on have moved (an insertion, removal or sort). They learn their new index only
+  // when an index is next read, so that a run of inserts at the top of a long list renumbers the
+  // rows once, not once per insert.
   void Reindex(int iFrom);
   // Rows that fit in the body's view, for page up and down.
   int RowsPerPage() const;
@@ -233,6 +239,8 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   bool m_bMenu = false;
   IListCallbackUI* m_pTextCallback = nullptr;
   IListTextColorCallbackUI* m_pColorCallback = nullptr;
+  // The first row whose stored index may be wrong; the row count or more when all are right.
+  int m_iStaleFrom = 0;
 };
 
 // The stock lists' list: the same list, with InitListCtrl run once the page has found it.

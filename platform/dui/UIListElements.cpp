@@ -54,7 +54,7 @@ bool CListItemBase::HandleItemEvent(CControlUI& self, TEventUI& event) {
   IListOwnerUI* owner = m_pOwner;
   auto* ownerControl = static_cast<CContainerUI*>(owner->GetOwnerControl()->GetInterface("Container"));
   CPaintManagerUI* manager = self.GetManager();
-  int index = m_iIndex;
+  int index = GetIndex();
   // A listener may rebuild the rows when told of a selection; the row is told nothing more then.
   auto stillThere = [&] { return ownerControl && ownerControl->GetItemAt(index) == &self; };
   switch (event.Type) {
@@ -102,7 +102,7 @@ bool CListItemBase::StateBkColor(const CControlUI& self, COLORREF* color) const 
     *color = info->dwHotBkColor;
   } else if (self.HasBkColor()) {
     *color = self.GetBkColor();
-  } else if (info->bAlternateBk && (m_iIndex % 2) == 1) {
+  } else if (info->bAlternateBk && (GetIndex() % 2) == 1) {
     *color = info->dwAlternateBkColor;
   } else if (info->bHasBkColor) {
     *color = info->dwBkColor;
@@ -204,6 +204,7 @@ void CListTextElementUI::PaintText(HDC hDC) {
     return;
   }
   COLORREF base = StateTextColor(*this);
+  const int row = GetIndex();
   IListCallbackUI* textCallback = m_pOwner->GetTextCallback();
   IListTextColorCallbackUI* colorCallback = m_pOwner->GetTextColorCallback();
   for (int i = 0; i < static_cast<int>(info->rcColumn.size()); ++i) {
@@ -212,11 +213,11 @@ void CListTextElementUI::PaintText(HDC hDC) {
     RECT cell = {column.left, m_rcItem.top, column.right, m_rcItem.bottom};
     LPCTSTR text = GetText(i);
     if (!*text && i >= static_cast<int>(m_texts.size()) && textCallback) {
-      text = textCallback->GetItemText(m_pOwner->GetOwnerControl(), m_iIndex, i);
+      text = textCallback->GetItemText(m_pOwner->GetOwnerControl(), row, i);
       if (!text) text = "";
     }
     COLORREF color = base;
-    if (colorCallback) color = FromArgb(colorCallback->GetItemTextColor(this, m_iIndex, i, ToArgb(base)));
+    if (colorCallback) color = FromArgb(colorCallback->GetItemTextColor(this, row, i, ToArgb(base)));
     PaintCell(hDC, i, cell, text, color);
     if (info->bShowColumnLine) FillRect(hDC, RECT{cell.right - 1, cell.top, cell.right, cell.bottom}, info->dwLineColor);
   }
@@ -281,7 +282,7 @@ void CListTextExtElementUI::DoEvent(TEventUI& event) {
       // The box takes the click for itself: the row's check changes, the selection does not.
       m_bChecked = !m_bChecked;
       Invalidate();
-      if (m_pManager) m_pManager->SendNotify(this, "listitemchecked", m_bChecked ? 1 : 0, m_iIndex);
+      if (m_pManager) m_pManager->SendNotify(this, "listitemchecked", m_bChecked ? 1 : 0, GetIndex());
       return;
     }
   }

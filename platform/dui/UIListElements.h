@@ -8,7 +8,11 @@
 // The row state and event handling every kind of row shares.
 class CListItemBase : public IListItemUI {
  public:
-  int GetIndex() const override { return m_iIndex; }
+  // The owner may have moved rows since it last numbered them: it renumbers before the index is read.
+  int GetIndex() const override {
+    if (m_pOwner) m_pOwner->UpdateItemIndices();
+    return m_iIndex;
+  }
   void SetIndex(int iIndex) override { m_iIndex = iIndex; }
   IListOwnerUI* GetOwner() const override { return m_pOwner; }
   void SetOwner(IListOwnerUI* pOwner) override { m_pOwner = pOwner; }
@@ -34,6 +38,7 @@ class CListElementUI : public CControlUI, public CListItemBase {
   CListElementUI() { m_cxyFixed.cy = 24; }
   LPCTSTR GetClass() const override { return "ListElementUI"; }
   LPVOID GetInterface(LPCTSTR pstrName) override;
+  IListItemUI* GetListItem() override { return this; }
   void Select(bool bSelect) override;
   void DoEvent(TEventUI& event) override;
   void PaintBkColor(HDC hDC) override;
@@ -122,6 +127,7 @@ class CListContainerElementUI : public CHorizontalLayoutUI, public CListItemBase
   CListContainerElementUI() { m_cxyFixed.cy = 24; }
   LPCTSTR GetClass() const override { return "ListContainerElementUI"; }
   LPVOID GetInterface(LPCTSTR pstrName) override;
+  IListItemUI* GetListItem() override { return this; }
   void Select(bool bSelect) override;
   void DoEvent(TEventUI& event) override;
   void PaintBkColor(HDC hDC) override;

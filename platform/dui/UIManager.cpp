@@ -12,9 +12,13 @@
 #include "platform/gdi/AfxDC.h"
 #include "platform/win/PlatformLog.h"
 #include "platform/win/WinMessages.h"
+#include "platform/win/UiThread.h"
 #include "platform/win/WinUser.h"
 
 namespace {
+
+// Rectangles remembered between two paints; past them every request goes to the window.
+constexpr size_t kMaxPendingPaintRects = 64;
 
 // Every manager with a window. Windows live on the UI thread only, so the list needs no lock.
 std::vector<CPaintManagerUI*>& Managers() {
@@ -55,6 +59,7 @@ CPaintManagerUI::~CPaintManagerUI() {
 
 void CPaintManagerUI::Init(HWND hWnd, LPCTSTR pstrName) {
   m_hWndPaint = hWnd;
+  m_pendingPaint.clear();
   m_sName = pstrName ? pstrName : "";
   auto& managers = Managers();
   if (hWnd && std::find(managers.begin(), managers.end(), this) == managers.end()) managers.push_back(this);
@@ -120,7 +125,16 @@ void CPaintManagerUI::Layout() {
 }
 
 void CPaintManagerUI::Invalidate(const RECT& rc) {
-  if (m_hWndPaint) ::InvalidateRect(m_hWndPaint, &rc, FALSE);
+  if (!m_hWndPaint) return;
+  // Controls belong to the UI thread; a call from elsewhere is passed on as it is, unrecorded.
+  if (IsUiThread()) {
+    for (const RECT& pending : m_pendingPaint) {
+      if (rc.left >= pending.left && rc.top >= pending.top && rc.right <= pending.right && rc.bottom <= pending.bottom)
+        return;
+    }
+    if (m_pendingPaint.size() < kMaxPendingPaintRects) m_pendingPaint.push_back(rc);
+  }
+  ::InvalidateRect(m_hWndPaint, &rc, FALSE);
 }
 
 CControlUI* CPaintManagerUI::FindControl(LPCTSTR pstrName) const {
@@ -352,6 +366,8 @@ bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam,
 }
 
 bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
+  // The paint takes every area asked for so far, whoever handles it.
+  if (uMsg == WM_PAINT) m_pendingPaint.clear();
   std::vector<IMessageFilterUI*> filters = m_messageFilters;
   for (IMessageFilterUI* filter : filters) {
     bool handled = false;

@@ -40,6 +40,9 @@ class CPaintManagerUI {
   void SetLayoutRect(const RECT& rc);
   void NeedUpdate() { m_bUpdateNeeded = true; }
   bool IsUpdateNeeded() const { return m_bUpdateNeeded; }
+  // Asks the window to repaint rc. As with a window's update region, a rectangle inside one already
+  // asked for since the last WM_PAINT is not asked for again: a page that sets forty labels on
+  // every quote asks the window once per label and paint, not once per label and quote.
   void Invalidate(const RECT& rc);
 
   CControlUI* FindControl(LPCTSTR pstrName) const;
@@ -129,6 +132,8 @@ class CPaintManagerUI {
   CControlUI* m_pEventHover = nullptr;
   CControlUI* m_pEventClick = nullptr;
   RECT m_rcLayout = {0, 0, 0, 0};
+  // Rectangles asked for since the last WM_PAINT (UI thread only; a bounded few).
+  std::vector<RECT> m_pendingPaint;
   bool m_bUpdateNeeded = true;
   bool m_bFirstLayout = true;
   bool m_bMouseTracking = false;

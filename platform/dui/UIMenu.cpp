@@ -69,7 +69,7 @@ void CMenuElementUI::DoEvent(TEventUI& event) {
   }
   if (event.Type == UIEVENT_MOUSEENTER && m_pOwner) {
     // The item under the pointer is the one Enter would choose.
-    m_pOwner->SelectItem(m_iIndex, false, false);
+    m_pOwner->SelectItem(GetIndex(), false, false);
   }
   CListContainerElementUI::DoEvent(event);
 }

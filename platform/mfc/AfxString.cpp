@@ -54,11 +54,17 @@ void CString::FormatV(const char* format, va_list args) {
 
 void CString::AppendFormatV(const char* format, va_list args) {
   if (!format) return;
+  // Most texts are short: one pass into a stack buffer, a second pass only for a longer text.
+  char small[256];
   va_list copy;
   va_copy(copy, args);
-  int needed = std::vsnprintf(nullptr, 0, format, copy);
+  int needed = std::vsnprintf(small, sizeof small, format, copy);
   va_end(copy);
   if (needed <= 0) return;
+  if (static_cast<size_t>(needed) < sizeof small) {
+    m_str.append(small, static_cast<size_t>(needed));
+    return;
+  }
   size_t old = m_str.size();
   m_str.resize(old + static_cast<size_t>(needed) + 1);
   std::vsnprintf(m_str.data() + old, static_cast<size_t>(needed) + 1, format, args);

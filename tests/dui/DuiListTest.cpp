@@ -5,6 +5,7 @@
 
 #include "common/Format.h"
 #include "platform/dui/UIListElements.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/win/WinMessages.h"
 #include "tests/dui/DuiTestSupport.h"
 
@@ -213,6 +214,92 @@ TEST(ListSelectTest, RemovingRowsKeepsIndicesAndTheSelectionRight) {
   EXPECT_EQ(p.list->GetCount(), 0);
   p.Key(VK_DOWN);
   EXPECT_EQ(p.list->GetCurSel(), -1);
+}
+
+// Rows are renumbered when an index is next read, not at each insert or removal: whatever the order
+// of changes, every row a caller or a click sees answers its place, and the selected row stays selected.
+struct RowEditCase {
+  const char* title;
+  int rows;
+  int selected;
+  // Edits in order: {+position} inserts a row there, {-1 - position} removes the row there.
+  std::vector<int> edits;
+  friend void PrintTo(const RowEditCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class ListRowEditTest : public ::testing::TestWithParam<RowEditCase> {};
+
+TEST_P(ListRowEditTest, RowsAnswerTheirPlaceAndTheSelectionFollowsItsRow) {
+  const RowEditCase& c = GetParam();
+  ListPage p(c.rows);
+  ASSERT_TRUE(p.list->SelectItem(c.selected, false, false));
+  CControlUI* selected = p.list->GetItemAt(c.selected);
+  for (int edit : c.edits) {
+    if (edit >= 0) {
+      auto* row = new CListTextExtElementUI();
+      row->SetFixedHeight(20);
+      ASSERT_TRUE(p.list->AddAt(row, edit)) << c.title;
+    } else {
+      ASSERT_NE(p.list->GetItemAt(-1 - edit), selected) << c.title << ": the cases keep the selected row";
+      ASSERT_TRUE(p.list->RemoveAt(-1 - edit)) << c.title;
+    }
+  }
+  EXPECT_EQ(p.list->GetItemAt(p.list->GetCurSel()), selected) << c.title;
+  EXPECT_TRUE(p.Row(p.list->GetCurSel())->IsSelected()) << c.title;
+  for (int i = 0; i < p.list->GetCount(); ++i) {
+    EXPECT_EQ(p.Row(i)->GetIndex(), i) << c.title;
+    EXPECT_EQ(p.Row(i)->IsSelected(), p.Row(i) == selected) << c.title;
+  }
+  // A click on the selected row, laid out where it now is, names its new index.
+  p.list->EnsureVisible(p.list->GetCurSel());
+  p.Layout();
+  RECT rc = selected->GetPos();
+  p.page.recorder.log.clear();
+  p.Mouse(WM_LBUTTONDOWN, POINT{30, (rc.top + rc.bottom) / 2});
+  ASSERT_EQ(p.page.recorder.Summary(), (std::vector<std::string>{"itemlbclick:"})) << c.title;
+  EXPECT_EQ(p.page.recorder.log.back().wParam, static_cast<WPARAM>(p.list->GetCurSel())) << c.title;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ListRowEditTest,
+    ::testing::Values(RowEditCase{"inserts at the top", 5, 2, {0, 0, 0}},
+                      RowEditCase{"inserts in the middle, before and after the selection", 6, 3, {2, 5, 4}},
+                      RowEditCase{"inserts at the end", 4, 1, {4, 5}},
+                      RowEditCase{"removals at the top", 6, 4, {-1, -1}},
+                      RowEditCase{"removals in the middle and at the end", 7, 2, {-4, -1 - 5, -2}},
+                      RowEditCase{"the stock page's pushes: drop the last row, insert at the top", 8, 3,
+                                  {-1 - 7, 0, -1 - 7, 0, -1 - 7, 0}},
+                      RowEditCase{"mixed, reading nothing between the edits", 10, 0, {10, -2, 3, -1 - 9, 1}}));
+
+// Indices read while painting (the text colour callback, the alternate rows) follow the inserts made
+// since the last read.
+class RowIndexRecorder : public IListTextColorCallbackUI {
+ public:
+  DWORD GetItemTextColor(CControlUI* pRow, int nRow, int nColumn, DWORD dwDefault) override {
+    if (nColumn == 0) seen.emplace_back(pRow, nRow);
+    return dwDefault;
+  }
+  std::vector<std::pair<CControlUI*, int>> seen;
+};
+
+TEST(ListRowEditTest, PaintingAfterInsertsAtTheTopNamesEachRowsNewIndex) {
+  ListPage p(4);
+  RowIndexRecorder recorder;
+  p.list->SetTextColorCallback(&recorder);
+  for (int i = 0; i < 3; ++i) {
+    auto* row = new CListTextExtElementUI();
+    row->SetFixedHeight(20);
+    row->SetText(0, "new");
+    p.list->AddAt(row, 0);
+  }
+  p.Layout();
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  p.list->DoPaint(dc, RECT{0, 0, 200, 120});
+  ::DeleteDC(dc);
+  p.list->SetTextColorCallback(nullptr);
+  ASSERT_EQ(recorder.seen.size(), 5u) << "the five rows in view";
+  for (const auto& [row, index] : recorder.seen) EXPECT_EQ(index, p.list->GetItemIndex(row));
 }
 
 TEST(ListRowTest, CheckBoxTogglesWithoutSelectingTheRow) {

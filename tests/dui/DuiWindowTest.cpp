@@ -90,4 +90,37 @@ TEST(SkinWindowTest, LaysOutToTheClientAreaPaintsAndClicks) {
   std::fclose(file);
 }
 
+// A control that counts its paints.
+class PaintCounter : public CControlUI {
+ public:
+  void DoPaint(HDC hDC, const RECT& rcPaint) override {
+    ++paints;
+    CControlUI::DoPaint(hDC, rcPaint);
+  }
+  int paints = 0;
+};
+
+// The manager asks the window once for an area that is already waiting for a paint; once painted,
+// the next change is asked for and painted again.
+TEST(SkinWindowTest, RepeatedInvalidationsBeforeAPaintStillRepaintAfterEachPaint) {
+  SkinWindow window(kPage);
+  ASSERT_NE(window.hwnd(), nullptr);
+  auto* counter = new PaintCounter;
+  counter->SetFixedHeight(10);
+  static_cast<CContainerUI*>(window.manager.FindControl("root"))->Add(counter);
+  ShowWindow(window.hwnd(), SW_SHOW);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return counter->paints > 0; }, 2000)) << "the first paint";
+  for (int round = 0; round < 3; ++round) {
+    const int before = counter->paints;
+    for (int i = 0; i < 5; ++i) counter->Invalidate();
+    EXPECT_TRUE(PumpMessagesUntil([&] { return counter->paints > before; }, 2000)) << "round " << round;
+  }
+  // A control inside an area already waiting repaints with it; one outside is asked for on its own.
+  const int before = counter->paints;
+  window.manager.FindControl("root")->Invalidate();
+  counter->Invalidate();
+  window.manager.FindControl("title")->Invalidate();
+  EXPECT_TRUE(PumpMessagesUntil([&] { return counter->paints > before; }, 2000));
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 #include "net/ClientAsk.h"
 #include "net/LoginSession.h"
 #include "platform/dui/UIButton.h"
+#include "platform/dui/UILabel.h"
 #include "platform/dui/UIList.h"
 #include "platform/dui/UIListElements.h"
 #include "platform/dui/UIResource.h"
@@ -331,6 +332,26 @@ TEST_F(StockPageTest, PushesOfOtherStocksAreIgnoredAndTheBookSizesItsRegion) {
   EXPECT_STREQ(Text("stockprice"), "12.00");
   EXPECT_FALSE(PageControl("stockriseImg")->IsVisible());
   EXPECT_EQ(PageControl("FilesRegion")->GetFixedHeight(), 40);
+}
+
+TEST_F(StockPageTest, TheSplitBarMeasuresItsTextsInTheLabelsLooks) {
+  m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
+  CStockPanKou quote = Snapshot(kMoutai, 12, 12, 1000);
+  quote.m_Buy[0] = {1, 11.99, 0};
+  quote.m_Sell[0] = {99999, 12.01, 0};
+  m_page->OnQuotePush(quote);
+  auto* buy = dynamic_cast<CLabelUI*>(m_page->GetOrderBook()->GetPaintManager().FindControl("BuyPer"));
+  ASSERT_NE(buy, nullptr);
+  EXPECT_STREQ(buy->GetText(), "0.00%");
+  const int width = buy->GetFixedWidth();
+  EXPECT_GT(width, 0) << "a share too narrow for its text gets the text's width";
+  m_page->OnQuotePush(quote);
+  EXPECT_EQ(buy->GetFixedWidth(), width) << "the same text, the same width";
+  RECT padding = buy->GetTextPadding();
+  padding.left += 10;
+  buy->SetTextPadding(padding);
+  m_page->OnQuotePush(quote);
+  EXPECT_EQ(buy->GetFixedWidth(), width + 10) << "a label with another padding is measured anew";
 }
 
 TEST_F(StockPageTest, TradeListPagesBackAndGrowsWithPushes) {

@@ -175,10 +175,15 @@ bool CFrameDecoder::Feed(const void* data, size_t size, std::vector<Net_Pack>& e
 
 size_t CFrameDecoder::TakeHeaderBytes(const unsigned char* p, size_t n) {
   const size_t take = std::min(n, kFrameHeaderSize - m_headerHave);
-  std::memcpy(m_headerBytes + m_headerHave, p, take);
-  m_headerHave += take;
-  if (m_headerHave < kFrameHeaderSize) return take;
-  m_header = ReadFrameHeader(m_headerBytes);
+  if (m_headerHave == 0 && take == kFrameHeaderSize) {
+    // The whole header is in this piece: read in place.
+    m_header = ReadFrameHeader(p);
+  } else {
+    std::memcpy(m_headerBytes + m_headerHave, p, take);
+    m_headerHave += take;
+    if (m_headerHave < kFrameHeaderSize) return take;
+    m_header = ReadFrameHeader(m_headerBytes);
+  }
   m_headerHave = 0;
   m_fault = CheckFrameHeader(m_header, m_maxBodyLength);
   m_inBody = (m_fault == FrameHeaderCheck::Ok);

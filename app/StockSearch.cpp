@@ -32,7 +32,10 @@ void RankParts(std::vector<StockSearchItem>& items, First first, Length length) 
 }  // namespace
 
 void PrepareSearchCandidates(std::vector<StockSearchCandidate>& candidates, const CRomSpell& spell) {
-  for (StockSearchCandidate& c : candidates) c.initials = spell.NameInitials(c.name.GetString(), c.name.GetLength());
+  for (StockSearchCandidate& c : candidates) {
+    c.initials = spell.NameInitials(c.name.GetString(), c.name.GetLength());
+    c.pairs = CRomSpell::NamePairs(c.name.GetString(), c.name.GetLength());
+  }
 }
 
 std::vector<StockSearchItem> RankStockSearch(const std::vector<StockSearchCandidate>& candidates, const CString& input,
@@ -43,9 +46,12 @@ std::vector<StockSearchItem> RankStockSearch(const std::vector<StockSearchCandid
   pattern.MakeUpper();
   const std::string_view typed(pattern.GetString(), static_cast<size_t>(pattern.GetLength()));
   const uint64_t need = CRomSpell::PatternInitials(pattern.GetString(), pattern.GetLength());
+  const uint64_t needPairs = CRomSpell::PatternPairs(pattern.GetString(), pattern.GetLength());
   for (const StockSearchCandidate& c : candidates) {
-    // A name that lacks a typed letter or digit is found only through its code, as Match would.
-    if ((need & ~c.initials) != 0 && c.code.view().find(typed) == std::string_view::npos) continue;
+    // A name that lacks a typed letter, digit or Chinese character is found only through its code, as
+    // Match would.
+    if (((need & ~c.initials) | (needPairs & ~c.pairs)) != 0 && c.code.view().find(typed) == std::string_view::npos)
+      continue;
     if (Matches(spell, c.name, c.code.c_str(), pattern)) items.push_back({c.name, c.code});
   }
   RankParts(

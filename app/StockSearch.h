@@ -22,9 +22,11 @@ struct StockSearchCandidate {
   // CRomSpell::NameInitials of the name, prepared once per code table; all bits set (the default)
   // when not prepared, which rules nothing out.
   uint64_t initials = ~uint64_t{0};
+  // CRomSpell::NamePairs of the name, likewise.
+  uint64_t pairs = ~uint64_t{0};
 };
 
-// Prepares the initials of every candidate.
+// Prepares the initials and the pairs of every candidate.
 void PrepareSearchCandidates(std::vector<StockSearchCandidate>& candidates, const CRomSpell& spell);
 
 // Every candidate CRomSpell matches with the upper-cased input; those whose code after the two-letter

@@ -41,12 +41,18 @@ int FindPair(const char* name, int length, int from, char a, char b) {
   return -1;
 }
 
+// The bit of two neighbouring bytes in a NamePairs mask (Fibonacci hashing of the pair).
+uint64_t PairBit(unsigned char first, unsigned char second) {
+  return uint64_t{1} << ((ProbeKey(first, second) * 0x9E3779B1u) >> 26);
+}
+
 bool CodeContainsPattern(const char* code, const char* pattern, int patternLength, bool& atStart) {
   if (!code) return false;
   size_t codeLength = strnlen(code, 31);
   size_t n = static_cast<size_t>(patternLength);
+  // Codes are short: the first byte is compared in line before the call that compares the rest.
   for (size_t at = 0; at + n <= codeLength; ++at) {
-    if (std::memcmp(code + at, pattern, n) == 0) {
+    if (code[at] == pattern[0] && std::memcmp(code + at, pattern, n) == 0) {
       atStart = at == 0;
       return true;
     }
@@ -100,6 +106,32 @@ uint64_t CRomSpell::PatternInitials(const char* pattern, int patternLength) {
     if (c >= 0x80) return 0;
     if (c >= 'A' && c <= 'Z') need |= uint64_t{1} << (c - 'A');
     if (c >= '0' && c <= '9') need |= uint64_t{1} << (kLetters + (c - '0'));
+  }
+  return need;
+}
+
+uint64_t CRomSpell::NamePairs(const char* name, int nameLength) {
+  uint64_t mask = 0;
+  if (!name) return mask;
+  for (int at = 0; at + 1 < nameLength; ++at)
+    mask |= PairBit(static_cast<unsigned char>(name[at]), static_cast<unsigned char>(name[at + 1]));
+  return mask;
+}
+
+uint64_t CRomSpell::PatternPairs(const char* pattern, int patternLength) {
+  uint64_t need = 0;
+  if (!pattern) return need;
+  // Match's walk: spaces skipped, a double-byte character taken whole, any other byte alone.
+  for (int p = 0; p < patternLength;) {
+    const unsigned char lead = static_cast<unsigned char>(pattern[p]);
+    if (lead == ' ') {
+      ++p;
+    } else if (p + 1 < patternLength && IsDoubleByte(lead, static_cast<unsigned char>(pattern[p + 1]))) {
+      need |= PairBit(lead, static_cast<unsigned char>(pattern[p + 1]));
+      p += 2;
+    } else {
+      ++p;
+    }
   }
   return need;
 }

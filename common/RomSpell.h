@@ -32,6 +32,14 @@ class CRomSpell {
   // none); 0 for a text with a double-byte character, which no mask decides.
   static uint64_t PatternInitials(const char* pattern, int patternLength);
 
+  // The same for typed Chinese characters, worked out once per name: one bit (of a hash) for every
+  // two neighbouring bytes of the name. Match looks for a typed double-byte character as it stands,
+  // so a typed text can match a name whose pair bits lack one of its characters only through the code.
+  static uint64_t NamePairs(const char* name, int nameLength);
+  // The pair bits of the double-byte characters of a typed text, taken as Match walks it; 0 for a
+  // text of single bytes.
+  static uint64_t PatternPairs(const char* pattern, int patternLength);
+
  private:
   bool BelongsTo(unsigned letter, const char* name, int length, int at) const;
 

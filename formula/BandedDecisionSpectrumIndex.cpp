@@ -2,15 +2,19 @@
 
 void CBandedDecisionSpectrumIndex::Calculate() {
   const int n = UsableBarCount();
-  ResetOutputs(n, {&m_vecMaShort, &m_vecMaLong});
+  ResetOutputs(n, {});
   const KLineBar* bars = BarData();
-  std::vector<double> shortMeans, longMeans;
-  MovingAverages(m_nShort, shortMeans);
-  MovingAverages(m_nLong, longMeans);
+  std::vector<double> closes;
+  Closes(closes);
+  MovingAveragesOf(closes.data(), n, m_nShort, m_vecMaShort);
+  MovingAveragesOf(closes.data(), n, m_nLong, m_vecMaLong);
+  const double* shortMeans = m_vecMaShort.data();
+  const double* longMeans = m_vecMaLong.data();
+  int* states = m_vecState.data();
   for (int i = 0; i < n; ++i) {
     const double close = bars[i].close;
-    const double m1 = shortMeans[static_cast<size_t>(i)];
-    const double m2 = longMeans[static_cast<size_t>(i)];
+    const double m1 = shortMeans[i];
+    const double m2 = longMeans[i];
     int state = 1;
     if (m1 == 0) {
       if (i > 0 && close > MA(i + 1, 2)) state = 0;
@@ -21,8 +25,6 @@ void CBandedDecisionSpectrumIndex::Calculate() {
       // close crosses its averages too often for a branch to be predicted.
       state = 1 - (((close > m1) & (close > m2)) | ((m1 <= close) & (close <= m2)));
     }
-    m_vecMaShort[static_cast<size_t>(i)] = m1;
-    m_vecMaLong[static_cast<size_t>(i)] = m2;
-    m_vecState[static_cast<size_t>(i)] = state;
+    states[i] = state;
   }
 }

@@ -17,7 +17,7 @@ constexpr int64_t kCoolDownBars = 6;
 
 void CGreatDealIndex::Calculate() {
   const int n = UsableBarCount();
-  ResetOutputs(n, {&m_vecMaShort, &m_vecMaLong, &m_vecDeviation, &m_vecUpper, &m_vecLower, &m_vecPrevLower,
+  ResetOutputs(n, {&m_vecDeviation, &m_vecUpper, &m_vecLower, &m_vecPrevLower,
                    &m_vecSignal});
   ComputeMeans(n);
   ComputeBands(n);
@@ -26,8 +26,10 @@ void CGreatDealIndex::Calculate() {
 
 void CGreatDealIndex::ComputeMeans(int n) {
   const KLineBar* bars = BarData();
-  MovingAverages(m_nShort, m_vecMaShort);
-  MovingAverages(m_nLong, m_vecMaLong);
+  std::vector<double> closes;
+  Closes(closes);
+  MovingAveragesOf(closes.data(), n, m_nShort, m_vecMaShort);
+  MovingAveragesOf(closes.data(), n, m_nLong, m_vecMaLong);
   for (int i = 0; i < n; ++i) {
     const size_t cur = static_cast<size_t>(i);
     const double maLong = m_vecMaLong[cur];

@@ -61,9 +61,11 @@ class CIndexBase {
   // same sums in the same order, with the loops turned so that neighbouring bars add side by side in
   // vector code instead of one chain of additions per bar.
   void MovingAverages(int a, std::vector<double>& out) const;
+  // The closes of the usable bars, for callers that take several averages of them.
+  void Closes(std::vector<double>& out) const;
   static void MovingAveragesOf(const double* x, int n, int a, std::vector<double>& out);
   // The high and the low of every usable bar's window of N bars (bars 0 .. i while i < N), as a rescan
-  // of each window finds them, in O(bars log N); a period below 1 counts as 1.
+  // of each window finds them, in O(bars); a period below 1 counts as 1.
   void WindowHighLow(int N, std::vector<double>& highs, std::vector<double>& lows) const;
   // Raw stochastic value, 0 .. 100, of a close within its window's high and low.
   static double RsvOf(double high, double low, double close) {

@@ -63,10 +63,73 @@ const char* FrameDropName(FrameDrop drop) {
 
 namespace {
 
+// One entry of an envelope as its bytes stand: the key and the serialised Net_Pack.
+struct RawEntry {
+  uint32_t key;
+  const unsigned char* value;
+  size_t size;
+};
+
+// A varint of at most five bytes and at most 32 bits; false for anything longer or larger.
+bool ReadVarint32(const unsigned char*& p, const unsigned char* end, uint32_t& value) {
+  uint64_t v = 0;
+  for (int shift = 0; shift < 35 && p < end; shift += 7) {
+    const unsigned char byte = *p++;
+    v |= static_cast<uint64_t>(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) {
+      if (v > UINT32_MAX) return false;
+      value = static_cast<uint32_t>(v);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The envelope every sender writes: map entries (field 1) of a key (field 1) followed by a value
+// (field 2) and nothing else, keys all different. Reads them without building the map; false for
+// any other shape (unknown fields, a missing key or value, a repeated key, bytes that break), which
+// the generic parse then takes with protobuf's own rules.
+bool ReadPlainEnvelope(const unsigned char* p, size_t size, std::vector<RawEntry>& out) {
+  constexpr unsigned char kEntryTag = 0x0A, kKeyTag = 0x08, kValueTag = 0x12;
+  const unsigned char* end = p + size;
+  while (p < end) {
+    uint32_t entrySize = 0, key = 0, valueSize = 0;
+    if (*p++ != kEntryTag || !ReadVarint32(p, end, entrySize) || entrySize > static_cast<size_t>(end - p))
+      return false;
+    const unsigned char* entryEnd = p + entrySize;
+    if (p == entryEnd || *p++ != kKeyTag || !ReadVarint32(p, entryEnd, key)) return false;
+    if (p == entryEnd || *p++ != kValueTag || !ReadVarint32(p, entryEnd, valueSize)) return false;
+    if (valueSize != static_cast<size_t>(entryEnd - p)) return false;
+    for (const RawEntry& earlier : out)
+      if (earlier.key == key) return false;
+    out.push_back({key, p, valueSize});
+    p = entryEnd;
+  }
+  return true;
+}
+
 FrameDrop ParseEnvelope(const unsigned char* data, size_t size, std::vector<Net_Pack>& entries) {
+  // Every item counted takes at least one byte of its own, so an envelope of no more bytes than the
+  // bound holds no more items: only longer ones are walked.
+  if (size > kMaxReplyItems && !ItemsWithin(QZ::QZ_Net_Pack::descriptor(), data, size, kMaxReplyItems))
+    return FrameDrop::TooManyItems;
+  thread_local std::vector<RawEntry> raw;
+  raw.clear();
+  if (ReadPlainEnvelope(data, size, raw)) {
+    // Each entry parsed straight into its place, in key order.
+    std::sort(raw.begin(), raw.end(), [](const RawEntry& a, const RawEntry& b) { return a.key < b.key; });
+    const size_t before = entries.size();
+    for (const RawEntry& entry : raw) {
+      entries.emplace_back();
+      // size is at most kMaxFrameBodyLength, far inside int.
+      if (!entries.back().ParseFromArray(entry.value, static_cast<int>(entry.size))) {
+        entries.resize(before);
+        return FrameDrop::BadEnvelope;
+      }
+    }
+    return FrameDrop::None;
+  }
   QZ::QZ_Net_Pack pack;
-  if (!ItemsWithin(QZ::QZ_Net_Pack::descriptor(), data, size, kMaxReplyItems)) return FrameDrop::TooManyItems;
-  // size is at most kMaxFrameBodyLength, far inside int.
   if (!pack.ParseFromArray(data, static_cast<int>(size))) return FrameDrop::BadEnvelope;
   TakeEntriesInKeyOrder(pack, entries);
   return FrameDrop::None;
@@ -112,10 +175,15 @@ bool CFrameDecoder::Feed(const void* data, size_t size, std::vector<Net_Pack>& e
 
 size_t CFrameDecoder::TakeHeaderBytes(const unsigned char* p, size_t n) {
   const size_t take = std::min(n, kFrameHeaderSize - m_headerHave);
-  std::memcpy(m_headerBytes + m_headerHave, p, take);
-  m_headerHave += take;
-  if (m_headerHave < kFrameHeaderSize) return take;
-  m_header = ReadFrameHeader(m_headerBytes);
+  if (m_headerHave == 0 && take == kFrameHeaderSize) {
+    // The whole header is in this piece: read in place.
+    m_header = ReadFrameHeader(p);
+  } else {
+    std::memcpy(m_headerBytes + m_headerHave, p, take);
+    m_headerHave += take;
+    if (m_headerHave < kFrameHeaderSize) return take;
+    m_header = ReadFrameHeader(m_headerBytes);
+  }
   m_headerHave = 0;
   m_fault = CheckFrameHeader(m_header, m_maxBodyLength);
   m_inBody = (m_fault == FrameHeaderCheck::Ok);

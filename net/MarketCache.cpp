@@ -22,6 +22,9 @@ bool InMarket(const CStockInfo& info, int market) {
 void CMarketCache::SetStockTable(const StockInfoMap& table) {
   CWriteLockGuard hold(m_lock);
   if (&table != &m_stocks) m_stocks = table;
+  m_stockIndex.clear();
+  m_stockIndex.reserve(m_stocks.size());
+  for (const auto& [code, info] : m_stocks) m_stockIndex.emplace(code, &info);
   ++m_stockTableVersion;
 }
 
@@ -77,13 +80,24 @@ void CMarketCache::SetBrowseListFlag(int flag) {
 
 bool CMarketCache::GetStockInfo(CStockInfo* out, const StockCode& code) {
   CReadLockGuard hold(m_lock);
-  auto it = m_stocks.find(code);
-  if (it == m_stocks.end()) {
+  auto it = m_stockIndex.find(code);
+  if (it == m_stockIndex.end()) {
     out->Zero();
     return false;
   }
-  *out = it->second;
+  *out = *it->second;
   return true;
+}
+
+size_t CMarketCache::CodeHashNoCase::operator()(const StockCode& code) const {
+  // FNV-1a over the text folded to upper case, as CompareNoCase compares it.
+  uint64_t hash = 14695981039346656037ull;
+  for (size_t i = 0; i < StockCode::kSize && code.m_szCode[i] != '\0'; ++i) {
+    unsigned char c = static_cast<unsigned char>(code.m_szCode[i]);
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - ('a' - 'A'));
+    hash = (hash ^ c) * 1099511628211ull;
+  }
+  return static_cast<size_t>(hash);
 }
 
 bool CMarketCache::IsStockFlagY(const StockCode& code) {

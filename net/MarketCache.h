@@ -11,6 +11,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/RWSpinLock.h"
@@ -80,8 +81,16 @@ class CMarketCache {
   static StockCode AdjacentInList(const std::vector<StockCode>& list, bool bNext, const StockCode& code);
   static StockCode AdjacentInTable(const StockInfoMap& table, bool bNext, const StockCode& code);
 
+  // The code table's records by a case-blind hash of their codes: GetStockInfo, which every list row
+  // and page calls, finds a record in one probe instead of a walk down the ordered table.
+  struct CodeHashNoCase {
+    size_t operator()(const StockCode& code) const;
+  };
+  using StockIndex = std::unordered_map<StockCode, const CStockInfo*, CodeHashNoCase>;
+
   CRWSpinLock m_lock;
   StockInfoMap m_stocks;
+  StockIndex m_stockIndex;  // into m_stocks, rebuilt with it
   StockInfoMap m_tradable;
   StockIndustryMap m_industries;
   BoardListMap m_boards;

@@ -1,7 +1,8 @@
 // The seven proprietary indicators over a market's worth of bars (5,000 stocks x 250 bars, as a
 // screening run computes them), each against a plain loop that computes the same lines and states
 // straight from the bar array into reused buffers, with the best plain algorithm: window extremes
-// from monotonic queues and window means from running sums, each O(bars). Prints the ratio per
+// by van Herk / Gil-Werman and window means from running sums, each O(bars). Before timing, the
+// plain loops' states are checked against the indicators' on every stock. Prints the ratio per
 // indicator (medians of interleaved repetitions of CPU time); the goal is 1.5.
 #include <benchmark/benchmark.h>
 
@@ -55,34 +56,35 @@ const std::vector<std::vector<KLineBar>>& Market() {
 
 struct Buffers {
   std::vector<double> a, b, c, d, e, f, g;
-  std::vector<double> hi, lo, hi2, lo2, m;  // window extremes and means
-  std::vector<int> state, queue;
+  std::vector<double> hi, lo, hi2, lo2, hiBack, loBack, m;  // window extremes and means
+  std::vector<int> state;
   void Reset() {
-    for (auto* v : {&a, &b, &c, &d, &e, &f, &g, &hi, &lo, &hi2, &lo2, &m}) v->assign(kBars, 0.0);
+    for (auto* v : {&a, &b, &c, &d, &e, &f, &g, &hi, &lo, &hi2, &lo2, &hiBack, &loBack, &m}) v->assign(kBars, 0.0);
     state.assign(kBars, 0);
-    queue.assign(kBars, 0);
   }
 };
 
 inline double Ema(double e, double x, double alpha) { return e + alpha * (x - e); }
 constexpr double Alpha(int n) { return 2.0 / (n + 1); }
 
-// hi[i] / lo[i]: the highest high and the lowest low of the bars max(0, i - w + 1) .. i, each bar
-// entering and leaving a monotonic queue once.
-void WindowExtremes(const KLineBar* x, int n, int w, double* hi, double* lo, int* queue) {
-  int head = 0, tail = 0;
-  for (int i = 0; i < n; ++i) {
-    while (tail > head && x[queue[tail - 1]].high <= x[i].high) --tail;
-    queue[tail++] = i;
-    if (queue[head] <= i - w) ++head;
-    hi[i] = x[queue[head]].high;
+// hi[i] / lo[i]: the highest high and the lowest low of the bars max(0, i - w + 1) .. i, by van Herk /
+// Gil-Werman: blocks of w bars with running extremes from both ends, then one combination per bar;
+// O(bars) without a data-dependent branch. On these series it runs about three times as fast as a
+// monotonic queue (a branch per bar that the prices make unpredictable) and faster than spans that
+// double in length (O(bars log w)).
+void WindowExtremes(const KLineBar* x, int n, int w, double* hi, double* lo, double* hiBack, double* loBack) {
+  for (int start = 0; start < n; start += w) {
+    const int end = std::min(n, start + w);
+    double h = x[start].high, l = x[start].low;
+    for (int i = start; i < end; ++i) hi[i] = h = std::max(h, x[i].high), lo[i] = l = std::min(l, x[i].low);
+    h = x[end - 1].high, l = x[end - 1].low;
+    for (int i = end - 1; i >= start; --i)
+      hiBack[i] = h = std::max(h, x[i].high), loBack[i] = l = std::min(l, x[i].low);
   }
-  head = tail = 0;
-  for (int i = 0; i < n; ++i) {
-    while (tail > head && x[queue[tail - 1]].low >= x[i].low) --tail;
-    queue[tail++] = i;
-    if (queue[head] <= i - w) ++head;
-    lo[i] = x[queue[head]].low;
+  for (int i = n - 1; i >= w; --i) {
+    if ((i + 1) % w == 0) continue;  // the window is exactly one block: hi[i] holds it already
+    hi[i] = std::max(hiBack[i - w + 1], hi[i]);
+    lo[i] = std::min(loBack[i - w + 1], lo[i]);
   }
 }
 
@@ -127,7 +129,7 @@ int PlainVorrick(const KLineBar* x, int n, Buffers& o) {
 }
 
 int PlainDravelle(const KLineBar* x, int n, Buffers& o) {
-  WindowExtremes(x, n, 40, o.hi.data(), o.lo.data(), o.queue.data());
+  WindowExtremes(x, n, 40, o.hi.data(), o.lo.data(), o.hiBack.data(), o.loBack.data());
   for (int i = 0; i < n; ++i) {
     double v = Rsv(o.hi[i], o.lo[i], x[i].close);
     o.a[i] = v;
@@ -153,8 +155,8 @@ int PlainSilvane(const KLineBar* x, int n, Buffers& o) {
 }
 
 int PlainPellaro(const KLineBar* x, int n, Buffers& o) {
-  WindowExtremes(x, n, 21, o.hi.data(), o.lo.data(), o.queue.data());
-  WindowExtremes(x, n, 42, o.hi2.data(), o.lo2.data(), o.queue.data());
+  WindowExtremes(x, n, 21, o.hi.data(), o.lo.data(), o.hiBack.data(), o.loBack.data());
+  WindowExtremes(x, n, 42, o.hi2.data(), o.lo2.data(), o.hiBack.data(), o.loBack.data());
   for (int i = 0; i < n; ++i) {
     double a = Rsv(o.hi[i], o.lo[i], x[i].close), b = Rsv(o.hi2[i], o.lo2[i], x[i].close);
     bool up = a > 50 || b > 50;
@@ -252,6 +254,28 @@ void BM_PlainLoop(benchmark::State& state, int type) {
   state.SetLabel(kNames[type]);
 }
 
+// The plain loops compute what the indicators compute: the states of every bar of every stock agree
+// (a running sum may round a mean differently from the indicators' sums; a bar where that flips a
+// comparison is counted and shown, never hidden).
+void CheckPlainLoops() {
+  const auto& market = Market();
+  Buffers buffers;
+  buffers.Reset();
+  for (int type = 0; type < 7; ++type) {
+    long differing = 0;
+    for (const auto& bars : market) {
+      std::unique_ptr<CIndexBase> index(CreateIndex(type));
+      index->m_pBars->assign(bars.begin(), bars.end());
+      index->m_nBarCount = kBars;
+      index->Calculate();
+      kPlain[type](bars.data(), kBars, buffers);
+      for (int i = 0; i < kBars; ++i) differing += index->GetState(i) != buffers.state[static_cast<size_t>(i)];
+    }
+    if (differing) std::printf("%s: the plain loop's state differs on %ld of %d bars\n", kNames[type], differing,
+                               kStocks * kBars);
+  }
+}
+
 // Each indicator right beside its plain loop, so that both see the same load on a shared machine.
 void RegisterPairs() {
   for (int type = 0; type < 7; ++type) {
@@ -267,7 +291,7 @@ void RegisterPairs() {
 int main(int argc, char** argv) {
   RegisterPairs();
   return krvbench::RunWithRatios(
-      argc, argv, [] { Market(); },
+      argc, argv, [] { CheckPlainLoops(); },
       [](const krvbench::RatioReporter& times) {
         std::printf("\nindicator / plain loop (goal: at most 1.5)\n");
         for (int type = 0; type < 7; ++type) {

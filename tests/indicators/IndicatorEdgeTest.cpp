@@ -267,12 +267,13 @@ TEST(IndicatorEdges, MovingAveragesEqualTheMeanOfEachWindow) {
   withNaN[20].close = nan;
   for (double v : {-0.0, -0.0, 0.0, -0.0, 1e300, -1e300, -0.0}) zeros.push_back(MakeBar(v, v, v, v));
   for (const std::vector<KLineBar>* bars : {&withNaN, &zeros}) {
-    const std::vector<KLineBar> walk = Walk(250, 9);
-    for (const std::vector<KLineBar>* b : {bars, &walk}) {
+    // Lengths that leave the wide blocks of bars a remainder of every kind.
+    const std::vector<KLineBar> walk = Walk(250, 9), shortWalk = Walk(101, 10);
+    for (const std::vector<KLineBar>* b : {bars, &walk, &shortWalk}) {
       MeanProbe probe;
       probe.m_vecBars = *b;
       probe.m_nBarCount = static_cast<int>(b->size());
-      for (int a : {0, 1, 2, 3, 12, 47, 300}) {
+      for (int a : {0, 1, 2, 3, 12, 23, 47, 64, 300}) {
         std::vector<double> means;
         probe.MovingAverages(a, means);
         ASSERT_EQ(means.size(), b->size());

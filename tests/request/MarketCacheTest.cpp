@@ -41,6 +41,22 @@ TEST(MarketCacheTest, GetStockInfoIsCaseBlindAndZeroesOnMiss) {
   for (size_t i = 0; i < sizeof(out); ++i) ASSERT_EQ(0, bytes[i]) << i;
 }
 
+// A replaced table is what later look-ups see, whatever the case of its keys and of the code asked.
+TEST(MarketCacheTest, GetStockInfoFollowsAReplacedTable) {
+  CMarketCache cache;
+  cache.SetStockTable(Table({"SH600519", "SZ000001"}));
+  cache.SetStockTable(Table({"sz000002", "Hk00700"}));
+  CStockInfo out;
+  EXPECT_FALSE(cache.GetStockInfo(&out, StockCode("SH600519")));
+  EXPECT_FALSE(cache.GetStockInfo(&out, StockCode("SZ000001")));
+  for (const char* code : {"SZ000002", "sz000002", "HK00700", "hk00700"}) {
+    ASSERT_TRUE(cache.GetStockInfo(&out, StockCode(code))) << code;
+    EXPECT_EQ(out.Code(), StockCode(code)) << code;
+  }
+  cache.SetStockTable({});
+  EXPECT_FALSE(cache.GetStockInfo(&out, StockCode("SZ000002")));
+}
+
 TEST(MarketCacheTest, StockFlag) {
   CMarketCache cache;
   StockInfoMap table;

@@ -62,9 +62,9 @@ TEST(StockSearchTest, ItemsCarryNameAndWholeCode) {
   EXPECT_EQ(items[0].code, StockCode("SH600519"));
 }
 
-// Initials prepared once per code table only skip names Match would refuse: over random GBK names
-// (with letters and digits among them) and typed texts, the prepared and the unprepared table give
-// the same rows.
+// Initials and pairs prepared once per code table only skip names Match would refuse: over random GBK
+// names (with letters and digits among them) and typed texts, the prepared and the unprepared table
+// give the same rows.
 TEST(StockSearchTest, PreparedInitialsNeverChangeTheResult) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> lead(0xB0, 0xD6), trail(0xA1, 0xFE), pick(0, 9), length(1, 4);
@@ -91,6 +91,18 @@ TEST(StockSearchTest, PreparedInitialsNeverChangeTheResult) {
   for (const char* t : typed) {
     SCOPED_TRACE(t);
     EXPECT_EQ(Codes(RankStockSearch(prepared, t, spell)), Codes(RankStockSearch(table, t, spell)));
+  }
+  // Typed Chinese characters taken from the names: one or two characters, from any byte offset (a
+  // pair across two characters, a lead byte with an ASCII byte), alone or after letters and spaces.
+  std::uniform_int_distribution<size_t> which(0, table.size() - 1);
+  const char* before[] = {"", "", "G", " ", "6"};
+  for (int k = 0; k < 300; ++k) {
+    const std::string name = table[which(random)].name.GetString();
+    if (name.size() < 2) continue;
+    const size_t at = static_cast<size_t>(k) % (name.size() - 1);
+    const std::string t = before[k % 5] + name.substr(at, k % 3 == 2 ? 4 : 2);
+    SCOPED_TRACE(t);
+    EXPECT_EQ(Codes(RankStockSearch(prepared, t.c_str(), spell)), Codes(RankStockSearch(table, t.c_str(), spell)));
   }
   // Random two- and three-letter initials too.
   std::uniform_int_distribution<int> letter('A', 'Z');

@@ -26,6 +26,7 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/PageFixture.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
 #include "tools/marketsim/MarketData.h"
@@ -40,18 +41,10 @@ class ChartEndToEndTest : public ::testing::Test {
     InitLog();
     ASSERT_TRUE(SetSkinZipFromResource());
     ASSERT_TRUE(LoadSkinIndex());
-    marketsim::ServerOptions options;
-    options.stocksPerMarket = 100;
-    s_server = new marketsim::MarketServer(options);
-    ASSERT_TRUE(s_server->Start());
-    theClientAsk.Start();
-    theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
+    s_server = s_market.Start(100);
+    ASSERT_NE(s_server, nullptr);
   }
-  static void TearDownTestSuite() {
-    theClientAsk.Shutdown();
-    s_server->Stop();
-    delete s_server;
-  }
+  static void TearDownTestSuite() { s_market.Stop(); }
   void SetUp() override {
     // The shipped formula library (packed into the build tree), so that the panes can show formulas.
     g_AppSettings.Load();
@@ -85,11 +78,13 @@ class ChartEndToEndTest : public ::testing::Test {
   }
   std::string Artifact(const char* name) { return TestArtifactDir() + name; }
 
+  static LocalMarket s_market;
   static marketsim::MarketServer* s_server;
   TempAppDir dir;
   std::unique_ptr<RecordingWindow> parent;
   std::unique_ptr<ChartDlg> page;
 };
+LocalMarket ChartEndToEndTest::s_market;
 marketsim::MarketServer* ChartEndToEndTest::s_server = nullptr;
 
 TEST_F(ChartEndToEndTest, OpensAStockSwitchesPeriodsPagesBackAndShowsTheIntervalPopup) {

@@ -36,7 +36,7 @@
 #include "tests/support/TempAppDir.h"
 #include "tools/marketsim/MarketServer.h"
 #include "tests/mainwindow/SearchListFit.h"
-#include "tests/support/SignInChain.h"
+#include "tests/support/PageFixture.h"
 #include "tests/window/TestWindow.h"
 
 namespace {
@@ -104,36 +104,20 @@ class MainWindowTest : public ::testing::Test {
     InitLog();
     ASSERT_TRUE(SetSkinZipFromResource());
     ASSERT_TRUE(LoadSkinIndex());
-    marketsim::ServerOptions options;
-    options.stocksPerMarket = 200;
-    s_server = new marketsim::MarketServer(options);
-    ASSERT_TRUE(s_server->Start());
-    theClientAsk.Start();
-    theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
-    s_signIn = new SignInChain;
-    theClientAsk.AskStockName(s_signIn->Callback(), false);
-    ASSERT_TRUE(PumpMessagesUntil([] { return s_signIn->done || s_signIn->failed; }, 30000));
-    ASSERT_FALSE(s_signIn->failed);
+    s_server = s_market.Start(200);
+    ASSERT_NE(s_server, nullptr);
+    ASSERT_TRUE(s_market.SignIn());
   }
-  static void TearDownTestSuite() {
-    theClientAsk.Shutdown();  // no reply reaches the sign-in record after this
-    s_server->Stop();
-    delete s_server;
-    delete s_signIn;
-  }
+  static void TearDownTestSuite() { s_market.Stop(); }
 
   void SetUp() override {
     m_savedExit = g_AppSettings.Exit.load();
     s_server->ClearReceived();
-    m_dlg = std::make_unique<CHalvexDlg>();
-    m_app.m_pMainWnd = m_dlg.get();
-    ASSERT_TRUE(m_dlg->Create(CHalvexDlg::kTemplateId, nullptr));
+    ASSERT_TRUE(CreateMainWindow(m_app, m_dlg));
     ASSERT_TRUE(PumpMessagesUntil([&] { return g_pStockFilterDlg != nullptr; }, 10000));
   }
   void TearDown() override {
-    if (m_dlg && m_dlg->GetSafeHwnd()) m_dlg->DestroyWindow();
-    m_dlg.reset();
-    m_app.m_pMainWnd = nullptr;
+    DestroyMainWindow(m_app, m_dlg);
     g_AppSettings.Exit = m_savedExit;
     theClientAsk.SetCurrentPage(nullptr);
   }
@@ -146,14 +130,14 @@ class MainWindowTest : public ::testing::Test {
   int CurrentTab() { return m_dlg->GetCurrentMainTab(); }
 
   static marketsim::MarketServer* s_server;
-  static SignInChain* s_signIn;
+  static LocalMarket s_market;
   CWinApp m_app;
   std::unique_ptr<CHalvexDlg> m_dlg;
   int m_savedExit = 1;
 };
 
 marketsim::MarketServer* MainWindowTest::s_server = nullptr;
-SignInChain* MainWindowTest::s_signIn = nullptr;
+LocalMarket MainWindowTest::s_market;
 
 TEST_F(MainWindowTest, BuildsFromTheSkinWithEveryTabHostAndItsPage) {
   EXPECT_STREQ(Text("LableAccount"), "100001");

@@ -32,7 +32,7 @@
 #include "selflist/SelfListPages.h"
 #include "selflist/SelfMngDlg.h"
 #include "selflist/SelfStockDlg.h"
-#include "tests/support/SignInChain.h"
+#include "tests/support/PageFixture.h"
 #include "tests/support/TempAppDir.h"
 #include "tools/marketsim/MarketServer.h"
 #include "tools/marketsim/NewIssueHttp.h"
@@ -51,26 +51,16 @@ class MarketPagesTest : public ::testing::Test {
     InitLog();
     ASSERT_TRUE(SetSkinZipFromResource());
     ASSERT_TRUE(LoadSkinIndex());
-    marketsim::ServerOptions options;
-    options.stocksPerMarket = 200;
-    s_server = new marketsim::MarketServer(options);
-    ASSERT_TRUE(s_server->Start());
     s_http = new marketsim::NewIssueHttpServer;
     ASSERT_TRUE(s_http->Start(0));
-    theClientAsk.Start();
-    theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
-    s_signIn = new SignInChain;
-    theClientAsk.AskStockName(s_signIn->Callback(), false);
-    ASSERT_TRUE(PumpMessagesUntil([] { return s_signIn->done || s_signIn->failed; }, 30000));
-    ASSERT_FALSE(s_signIn->failed);
+    s_server = s_market.Start(200);
+    ASSERT_NE(s_server, nullptr);
+    ASSERT_TRUE(s_market.SignIn());
   }
   static void TearDownTestSuite() {
-    theClientAsk.Shutdown();
+    s_market.Stop();
     s_http->Stop();
-    s_server->Stop();
     delete s_http;
-    delete s_server;
-    delete s_signIn;
   }
 
   void SetUp() override {
@@ -79,15 +69,11 @@ class MarketPagesTest : public ::testing::Test {
     RegisterMarketPages();
     RegisterSelfListPages();
     s_server->ClearReceived();
-    m_dlg = std::make_unique<CHalvexDlg>();
-    m_app.m_pMainWnd = m_dlg.get();
-    ASSERT_TRUE(m_dlg->Create(CHalvexDlg::kTemplateId, nullptr));
+    ASSERT_TRUE(CreateMainWindow(m_app, m_dlg));
     ASSERT_TRUE(PumpMessagesUntil([&] { return Host(MAIN_TAB_CN) && Host(MAIN_TAB_CN)->GetCurrentPage() == 0; }, 10000));
   }
   void TearDown() override {
-    if (m_dlg && m_dlg->GetSafeHwnd()) m_dlg->DestroyWindow();
-    m_dlg.reset();
-    m_app.m_pMainWnd = nullptr;
+    DestroyMainWindow(m_app, m_dlg);
     ClearMainTabPages();
     theClientAsk.SetCurrentPage(nullptr);
   }
@@ -110,7 +96,7 @@ class MarketPagesTest : public ::testing::Test {
 
   static marketsim::MarketServer* s_server;
   static marketsim::NewIssueHttpServer* s_http;
-  static SignInChain* s_signIn;
+  static LocalMarket s_market;
   TempAppDir m_dir;
   CWinApp m_app;
   std::unique_ptr<CHalvexDlg> m_dlg;
@@ -118,7 +104,7 @@ class MarketPagesTest : public ::testing::Test {
 
 marketsim::MarketServer* MarketPagesTest::s_server = nullptr;
 marketsim::NewIssueHttpServer* MarketPagesTest::s_http = nullptr;
-SignInChain* MarketPagesTest::s_signIn = nullptr;
+LocalMarket MarketPagesTest::s_market;
 
 TEST_F(MarketPagesTest, ChinaListPageShowsRankedRowsCompletedByTheSnapshot) {
   auto* host = Host(MAIN_TAB_CN);
@@ -347,9 +333,7 @@ TEST_F(MarketPagesTest, APageDestroyedWhileItsReplyIsOnTheWayReceivesNothing) {
   ASSERT_TRUE(PumpMessagesUntil([] {
     return s_server->ReceivedCount([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_STOCK_RANK; }) > 0;
   }, 5000));
-  m_dlg->DestroyWindow();  // every host, page and list goes with it
-  m_dlg.reset();
-  m_app.m_pMainWnd = nullptr;
+  DestroyMainWindow(m_app, m_dlg);  // every host, page and list goes with it
   PumpMessagesUntil([] { return false; }, 800);  // the delayed reply arrives and is dropped
   s_server->Script().SetReplyDelay(ASK_STOCK_RANK, 0ms);
 }

@@ -35,7 +35,7 @@
 #include "selflist/SelfMngDlg.h"
 #include "stockpage/StockPages.h"
 #include "tests/screening/ScreenTestSupport.h"
-#include "tests/support/SignInChain.h"
+#include "tests/support/PageFixture.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
 #include "tools/marketsim/MarketServer.h"
@@ -70,30 +70,18 @@ bool IsStockDetail(const marketsim::ReceivedEntry& e) { return e.askType == ASK_
 
 // One local market server and one sign-in for every test of the program: the request layer is
 // started once per process.
+LocalMarket s_market;
 marketsim::MarketServer* s_server = nullptr;
-SignInChain* s_signIn = nullptr;
 
 class SignedInServer : public ::testing::Environment {
  public:
   void SetUp() override {
     InitScreenUi();
-    marketsim::ServerOptions options;
-    options.stocksPerMarket = 200;
-    s_server = new marketsim::MarketServer(options);
-    ASSERT_TRUE(s_server->Start());
-    theClientAsk.Start();
-    theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
-    s_signIn = new SignInChain;
-    theClientAsk.AskStockName(s_signIn->Callback(), false);
-    ASSERT_TRUE(PumpMessagesUntil([] { return s_signIn->done || s_signIn->failed; }, 30000));
-    ASSERT_FALSE(s_signIn->failed);
+    s_server = s_market.Start(200);
+    ASSERT_NE(s_server, nullptr);
+    ASSERT_TRUE(s_market.SignIn());
   }
-  void TearDown() override {
-    theClientAsk.Shutdown();
-    s_server->Stop();
-    delete s_server;
-    delete s_signIn;
-  }
+  void TearDown() override { s_market.Stop(); }
 };
 [[maybe_unused]] ::testing::Environment* const g_server = ::testing::AddGlobalTestEnvironment(new SignedInServer);
 
@@ -389,16 +377,12 @@ class PlatesInMainWindowTest : public PlatePagesTest {
     g_AppSettings.Load();
     RegisterSelfListPages();
     RegisterStockPages();
-    m_dlg = std::make_unique<CHalvexDlg>();
-    m_app.m_pMainWnd = m_dlg.get();
-    ASSERT_TRUE(m_dlg->Create(CHalvexDlg::kTemplateId, nullptr));
+    ASSERT_TRUE(CreateMainWindow(m_app, m_dlg));
     ASSERT_TRUE(PumpMessagesUntil([&] { return Recent() != nullptr; }, 10000));
     PumpMessages();
   }
   void TearDown() override {
-    if (m_dlg && m_dlg->GetSafeHwnd()) m_dlg->DestroyWindow();
-    m_dlg.reset();
-    m_app.m_pMainWnd = nullptr;
+    DestroyMainWindow(m_app, m_dlg);
     ClearMainTabPages();
     theClientAsk.SetCurrentPage(nullptr);
     PlatePagesTest::TearDown();

@@ -32,6 +32,7 @@
 #include "platform/dui/UIMenu.h"
 #include "screening/StockFilterContent.h"
 #include "tests/screening/ScreenTestSupport.h"
+#include "tests/support/PageFixture.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
 #include "tools/marketsim/MarketData.h"
@@ -61,21 +62,15 @@ class ScreenRunTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     InitScreenUi();
-    marketsim::ServerOptions options;
-    options.stocksPerMarket = 150;
-    s_server = new marketsim::MarketServer(options);
-    ASSERT_TRUE(s_server->Start());
-    theClientAsk.Start();
-    theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
+    s_server = s_market.Start(150);
+    ASSERT_NE(s_server, nullptr);
     s_table = new CodeTable;
     theClientAsk.AskStockName(NetMsgCallback::Member(&CodeTable::OnReply, s_table), false);
     ASSERT_TRUE(PumpMessagesUntil([] { return s_table->done || s_table->failed; }, 30000));
     ASSERT_FALSE(s_table->failed);
   }
   static void TearDownTestSuite() {
-    theClientAsk.Shutdown();
-    s_server->Stop();
-    delete s_server;
+    s_market.Stop();
     delete s_table;
   }
   void SetUp() override {
@@ -145,6 +140,7 @@ class ScreenRunTest : public ::testing::Test {
 
   std::set<StockCode> ShanghaiA() { return BuildScreenStockSet(MARKET_SHA); }
 
+  static LocalMarket s_market;
   static marketsim::MarketServer* s_server;
   static CodeTable* s_table;
   RecordingWindow m_ownerWindow{WS_POPUP | WS_VISIBLE, nullptr, RECT{0, 0, 900, 600}};
@@ -154,6 +150,7 @@ class ScreenRunTest : public ::testing::Test {
   int m_page = -1;
 };
 
+LocalMarket ScreenRunTest::s_market;
 marketsim::MarketServer* ScreenRunTest::s_server = nullptr;
 CodeTable* ScreenRunTest::s_table = nullptr;
 

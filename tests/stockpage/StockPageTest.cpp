@@ -42,7 +42,7 @@
 #include "stockpage/TradeFilesDlg.h"
 #include "stockpage/TradeMngDlg.h"
 #include "tests/support/TempAppDir.h"
-#include "tests/support/SignInChain.h"
+#include "tests/support/PageFixture.h"
 #include "tests/window/TestWindow.h"
 #include "tools/marketsim/MarketServer.h"
 #include "tools/marketsim/TradeTape.h"
@@ -87,21 +87,11 @@ class StockPageTest : public ::testing::Test {
     marketsim::ServerOptions options;
     options.stocksPerMarket = 200;
     options.pushInterval = 200ms;
-    s_server = new marketsim::MarketServer(options);
-    ASSERT_TRUE(s_server->Start());
-    theClientAsk.Start();
-    theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
-    s_signIn = new SignInChain;
-    theClientAsk.AskStockName(s_signIn->Callback(), false);
-    ASSERT_TRUE(PumpMessagesUntil([] { return s_signIn->done || s_signIn->failed; }, 30000));
-    ASSERT_FALSE(s_signIn->failed);
+    s_server = s_market.Start(options);
+    ASSERT_NE(s_server, nullptr);
+    ASSERT_TRUE(s_market.SignIn());
   }
-  static void TearDownTestSuite() {
-    theClientAsk.Shutdown();
-    s_server->Stop();
-    delete s_server;
-    delete s_signIn;
-  }
+  static void TearDownTestSuite() { s_market.Stop(); }
 
   void SetUp() override {
     s_server->ClearReceived();
@@ -157,7 +147,7 @@ class StockPageTest : public ::testing::Test {
   }
 
   static marketsim::MarketServer* s_server;
-  static SignInChain* s_signIn;
+  static LocalMarket s_market;
   CWinApp m_app;
   std::unique_ptr<RecordingWindow> m_main;
   CWnd m_mainWnd;
@@ -165,7 +155,7 @@ class StockPageTest : public ::testing::Test {
 };
 
 marketsim::MarketServer* StockPageTest::s_server = nullptr;
-SignInChain* StockPageTest::s_signIn = nullptr;
+LocalMarket StockPageTest::s_market;
 
 TEST_F(StockPageTest, OpeningAStockFillsHeaderDetailOrderBookAndTicks) {
   Open(kMoutai, true);
@@ -427,9 +417,8 @@ TEST_F(StockPageTest, TheMainWindowOpensAStockOnThisPage) {
   m_page.reset();
   RegisterStockPages();
   const int savedExit = g_AppSettings.Exit.load();
-  auto main = std::make_unique<CHalvexDlg>();
-  m_app.m_pMainWnd = main.get();
-  ASSERT_TRUE(main->Create(CHalvexDlg::kTemplateId, nullptr));
+  std::unique_ptr<CHalvexDlg> main;
+  ASSERT_TRUE(CreateMainWindow(m_app, main));
   ASSERT_TRUE(PumpMessagesUntil([] { return g_pStockFilterDlg != nullptr; }, 10000));
   auto* page = dynamic_cast<CTradeMngDlg*>(main->GetTabPage(MAIN_TAB_STOCK));
   ASSERT_NE(page, nullptr);
@@ -448,8 +437,7 @@ TEST_F(StockPageTest, TheMainWindowOpensAStockOnThisPage) {
   PumpMessages();
   EXPECT_EQ(main->GetCurrentMainTab(), MAIN_TAB_STOCK);
 
-  main->DestroyWindow();
-  main.reset();
+  DestroyMainWindow(m_app, main);
   m_app.m_pMainWnd = &m_mainWnd;
   ClearMainTabPages();
   g_AppSettings.Exit = savedExit;

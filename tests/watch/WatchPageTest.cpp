@@ -20,6 +20,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/PageFixture.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
 #include "tools/marketsim/MarketServer.h"
@@ -52,21 +53,15 @@ class WatchPageTest : public ::testing::Test {
     InitLog();
     ASSERT_TRUE(SetSkinZipFromResource());
     ASSERT_TRUE(LoadSkinIndex());
-    marketsim::ServerOptions options;
-    options.stocksPerMarket = 100;
-    s_server = new marketsim::MarketServer(options);
-    ASSERT_TRUE(s_server->Start());
+    s_server = s_market.Start(100);
+    ASSERT_NE(s_server, nullptr);
     s_server->Script().SetStateSwingSeconds(1);  // the movers turn every second
-    theClientAsk.Start();
-    theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(s_server->Port()));
     s_codes = new CodeTable;
     theClientAsk.AskStockName(s_codes->Callback(), false);
     ASSERT_TRUE(PumpMessagesUntil([] { return s_codes->done.load(); }, 30000));
   }
   static void TearDownTestSuite() {
-    theClientAsk.Shutdown();
-    s_server->Stop();
-    delete s_server;
+    s_market.Stop();
     delete s_codes;
   }
 
@@ -124,6 +119,7 @@ class WatchPageTest : public ::testing::Test {
     SetCheck("watch_EnergyColumn", true);
   }
 
+  static LocalMarket s_market;
   static marketsim::MarketServer* s_server;
   static CodeTable* s_codes;
   std::unique_ptr<TempAppDir> m_dir;
@@ -134,6 +130,7 @@ class WatchPageTest : public ::testing::Test {
   CWatchMngDlg* m_page = nullptr;
 };
 
+LocalMarket WatchPageTest::s_market;
 marketsim::MarketServer* WatchPageTest::s_server = nullptr;
 CodeTable* WatchPageTest::s_codes = nullptr;
 

@@ -54,6 +54,12 @@ int CBrowserTabCollection::AddTabPage(int nIndex, const CString& strText, const 
   return nIndex;
 }
 
+int CBrowserTabCollection::AppendTab(const CString& strName, CUIDialog* pChild, bool bSelect) {
+  const int index = AddTabPage(GetCount(), strName, strName, pChild, bSelect);
+  if (bSelect) SelectTab(index);
+  return index;
+}
+
 void CBrowserTabCollection::SelectTab(int nIndex) {
   if (!m_pStrip) return;
   if (auto* option = dynamic_cast<COptionUI*>(m_pStrip->GetItemAt(nIndex))) option->Selected(true);
@@ -125,6 +131,21 @@ bool CBrowserTabCollection::CloseTab(CControlUI* pSender, WPARAM wParam,
   if (beforeDestroy) beforeDestroy(entry);
   m_vecTabPages.erase(it);
   return true;
+}
+
+bool CBrowserTabCollection::RouteTabNotify(const TNotifyUI& msg,
+                                           const std::function<void(CControlUI*, WPARAM)>& onClose) {
+  CControlUI* sender = msg.pSender;
+  if (!sender || CDuiString(sender->GetClass()) != "BrowserTabUI") return false;
+  if (msg.sType == "selectchanged") {
+    ShowTab(sender);
+    return true;
+  }
+  if (msg.sType == "tabclose") {
+    if (onClose) onClose(sender, msg.wParam);
+    return true;
+  }
+  return false;
 }
 
 int CBrowserTabCollection::GetCount() const { return m_pStrip ? m_pStrip->GetCount() : 0; }

@@ -5,9 +5,10 @@
 //
 // Usage:
 //   m_tabs.Attach(&m_PaintManager, strip, layout, "SelectSkTab_style");
-//   m_tabs.AddTabPage(m_tabs.GetCount(), name, name, pChild, true);      // the entry owns pChild
-//   "selectchanged" from a BrowserTabUI: m_tabs.ShowTab(sender);
-//   "tabclose" from a BrowserTabUI:      m_tabs.CloseTab(sender, wParam, beforeDestroy);
+//   m_tabs.AppendTab(name, pChild, true);          // the entry owns pChild
+//   Notify: if (m_tabs.RouteTabNotify(msg, [this](CControlUI* tab, WPARAM wParam) { ... })) return;
+//           ("selectchanged" shows the tab; "tabclose" goes to the page, which calls
+//            m_tabs.CloseTab(tab, wParam, beforeDestroy) and keeps its own records and file)
 //   WM_PAGE_REFRESH:                     m_tabs.RefreshSelectedTabPage(m_hWnd);
 // UI thread only.
 #include <functional>
@@ -24,6 +25,7 @@ class CPaintManagerUI;
 class CTabLayoutUI;
 class CUIDialog;
 class CWndUI;
+struct TNotifyUI;
 
 // One tab. Destroying it destroys the child's window and deletes the child; the option and the host
 // belong to the skin tree and are removed by the collection.
@@ -52,6 +54,9 @@ class CBrowserTabCollection {
   // Inserts an option (text, control name) and a host at nIndex and ties pChild (whose window, when it
   // exists, the host takes) to them. With bSelect the host is made visible. Returns nIndex.
   int AddTabPage(int nIndex, const CString& strText, const CString& strName, CUIDialog* pChild, bool bSelect);
+  // AddTabPage at the end of the strip with strName as text and control name; bSelect also selects
+  // the option. Returns its index.
+  int AppendTab(const CString& strName, CUIDialog* pChild, bool bSelect);
   // Selects the option at nIndex (the strip sends "selectchanged").
   void SelectTab(int nIndex);
 
@@ -66,6 +71,9 @@ class CBrowserTabCollection {
   // the option and the host out, calls beforeDestroy with the entry (its child still alive) and
   // destroys the entry. False when the sender is no tab of this collection.
   bool CloseTab(CControlUI* pSender, WPARAM wParam, const std::function<void(BrowserTabPage&)>& beforeDestroy);
+  // The strip's notifications from a BrowserTabUI: "selectchanged" goes to ShowTab, "tabclose" to
+  // onClose with the sender and wParam. False for any other notification, which the page handles.
+  bool RouteTabNotify(const TNotifyUI& msg, const std::function<void(CControlUI*, WPARAM)>& onClose);
 
   int GetCount() const;  // options in the strip
   const std::vector<std::unique_ptr<BrowserTabPage>>& Entries() const { return m_vecTabPages; }

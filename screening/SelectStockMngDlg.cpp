@@ -93,8 +93,7 @@ void CSelectStockMngDlg::AddScreenerTab(CStockFilterContent* pContent, bool bSel
     return;
   }
   tab->ShowContent(pContent);
-  const int index = m_tabs.AddTabPage(m_tabs.GetCount(), pContent->m_strName, pContent->m_strName, tab, bSelect);
-  if (bSelect) m_tabs.SelectTab(index);
+  m_tabs.AppendTab(pContent->m_strName, tab, bSelect);
 }
 
 void CSelectStockMngDlg::CloseTab(CControlUI* pSender, WPARAM wParam) {
@@ -133,17 +132,12 @@ CSelectStockChildDlg* CSelectStockMngDlg::SelectedScreener() const {
 void CSelectStockMngDlg::Notify(TNotifyUI& msg) {
   CControlUI* sender = msg.pSender;
   const CDuiString name = sender ? sender->GetName() : CDuiString();
-  const bool isTab = sender && CDuiString(sender->GetClass()) == "BrowserTabUI";
   if (msg.sType == "windowinit") {
     LoadScreeners();
   } else if (msg.sType == "click" && name.CompareNoCase("addSelectSkBtn") == 0) {
     AddScreener();
     return;
-  } else if (msg.sType == "selectchanged" && isTab) {
-    m_tabs.ShowTab(sender);
-    return;
-  } else if (msg.sType == "tabclose" && isTab) {
-    CloseTab(sender, msg.wParam);
+  } else if (m_tabs.RouteTabNotify(msg, [this](CControlUI* tab, WPARAM wParam) { CloseTab(tab, wParam); })) {
     return;
   }
   CUIDialog::Notify(msg);

@@ -64,8 +64,7 @@ void CMyPlateDlg::AddPlateTab(CMyPlateContent* plate, bool bSelect) {
     return;
   }
   page->SetPlate(plate);
-  const int index = m_tabs.AddTabPage(m_tabs.GetCount(), plate->m_strName, plate->m_strName, page.release(), bSelect);
-  if (bSelect) m_tabs.SelectTab(index);
+  m_tabs.AppendTab(plate->m_strName, page.release(), bSelect);
 }
 
 void CMyPlateDlg::ClosePlate(CControlUI* pSender, WPARAM wParam) {
@@ -104,17 +103,12 @@ CMyPlateChildDlg* CMyPlateDlg::SelectedPlatePage() const {
 void CMyPlateDlg::Notify(TNotifyUI& msg) {
   CControlUI* sender = msg.pSender;
   const CDuiString name = sender ? sender->GetName() : CDuiString();
-  const bool isTab = sender && CDuiString(sender->GetClass()) == "BrowserTabUI";
   if (msg.sType == "windowinit") {
     LoadPlates();
   } else if (msg.sType == "click" && name.CompareNoCase("add_myplate_btn") == 0) {
     AddPlate();
     return;
-  } else if (msg.sType == "selectchanged" && isTab) {
-    m_tabs.ShowTab(sender);
-    return;
-  } else if (msg.sType == "tabclose" && isTab) {
-    ClosePlate(sender, msg.wParam);
+  } else if (m_tabs.RouteTabNotify(msg, [this](CControlUI* tab, WPARAM wParam) { ClosePlate(tab, wParam); })) {
     return;
   }
   CUIDialog::Notify(msg);

@@ -17,13 +17,13 @@
 
 #include "platform/mfc/AfxString.h"
 #include "platform/win/WinTypes.h"
+#include "ui/UIDialog.h"
 
 class CBrowserTabUI;
 class CContainerUI;
 class CControlUI;
 class CPaintManagerUI;
 class CTabLayoutUI;
-class CUIDialog;
 class CWndUI;
 struct TNotifyUI;
 
@@ -80,6 +80,12 @@ class CBrowserTabCollection {
   BrowserTabPage* FindByTab(CControlUI* pTab) const;
   // The entry of the selected option; null when none is selected.
   BrowserTabPage* SelectedEntry() const;
+  // The child of the selected option as the page's own child class; null when none is selected.
+  template <class Child>
+  Child* SelectedChild() const {
+    BrowserTabPage* entry = SelectedEntry();
+    return entry ? dynamic_cast<Child*>(entry->pChild) : nullptr;
+  }
   // Texts of every option, for a name dialog.
   std::vector<CString> TabTexts() const;
 

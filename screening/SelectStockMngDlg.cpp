@@ -125,8 +125,7 @@ void CSelectStockMngDlg::LoadScreeners() {
 }
 
 CSelectStockChildDlg* CSelectStockMngDlg::SelectedScreener() const {
-  BrowserTabPage* entry = m_tabs.SelectedEntry();
-  return entry ? dynamic_cast<CSelectStockChildDlg*>(entry->pChild) : nullptr;
+  return m_tabs.SelectedChild<CSelectStockChildDlg>();
 }
 
 void CSelectStockMngDlg::Notify(TNotifyUI& msg) {

@@ -95,10 +95,7 @@ void CMyPlateDlg::LoadPlates() {
   }
 }
 
-CMyPlateChildDlg* CMyPlateDlg::SelectedPlatePage() const {
-  BrowserTabPage* entry = m_tabs.SelectedEntry();
-  return entry ? dynamic_cast<CMyPlateChildDlg*>(entry->pChild) : nullptr;
-}
+CMyPlateChildDlg* CMyPlateDlg::SelectedPlatePage() const { return m_tabs.SelectedChild<CMyPlateChildDlg>(); }
 
 void CMyPlateDlg::Notify(TNotifyUI& msg) {
   CControlUI* sender = msg.pSender;

@@ -148,6 +148,27 @@ TEST_F(ScreenPageTest, ClosingTabsSelectsANeighbourAndEndsInTheEmptyRegion) {
   EXPECT_FALSE(Find("haveRegion")->IsVisible());
 }
 
+// The strip's own notifications reach the page: a tab's close button closes it with its record, a
+// chosen tab shows its screener; the same notification from any other control is not a tab's.
+TEST_F(ScreenPageTest, TheStripsNotificationsCloseAndShowTabs) {
+  Open();
+  AddRecords(3);
+  CPaintManagerUI& pm = m_page->GetPaintManager();
+  pm.SendNotify(Find("addSelectSkBtn"), "tabclose", 1);
+  EXPECT_EQ(m_page->Tabs().GetCount(), 3);
+  pm.SendNotify(TabAt(0), "tabclose", 1);
+  PumpMessages();
+  EXPECT_EQ(m_page->Tabs().GetCount(), 2);
+  ASSERT_EQ(m_page->Contents().size(), 2u);
+  EXPECT_STREQ(m_page->Contents()[0]->m_strName.GetString(), "选股器2");
+  EXPECT_EQ(SelectedIndex(), 0);
+  TabAt(1)->Selected(true);
+  PumpMessages();
+  ASSERT_NE(m_page->SelectedScreener(), nullptr);
+  EXPECT_EQ(m_page->SelectedScreener()->GetContent(), m_page->Contents()[1]);
+  EXPECT_EQ(static_cast<CTabLayoutUI*>(Find("SelectSktab_switch"))->GetCurSel(), 1);
+}
+
 TEST_F(ScreenPageTest, ClosingATabRemovesItsOwnRecordEvenWhenAnotherHasItsName) {
   // Two records of one name: only a damaged or hand-made file holds that.
   auto a = std::make_unique<CStockFilterContent>();

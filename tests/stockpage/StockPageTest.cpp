@@ -5,9 +5,12 @@
 // the pushes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -385,7 +388,12 @@ TEST_F(StockPageTest, TradeListPagesBackAndGrowsWithPushes) {
 TEST_F(StockPageTest, AStatisticsErrorEmptiesItsListAndGarbageLeavesIt) {
   CHandicapDlg* ticks = m_page->GetTicksPage();
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
-  ticks->OnQuotePush(Snapshot(kMoutai, 12, 12, 100000000));
+  // A day volume of the server's own day so far (twice it, so that the tape growing before the reply
+  // keeps every share within 100%): a fixed large one hides every level early in the session, where
+  // each reads 0.00%.
+  const marketsim::SimQuote live =
+      marketsim::LiveQuote(s_server->Data(), *s_server->Data().Find("SH600519"), std::time(nullptr));
+  ticks->OnQuotePush(Snapshot(kMoutai, 12, 12, std::max<int64_t>(1, std::llround(live.volume * 2))));
   ASSERT_TRUE(PumpMessagesUntil([&] { return ticks->GetStatList()->GetCount() > 0; }, 10000));
   const int shown = ticks->GetStatList()->GetCount();
 

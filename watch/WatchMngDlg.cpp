@@ -148,7 +148,7 @@ bool CWatchMngDlg::IsTaskRunning(const CString& code) {
 
 void CWatchMngDlg::AddStockDialog() {
   g_strJpjlFirstKey = "1";
-  CJpjlDlg::Open(MainWindow() ? MainWindow() : m_hWnd, -1, this);
+  CJpjlDlg::Open(MainWindow() ? MainWindow() : m_hWnd, -1, this, "添加盯盘股票（最多添加10只）");
 }
 
 LRESULT CWatchMngDlg::AddWatchedStock(const StockCode& code) {

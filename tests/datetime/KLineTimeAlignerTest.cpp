@@ -11,19 +11,12 @@
 #include <vector>
 
 #include "common/DateTime.h"
+#include "tests/datetime/LocalTimes.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace {
 
 constexpr __time64_t kDay = 86400;
-
-__time64_t Utc(int y, int mo, int d) {
-  struct tm f = {};
-  f.tm_year = y - 1900;
-  f.tm_mon = mo - 1;
-  f.tm_mday = d;
-  return timegm(&f);
-}
 
 long OffsetAt(__time64_t t) {
   time_t v = t;
@@ -50,15 +43,7 @@ std::vector<__time64_t> OffsetChanges(__time64_t from, __time64_t to) {
 }
 
 // A fixed start for mktime's remembered offset, so that two passes over a series begin alike.
-void ResetMktime() {
-  struct tm f = {};
-  f.tm_year = 2024 - 1900;
-  f.tm_mon = 0;
-  f.tm_mday = 15;
-  f.tm_hour = 12;
-  f.tm_isdst = -1;
-  mktime(&f);
-}
+void ResetMktime() { Local(2024, 1, 15, 12, 0, 0); }
 
 std::vector<__time64_t> ByFullConversion(const std::vector<__time64_t>& times, int period) {
   ResetMktime();
@@ -95,13 +80,13 @@ class AlignerZoneTest : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(AlignerZoneTest, SameAsFullConversionAroundEveryOffsetChange) {
-  std::vector<__time64_t> changes = OffsetChanges(Utc(2023, 1, 1), Utc(2026, 1, 1));
-  for (__time64_t c : OffsetChanges(Utc(2011, 12, 1), Utc(2012, 1, 15))) changes.push_back(c);
-  for (__time64_t c : OffsetChanges(Utc(2018, 1, 1), Utc(2020, 1, 1))) changes.push_back(c);
+  std::vector<__time64_t> changes = OffsetChanges(Utc(2023, 1, 1, 0, 0, 0), Utc(2026, 1, 1, 0, 0, 0));
+  for (__time64_t c : OffsetChanges(Utc(2011, 12, 1, 0, 0, 0), Utc(2012, 1, 15, 0, 0, 0))) changes.push_back(c);
+  for (__time64_t c : OffsetChanges(Utc(2018, 1, 1, 0, 0, 0), Utc(2020, 1, 1, 0, 0, 0))) changes.push_back(c);
   const bool zoneHasChanges = std::string(GetParam()) != "UTC" && std::string(GetParam()) != "Asia/Shanghai";
   EXPECT_EQ(!changes.empty(), zoneHasChanges) << GetParam();
   // Shanghai and UTC: a plain stretch instead.
-  if (changes.empty()) changes.push_back(Utc(2024, 3, 10));
+  if (changes.empty()) changes.push_back(Utc(2024, 3, 10, 0, 0, 0));
 
   for (__time64_t change : changes) {
     // Three days either side in half hours, plus the seconds at the change itself: minute bars
@@ -123,7 +108,7 @@ TEST_P(AlignerZoneTest, SameAsFullConversionOnDayBarsThroughTheYears) {
   // day, week and month replies look like, across every change of those years.
   std::vector<__time64_t> weekdays;
   std::vector<__time64_t> weekly;
-  for (__time64_t t = Utc(2020, 1, 1) + 15 * 3600; t < Utc(2025, 1, 1); t += kDay) {
+  for (__time64_t t = Utc(2020, 1, 1, 0, 0, 0) + 15 * 3600; t < Utc(2025, 1, 1, 0, 0, 0); t += kDay) {
     if (((t / kDay) + 4) % 7 < 5) weekdays.push_back(t);  // 1970-01-01 was a Thursday
     if (((t / kDay) + 4) % 7 == 4) weekly.push_back(t);
   }
@@ -135,7 +120,7 @@ TEST_P(AlignerZoneTest, SameAsFullConversionOnDayBarsThroughTheYears) {
 
 TEST_P(AlignerZoneTest, SameAsFullConversionOnRandomTimes) {
   std::mt19937_64 random(20240310);
-  std::uniform_int_distribution<__time64_t> anyTime(Utc(1900, 1, 1), Utc(2100, 1, 1));
+  std::uniform_int_distribution<__time64_t> anyTime(Utc(1900, 1, 1, 0, 0, 0), Utc(2100, 1, 1, 0, 0, 0));
   std::uniform_int_distribution<__time64_t> step(0, 3 * kDay);
   std::uniform_int_distribution<int> anyPeriod(0, 10);
   for (int series = 0; series < 40; ++series) {
@@ -166,16 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Zones, AlignerZoneTest, ::testing::ValuesIn(kZones));
 // program could pick the other hour.
 TEST(AlignerMktimeState, RepeatedHourAnswersAsBefore) {
   ScopedEnv zone("TZ", "America/Havana");
-  auto repeatedMidnight = [] {
-    struct tm f = {};
-    f.tm_year = 2024 - 1900;
-    f.tm_mon = 10;
-    f.tm_mday = 3;
-    f.tm_min = 30;
-    f.tm_isdst = -1;
-    return static_cast<__time64_t>(mktime(&f));
-  };
-  const __time64_t daylightReading = Utc(2024, 11, 3) + 4 * 3600 + 1800;
+  auto repeatedMidnight = [] { return Local(2024, 11, 3, 0, 30, 0); };
+  const __time64_t daylightReading = Utc(2024, 11, 3, 0, 0, 0) + 4 * 3600 + 1800;
   const __time64_t standardReading = daylightReading + 3600;
   // From the January start mktime takes the standard hour; after daylight-time bars, the daylight one.
   ResetMktime();
@@ -192,7 +169,7 @@ TEST(AlignerMktimeState, RepeatedHourAnswersAsBefore) {
                 {1, 34, daylightReading, standardReading}};
   for (const Series& s : series) {
     std::vector<__time64_t> days;
-    for (int d = s.fromDay; d <= s.toDay; ++d) days.push_back(Utc(2024, 10, 1) + (d - 1) * kDay + 15 * 3600);
+    for (int d = s.fromDay; d <= s.toDay; ++d) days.push_back(Utc(2024, 10, 1, 0, 0, 0) + (d - 1) * kDay + 15 * 3600);
     for (int period : {6, 7}) {
       std::vector<__time64_t> want = ByFullConversion(days, period);
       const __time64_t wantAfter = repeatedMidnight();

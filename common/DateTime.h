@@ -35,7 +35,8 @@ __time64_t AlignTimeToKLinePeriod(__time64_t t, int period);
 // grows a day at a time, one localtime_r per day. Any other day (a daylight change near it, leap
 // seconds, a failed reading) goes through localtime_r and mktime as before. Offset changes are taken
 // never to come twice within one day and cancel out, nor to move the clock by more than a day, which
-// every zone's history bears out.
+// every zone's history bears out. mktime's remembered offset (it picks between the two readings of a
+// repeated hour) is left where converting every bar through it would have left it.
 class KLineTimeAligner {
  public:
   explicit KLineTimeAligner(int period) : m_period(period) {}

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <limits>
 
-
 uint64_t KLineVolumeFromReply(double volume) {
   if (std::isnan(volume) || volume <= 0) return 0;
   // 2^64 is exactly representable; anything at or above it does not fit.

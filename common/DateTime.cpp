@@ -9,6 +9,7 @@ constexpr __time64_t kDay = 86400;
 constexpr __time64_t kBeijingOffset = 8 * 3600;
 constexpr __time64_t kEasternDaylightOffset = -4 * 3600;
 constexpr __time64_t kEasternStandardOffset = -5 * 3600;
+constexpr __time64_t kReach = 40 * kDay;  // how far a K-line run is grown rather than started anew
 
 bool LocalFields(__time64_t t, struct tm& out) {
   time_t value = static_cast<time_t>(t);
@@ -51,6 +52,8 @@ bool EasternWallClock(__time64_t t, __time64_t& eastern) {
   return true;
 }
 
+__time64_t FloorMod(__time64_t a, __time64_t b) { return ((a % b) + b) % b; }
+
 int SecondsOfDay(const struct tm& fields) { return fields.tm_hour * 3600 + fields.tm_min * 60 + fields.tm_sec; }
 
 constexpr int At(int hour, int minute) { return hour * 3600 + minute * 60; }
@@ -88,6 +91,35 @@ void AlignSixtyMinutes(struct tm& f) {
     f.tm_hour = 14;
     f.tm_min = 0;
   }
+}
+
+// The bar start's wall clock: same day, time of day moved. Periods outside 1..9 only clamp.
+void AlignBarFields(struct tm& f, int period) {
+  ClampToAshareSessions(f);
+  switch (period) {
+    case 1: break;
+    case 2: f.tm_min -= f.tm_min % 5; break;
+    case 3: f.tm_min -= f.tm_min % 15; break;
+    case 4: f.tm_min -= f.tm_min % 30; break;
+    case 5: AlignSixtyMinutes(f); break;
+    case 6: f.tm_hour = 0; f.tm_min = 0; break;
+    case 7:
+    case 8:
+    case 9: f.tm_hour = 14; f.tm_min = 59; break;
+    default: return;
+  }
+  f.tm_sec = 0;
+}
+
+// True when `midnight` reads as 00:00:00 local at `offset`, exactly as a plain shift by the offset
+// reads (no leap second counted in).
+bool IsPlainMidnight(__time64_t midnight, long offset) {
+  struct tm local;
+  struct tm shifted;
+  if (!LocalFields(midnight, local) || !UtcFields(midnight + offset, shifted)) return false;
+  return local.tm_gmtoff == offset && shifted.tm_hour == 0 && shifted.tm_min == 0 && shifted.tm_sec == 0 &&
+         local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0 && local.tm_mday == shifted.tm_mday &&
+         local.tm_mon == shifted.tm_mon && local.tm_year == shifted.tm_year;
 }
 
 }  // namespace
@@ -130,21 +162,75 @@ bool IsTradingTime(bool convert, const StockCode& code, __time64_t t) {
 __time64_t AlignTimeToKLinePeriod(__time64_t t, int period) {
   struct tm f;
   if (!LocalFields(t, f)) return t;
-  ClampToAshareSessions(f);
-  switch (period) {
-    case 1: break;
-    case 2: f.tm_min -= f.tm_min % 5; break;
-    case 3: f.tm_min -= f.tm_min % 15; break;
-    case 4: f.tm_min -= f.tm_min % 30; break;
-    case 5: AlignSixtyMinutes(f); break;
-    case 6: f.tm_hour = 0; f.tm_min = 0; break;
-    case 7:
-    case 8:
-    case 9: f.tm_hour = 14; f.tm_min = 59; break;
-    default: return FromLocalFields(f);
-  }
-  f.tm_sec = 0;
+  AlignBarFields(f, period);
   return FromLocalFields(f);
+}
+
+KLineTimeAligner::~KLineTimeAligner() { ReplayLastCount(); }
+
+__time64_t KLineTimeAligner::Align(__time64_t t) {
+  // Near the run, t is read as the plain shift by the run's offset once the run holds its day: no
+  // library call for a day inside the run, one localtime_r for each day the run grows by.
+  if (m_haveRun && t >= m_runFirst - kReach && t <= m_runLast + kReach) {
+    const __time64_t midnight = t - FloorMod(t + m_runOffset, kDay);
+    if (CoverDay(midnight)) return Count(midnight, static_cast<int>(t - midnight));
+  }
+  struct tm f;
+  if (!LocalFields(t, f)) return t;
+  const __time64_t midnight = t - SecondsOfDay(f);
+  if (StartRun(midnight, f.tm_gmtoff) && CoverDay(midnight)) return Count(midnight, SecondsOfDay(f));
+  ReplayLastCount();
+  AlignBarFields(f, m_period);
+  return FromLocalFields(f);
+}
+
+__time64_t KLineTimeAligner::Count(__time64_t midnight, int secondsOfDay) {
+  struct tm f = {};
+  f.tm_hour = secondsOfDay / 3600;
+  f.tm_min = secondsOfDay / 60 % 60;
+  f.tm_sec = secondsOfDay % 60;
+  AlignBarFields(f, m_period);  // moves the time of day only
+  m_lastCounted = midnight + SecondsOfDay(f);
+  m_haveCounted = true;
+  return m_lastCounted;
+}
+
+// mktime starts its search at the offset of its last answer, and for a wall time that the clock
+// shows twice (the hour repeated when daylight time ends) that start decides which of the two it
+// gives. Converting the last counted bar first leaves mktime where converting every bar left it.
+void KLineTimeAligner::ReplayLastCount() {
+  if (!m_haveCounted) return;
+  m_haveCounted = false;
+  struct tm f;
+  if (LocalFields(m_lastCounted, f)) FromLocalFields(f);
+}
+
+// A new run starts at the day before `midnight` unless the current one, at the same offset, is
+// within reach: weekends and holidays between day bars are only a few days.
+bool KLineTimeAligner::StartRun(__time64_t midnight, long offset) {
+  if (m_haveRun && offset == m_runOffset && FloorMod(midnight - m_runFirst, kDay) == 0 &&
+      midnight >= m_runFirst - kReach && midnight <= m_runLast + kReach) {
+    return true;
+  }
+  m_haveRun = IsPlainMidnight(midnight - kDay, offset);
+  if (m_haveRun) {
+    m_runFirst = m_runLast = midnight - kDay;
+    m_runOffset = offset;
+  }
+  return m_haveRun;
+}
+
+// Grows the run a day at a time until it holds the day before `midnight`'s day and the day after.
+bool KLineTimeAligner::CoverDay(__time64_t midnight) {
+  while (m_runFirst > midnight - kDay) {
+    if (!IsPlainMidnight(m_runFirst - kDay, m_runOffset)) return false;
+    m_runFirst -= kDay;
+  }
+  while (m_runLast < midnight + 2 * kDay) {
+    if (!IsPlainMidnight(m_runLast + kDay, m_runOffset)) return false;
+    m_runLast += kDay;
+  }
+  return true;
 }
 
 __time64_t ToUsEasternTime(__time64_t t) {

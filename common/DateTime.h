@@ -27,6 +27,40 @@ bool IsTradingTime(bool convert, const StockCode& code, __time64_t t);
 // Times outside the A-share sessions are first clamped into them; any other period only clamps.
 __time64_t AlignTimeToKLinePeriod(__time64_t t, int period);
 
+// AlignTimeToKLinePeriod for the bars of one reply, one after another, with the same results. mktime
+// re-reads the zone file on every call when TZ is unset, which made it most of a reply's cost. Here a
+// bar whose day lies in a run of plain days (consecutive local midnights, each 86,400 s after the one
+// before and read at one and the same UTC offset, one day on either side of the bar's day included)
+// is read as the plain shift by that offset and its start counted from its local midnight; the run
+// grows a day at a time, one localtime_r per day. Any other day (a daylight change near it, leap
+// seconds, a failed reading) goes through localtime_r and mktime as before. Offset changes are taken
+// never to come twice within one day and cancel out, nor to move the clock by more than a day, which
+// every zone's history bears out. mktime's remembered offset (it picks between the two readings of a
+// repeated hour) is left where converting every bar through it would have left it.
+class KLineTimeAligner {
+ public:
+  explicit KLineTimeAligner(int period) : m_period(period) {}
+  ~KLineTimeAligner();
+  KLineTimeAligner(const KLineTimeAligner&) = delete;
+  KLineTimeAligner& operator=(const KLineTimeAligner&) = delete;
+
+  __time64_t Align(__time64_t t);
+
+ private:
+  bool StartRun(__time64_t midnight, long offset);
+  bool CoverDay(__time64_t midnight);
+  __time64_t Count(__time64_t midnight, int secondsOfDay);
+  void ReplayLastCount();
+
+  int m_period;
+  bool m_haveRun = false;
+  __time64_t m_runFirst = 0;  // first and last local midnight of the run of plain days
+  __time64_t m_runLast = 0;
+  long m_runOffset = 0;
+  bool m_haveCounted = false;  // a bar was counted here since mktime last ran
+  __time64_t m_lastCounted = 0;
+};
+
 // Real time to a value whose local reading is US Eastern wall-clock time; 0 below 86400. Daylight
 // time is decided on the Beijing calendar date of t, so every computer shows the same Eastern clock
 // as one set to UTC+8.

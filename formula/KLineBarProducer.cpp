@@ -4,8 +4,6 @@
 #include <cstring>
 #include <limits>
 
-#include "common/DateTime.h"
-
 uint64_t KLineVolumeFromReply(double volume) {
   if (std::isnan(volume) || volume <= 0) return 0;
   // 2^64 is exactly representable; anything at or above it does not fit.
@@ -13,10 +11,12 @@ uint64_t KLineVolumeFromReply(double volume) {
   return static_cast<uint64_t>(volume);
 }
 
-KLineBar MakeKLineBar(const KLineReplyItem& item, int period) {
+namespace {
+
+KLineBar BarAt(const KLineReplyItem& item, __time64_t time) {
   KLineBar bar;
   std::memset(&bar, 0, sizeof bar);
-  bar.time = AlignTimeToKLinePeriod(item.time, period);
+  bar.time = time;
   bar.open = item.open;
   bar.high = item.high;
   bar.low = item.low;
@@ -26,7 +26,16 @@ KLineBar MakeKLineBar(const KLineReplyItem& item, int period) {
   return bar;
 }
 
+}  // namespace
+
+KLineBar MakeKLineBar(const KLineReplyItem& item, int period) {
+  return BarAt(item, AlignTimeToKLinePeriod(item.time, period));
+}
+
+KLineBar MakeKLineBar(const KLineReplyItem& item, KLineTimeAligner& times) { return BarAt(item, times.Align(item.time)); }
+
 void AppendKLineBars(std::vector<KLineBar>& bars, const std::vector<KLineReplyItem>& items, int period) {
   bars.reserve(bars.size() + items.size());
-  for (const KLineReplyItem& item : items) bars.push_back(MakeKLineBar(item, period));
+  KLineTimeAligner times(period);
+  for (const KLineReplyItem& item : items) bars.push_back(MakeKLineBar(item, times));
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/DateTime.h"
 #include "formula/KLineBar.h"
 
 // One item of a K-line reply, in the reply's own types.
@@ -27,6 +28,10 @@ uint64_t KLineVolumeFromReply(double volume);
 // `period` (KlinePeriod 1..9) by AlignTimeToKLinePeriod.
 KLineBar MakeKLineBar(const KLineReplyItem& item, int period);
 
+// The same for the bars of one reply in turn, `times` aligning them (the same times, at a fraction of
+// the cost per bar).
+KLineBar MakeKLineBar(const KLineReplyItem& item, KLineTimeAligner& times);
+
 // Appends one bar per item, in the items' order.
 void AppendKLineBars(std::vector<KLineBar>& bars, const std::vector<KLineReplyItem>& items, int period);
 
@@ -48,5 +53,6 @@ KLineReplyItem KLineReplyItemFrom(const ReplyItem& item) {
 template <typename ReplyItems>
 void AppendKLineBarsFromReply(std::vector<KLineBar>& bars, const ReplyItems& items, int period) {
   bars.reserve(bars.size() + static_cast<size_t>(items.size()));
-  for (const auto& item : items) bars.push_back(MakeKLineBar(KLineReplyItemFrom(item), period));
+  KLineTimeAligner times(period);
+  for (const auto& item : items) bars.push_back(MakeKLineBar(KLineReplyItemFrom(item), times));
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/DateTime.h"
+#include "tests/datetime/LocalTimes.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace {
@@ -22,28 +23,6 @@ class ScopedTimeZone {
  private:
   std::optional<ScopedEnv> m_tz;
 };
-
-struct tm Fields(int y, int mo, int d, int h, int mi, int s) {
-  struct tm f = {};
-  f.tm_year = y - 1900;
-  f.tm_mon = mo - 1;
-  f.tm_mday = d;
-  f.tm_hour = h;
-  f.tm_min = mi;
-  f.tm_sec = s;
-  return f;
-}
-
-__time64_t Local(int y, int mo, int d, int h, int mi, int s) {
-  struct tm f = Fields(y, mo, d, h, mi, s);
-  f.tm_isdst = -1;
-  return mktime(&f);
-}
-
-__time64_t Utc(int y, int mo, int d, int h, int mi, int s) {
-  struct tm f = Fields(y, mo, d, h, mi, s);
-  return timegm(&f);
-}
 
 std::string LocalText(__time64_t t) {
   time_t v = t;

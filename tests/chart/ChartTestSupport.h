@@ -7,20 +7,13 @@
 #include "common/StockCode.h"
 #include "formula/KLineBar.h"
 #include "net/StockPanKou.h"
+#include "tests/support/LocalTimes.h"
 
 namespace charttest {
 
 // Local time of a wall-clock moment (the chart reads bar and quote times as local time).
 inline int64_t LocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  tm.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&tm));
+  return static_cast<int64_t>(::Local(year, month, day, hour, minute, second));
 }
 
 inline KLineBar Bar(int64_t time, double open, double high, double low, double close, uint64_t volume = 100,

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/DateTime.h"
-#include "tests/datetime/LocalTimes.h"
+#include "tests/support/LocalTimes.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/DateTime.h"
-#include "tests/datetime/LocalTimes.h"
+#include "tests/support/LocalTimes.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "VXN_ASK_KLINE_DAYLINE.pb.h"
 #include "VXN_ASK_KLINE_MIN.pb.h"
 #include "formula/KLineBarProducer.h"
+#include "tests/support/LocalTimes.h"
 
 namespace {
 
@@ -33,15 +34,7 @@ class KLineBarProducer : public ::testing::Test {
     tzset();
   }
   static int64_t Local(int y, int mo, int d, int h, int mi, int s) {
-    struct tm f = {};
-    f.tm_year = y - 1900;
-    f.tm_mon = mo - 1;
-    f.tm_mday = d;
-    f.tm_hour = h;
-    f.tm_min = mi;
-    f.tm_sec = s;
-    f.tm_isdst = -1;
-    return static_cast<int64_t>(mktime(&f));
+    return static_cast<int64_t>(::Local(y, mo, d, h, mi, s));
   }
   bool m_hadTz = false;
   std::string m_oldTz;

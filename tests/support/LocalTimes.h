@@ -1,5 +1,5 @@
 #pragma once
-// Times by calendar fields for the date and time tests.
+// Times by calendar fields, for tests that build bar and quote times.
 #include <ctime>
 
 #include "platform/win/WinTypes.h"

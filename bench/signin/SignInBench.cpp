@@ -118,8 +118,8 @@ BENCHMARK(SignIn)->Arg(10000)->Arg(1200)->Unit(benchmark::kMillisecond)->UseReal
 
 int main(int argc, char** argv) {
   const int result = krvbench::RunWithRatios(argc, argv, [](const krvbench::RatioReporter& times) {
-    const auto large = times.TimeOf("SignIn/10000/real_time");
-    const auto usual = times.TimeOf("SignIn/1200/real_time");
+    const auto large = times.RealTimeOf("SignIn/10000/real_time");
+    const auto usual = times.RealTimeOf("SignIn/1200/real_time");
     if (large && usual && *usual > 0) {
       std::printf("sign-in with ~20,000 codes: %.1f ms, with ~2,400: %.1f ms, ratio %.2f\n", *large, *usual,
                   *large / *usual);

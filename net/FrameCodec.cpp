@@ -87,8 +87,8 @@ bool ReadVarint32(const unsigned char*& p, const unsigned char* end, uint32_t& v
 
 // The envelope every sender writes: map entries (field 1) of a key (field 1) followed by a value
 // (field 2) and nothing else, keys all different. Reads them without building the map; false for
-// any other shape (unknown fields, a missing key or value, a repeated key, bytes that break), which
-// the generic parse then takes with protobuf's own rules.
+// any other shape (unknown fields, a missing key or value, bytes that break), which the generic
+// parse then takes with protobuf's own rules. Repeated keys are the caller's check, after sorting.
 bool ReadPlainEnvelope(const unsigned char* p, size_t size, std::vector<RawEntry>& out) {
   constexpr unsigned char kEntryTag = 0x0A, kKeyTag = 0x08, kValueTag = 0x12;
   const unsigned char* end = p + size;
@@ -100,8 +100,6 @@ bool ReadPlainEnvelope(const unsigned char* p, size_t size, std::vector<RawEntry
     if (p == entryEnd || *p++ != kKeyTag || !ReadVarint32(p, entryEnd, key)) return false;
     if (p == entryEnd || *p++ != kValueTag || !ReadVarint32(p, entryEnd, valueSize)) return false;
     if (valueSize != static_cast<size_t>(entryEnd - p)) return false;
-    for (const RawEntry& earlier : out)
-      if (earlier.key == key) return false;
     out.push_back({key, p, valueSize});
     p = entryEnd;
   }
@@ -115,9 +113,15 @@ FrameDrop ParseEnvelope(const unsigned char* data, size_t size, std::vector<Net_
     return FrameDrop::TooManyItems;
   thread_local std::vector<RawEntry> raw;
   raw.clear();
-  if (ReadPlainEnvelope(data, size, raw)) {
-    // Each entry parsed straight into its place, in key order.
+  bool plain = ReadPlainEnvelope(data, size, raw);
+  if (plain) {
+    // Sorted once, repeated keys sit side by side (a repeated key takes protobuf's own rules).
     std::sort(raw.begin(), raw.end(), [](const RawEntry& a, const RawEntry& b) { return a.key < b.key; });
+    plain = std::adjacent_find(raw.begin(), raw.end(),
+                               [](const RawEntry& a, const RawEntry& b) { return a.key == b.key; }) == raw.end();
+  }
+  if (plain) {
+    // Each entry parsed straight into its place, in key order.
     const size_t before = entries.size();
     for (const RawEntry& entry : raw) {
       entries.emplace_back();

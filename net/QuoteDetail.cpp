@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
+#include "net/ReplyBounds.h"
 #include "platform/win/Encoding.h"
 
 QuoteDetailRow QuoteDetailFromItem(const QZ::QZ_VXN_ASK_STOCK_DETAIL_RES_QZ_VXN_STOCKDETAIL& item) {
@@ -44,7 +45,7 @@ QuoteDetailRow QuoteDetailFromItem(const QZ::QZ_VXN_ASK_STOCK_DETAIL_RES_QZ_VXN_
 ReplyResult ParseStockDetailReply(const std::string& payload, std::vector<QuoteDetailRow>* out,
                                   std::string* errorText) {
   QZ::QZ_VXN_ASK_STOCK_DETAIL_RES reply;
-  if (!reply.ParseFromString(payload)) {
+  if (!ParseBoundedReply(payload, reply)) {
     if (errorText) *errorText = "reply does not parse";
     return ReplyResult::Malformed;
   }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_CAL_SELECTSTOCK.pb.h"
+#include "net/ReplyBounds.h"
 #include "platform/win/Encoding.h"
 
 namespace {
@@ -80,7 +81,7 @@ StockCode SelectStockInfoCode(const QZ::QZ_VXN_STOCKINFO& info) { return StockCo
 ReplyResult ParseSelectStockReply(const std::string& payload, int modeMask, std::vector<StockCode>* accepted,
                                   std::string* errorText) {
   QZ::QZ_VXN_ASK_CAL_SELECTSTOCK_RES reply;
-  if (!reply.ParseFromString(payload)) {
+  if (!ParseBoundedReply(payload, reply)) {
     if (errorText) *errorText = "reply does not parse";
     return ReplyResult::Malformed;
   }

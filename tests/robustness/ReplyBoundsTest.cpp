@@ -10,8 +10,10 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCKEX_STOCKNAME.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
 #include "net/FrameCodec.h"
+#include "net/QuoteDetail.h"
 #include "net/ReplyBounds.h"
 #include "net/ReplyRecords.h"
+#include "net/SelectStockReply.h"
 #include "tools/marketsim/MarketData.h"
 
 namespace {
@@ -94,6 +96,15 @@ TEST(ReplyBounds, ARefusedReplyLeavesTheRecordsAsTheyWere) {
       Repeat(Field(QZ::QZ_VXN_ASK_STOCK_DETAIL_RES::kMStockDetailAyFieldNumber, ""), kMaxReplyItems + 1);
   EXPECT_FALSE(ParseBoundedReply(manyQuotes, quotes));
   EXPECT_EQ(0, quotes.m_stockdetailay_size());
+
+  // The page-side parsers of quote snapshots and screening results count before they parse too.
+  std::vector<QuoteDetailRow> rows(1);
+  EXPECT_EQ(ReplyResult::Malformed, ParseStockDetailReply(manyQuotes, &rows, &error));
+  EXPECT_EQ(1u, rows.size());
+  const std::string manyPicks = Repeat(Field(1, ""), kMaxTableReplyItems + 1);
+  std::vector<StockCode> picks;
+  EXPECT_EQ(ReplyResult::Malformed, ParseSelectStockReply(manyPicks, 0, &picks, &error));
+  EXPECT_TRUE(picks.empty());
 }
 
 TEST(ReplyBounds, TheCodeTableOfALargeMarketPasses) {

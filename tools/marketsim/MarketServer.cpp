@@ -66,9 +66,12 @@ void MarketServer::Stop() {
     error_code ignored;
     m_acceptor.close(ignored);
     m_pushTimer.cancel();
+    // Closing a session erases it from the map, so the sessions are taken out of it first.
+    std::vector<std::shared_ptr<ServerSession>> live;
     for (auto& [id, weak] : m_sessions) {
-      if (auto s = weak.lock()) s->Close();
+      if (auto s = weak.lock()) live.push_back(std::move(s));
     }
+    for (auto& s : live) s->Close();
     m_io.stop();
   });
   m_thread.join();

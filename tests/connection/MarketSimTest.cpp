@@ -1,5 +1,7 @@
 // The local market server answers every ask type of the terminal with plausible data, signs users
 // in and takes the user of account requests from the signed-in session only.
+#include <boost/asio/ip/tcp.hpp>
+
 #include <future>
 
 #include "ConnectionFixture.h"
@@ -63,6 +65,12 @@ class MarketSimTest : public ConnectionTest {
     auto res = AskFor<QZ::QZ_VXN_ASK_ACCMNG_LOGIN_RES>(1050001, req);
     return res.m_errcode() == 0 ? res.m_userid() : 0;
   }
+  // Connected and signed in as the demo user: the server answers data requests only then.
+  QZ_CClientNClass& SignedIn() {
+    QZ_CClientNClass& m = Connected();
+    EXPECT_GT(SignIn("100001", "123456"), 0);
+    return m;
+  }
   std::string Code32(const std::string& code) { return code + std::string(32 - code.size(), '\0'); }
 };
 
@@ -108,7 +116,7 @@ TEST_F(MarketSimTest, TheCodeTableHoldsNamedStocksOfThreeMarketsWithIndustries) 
   auto res = AskFor<QZ::QZ_VXN_ASK_STOCKEX_STOCKNAME_RES>(30001, req);
   ASSERT_EQ(res.m_errcode(), 0);
   std::set<std::string> prefixes;
-  bool moutai = false;
+  bool startStock = false;
   for (const auto& s : res.m_stocknameary()) {
     prefixes.insert(s.m_stockid().substr(0, 2));
     // A few A shares are under special treatment: "ST" or "*ST" before the Chinese name.
@@ -121,9 +129,9 @@ TEST_F(MarketSimTest, TheCodeTableHoldsNamedStocksOfThreeMarketsWithIndustries) 
     }
     EXPECT_TRUE(IsChineseUtf8(name)) << s.m_stockid();
     EXPECT_EQ(s.m_varieties().size(), 39u);
-    moutai |= s.m_stockid() == "SH600519" && s.m_stockname() == "贵州茅台";
+    startStock |= s.m_stockid() == "SH600519" && s.m_stockname() == "黔峰酒业";
   }
-  EXPECT_TRUE(moutai);
+  EXPECT_TRUE(startStock);
   EXPECT_EQ(prefixes, (std::set<std::string>{"BJ", "HK", "SH", "SZ", "US"}));
   EXPECT_GE(res.m_marketindustrybase_size(), 10);
   EXPECT_EQ(size_t(res.m_stocknameary_size()), server->Data().Stocks().size());
@@ -136,7 +144,7 @@ TEST_F(MarketSimTest, TheFullMarketHasThousandsOfStocks) {
 }
 
 TEST_F(MarketSimTest, KLinesAreConsistentPagesOfARandomWalk) {
-  Connected();
+  SignedIn();
   QZ::QZ_VXN_ASK_KLINE_DAYLINE_REQ day;
   day.set_m_stockid(Code32("SH600519"));
   day.set_m_klinetype(1);  // day bars
@@ -176,7 +184,7 @@ TEST_F(MarketSimTest, KLinesAreConsistentPagesOfARandomWalk) {
 }
 
 TEST_F(MarketSimTest, QuotesTicksTradesRanksAndStatisticsAreAnswered) {
-  Connected();
+  SignedIn();
   QZ::QZ_VXN_ASK_STOCK_DETAIL_REQ detail;
   detail.add_m_stockiday(Code32("SH600519"));
   detail.add_m_stockiday(Code32("HK00700"));
@@ -248,14 +256,14 @@ TEST_F(MarketSimTest, QuotesTicksTradesRanksAndStatisticsAreAnswered) {
 }
 
 TEST_F(MarketSimTest, AnUnknownAskTypeIsAnsweredWithAnErrorText) {
-  Connected();
+  SignedIn();
   Answer a = Ask(4242, "x");
   EXPECT_NE(a.result, 0);
   EXPECT_NE(a.payload.find("4242"), std::string::npos);
 }
 
 TEST_F(MarketSimTest, SubscribedStocksGetOrderBookPushesUntilCancelled) {
-  QZ_CClientNClass& m = Connected();
+  QZ_CClientNClass& m = SignedIn();
   std::atomic<int> books{0}, other{0};
   CLifetimeToken token;
   StockCode mine("SZ000001");
@@ -282,7 +290,7 @@ TEST_F(MarketSimTest, SubscribedStocksGetOrderBookPushesUntilCancelled) {
 }
 
 TEST_F(MarketSimTest, TheForcedLogoutBroadcastReachesThePushHandlerOnly) {
-  QZ_CClientNClass& m = Connected();
+  QZ_CClientNClass& m = SignedIn();
   std::promise<std::string> text;
   std::atomic<int> quotes{0};
   m.SetPushHandler([&](const Min_Net_MsgBody&, const std::string& p, const int64_t& askType, const int64_t&) {
@@ -299,4 +307,49 @@ TEST_F(MarketSimTest, TheForcedLogoutBroadcastReachesThePushHandlerOnly) {
   ASSERT_EQ(f.wait_for(5s), std::future_status::ready);
   EXPECT_EQ(f.get(), Utf8ToGbk("账号在别处登录"));
   EXPECT_EQ(quotes, 0);
+}
+
+TEST_F(MarketSimTest, StoppingTheServerClosesEverySessionStillOpen) {
+  // Plain sockets: the server sees them as sessions as soon as it accepts them.
+  boost::asio::io_context io;
+  std::vector<boost::asio::ip::tcp::socket> clients;
+  for (int i = 0; i < 8; ++i) {
+    clients.emplace_back(io);
+    clients.back().connect({boost::asio::ip::make_address_v4("127.0.0.1"), server->Port()});
+  }
+  ASSERT_TRUE(WaitUntil([&] { return server->OpenSessions() == 8; }));
+  server->Stop();
+  EXPECT_EQ(server->OpenSessions(), 0);
+  // Every client sees its connection end.
+  for (auto& c : clients) {
+    char byte;
+    boost::system::error_code ec;
+    c.read_some(boost::asio::buffer(&byte, 1), ec);
+    EXPECT_TRUE(ec);
+  }
+}
+
+TEST_F(MarketSimTest, DataRequestsBeforeTheSignInAreRefused) {
+  Connected();
+  // What the login window loads before the sign-in is answered.
+  QZ::QZ_VXN_ASK_STOCKEX_STOCKNAME_REQ names;
+  EXPECT_EQ(Ask(30001, names.SerializeAsString()).result, 0);
+  QZ::QZ_VXN_ASK_STOCKEX_USCQ_REQ actions;
+  EXPECT_EQ(Ask(1020003, actions.SerializeAsString()).result, 0);
+  // Market data is not, until the connection signs in.
+  QZ::QZ_VXN_ASK_KLINE_DAYLINE_REQ day;
+  day.set_m_stockid(Code32("SH600519"));
+  day.set_m_klinetype(1);
+  day.set_m_singlesize(10);
+  QZ::QZ_VXN_ASK_TICK_REQ tick;
+  tick.set_m_stockid(Code32("SH600519"));
+  for (const auto& [askType, payload] : std::vector<std::pair<int, std::string>>{
+           {30006, day.SerializeAsString()}, {30008, tick.SerializeAsString()}, {4242, "x"}}) {
+    const Answer refused = Ask(askType, payload);
+    EXPECT_NE(refused.result, 0) << askType;
+    EXPECT_EQ(refused.payload, "请先登录") << askType;
+  }
+  ASSERT_GT(SignIn("100001", "123456"), 0);
+  EXPECT_EQ(Ask(30006, day.SerializeAsString()).result, 0);
+  EXPECT_EQ(Ask(30008, tick.SerializeAsString()).result, 0);
 }

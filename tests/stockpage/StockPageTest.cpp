@@ -175,7 +175,7 @@ TEST_F(StockPageTest, OpeningAStockFillsHeaderDetailOrderBookAndTicks) {
   EXPECT_STREQ(chart->GetChart()->GetStockCode().c_str(), "SH600519");
 
   // Header: the code table's name and the pushed quote.
-  EXPECT_STREQ(Text("stockname"), "贵州茅台(SH.600519)");
+  EXPECT_STREQ(Text("stockname"), "黔峰酒业(SH.600519)");
   const auto* stock = s_server->Data().Find("SH600519");
   const marketsim::SimQuote quote = s_server->Data().QuoteAt(*stock, std::time(nullptr));
   CString lastClose;

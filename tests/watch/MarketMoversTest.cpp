@@ -2,6 +2,7 @@
 // bar is lifted and dropped in turn.
 #include <gtest/gtest.h>
 
+#include "tools/marketsim/ChartSeries.h"
 #include "tools/marketsim/MarketData.h"
 #include "tools/marketsim/MovingStates.h"
 
@@ -17,7 +18,7 @@ TEST(MarketMovers, OnlyTheNewestBarOfAShareCodesEndingIn0Or5Moves) {
   EXPECT_FALSE(marketsim::HasMovingStates(*still));
 
   const int64_t now = 1765700000;
-  const auto original = data.Bars(*mover, 6, 30, now);
+  const auto original = marketsim::ChartBars(data, *mover, 6, 1, 30, now);
   for (int64_t t : {now, now + 30}) {  // one moment of each half of the swing
     auto bars = original;
     marketsim::MoveIndicatorStates(*mover, bars, t, 30);
@@ -29,7 +30,7 @@ TEST(MarketMovers, OnlyTheNewestBarOfAShareCodesEndingIn0Or5Moves) {
   }
   EXPECT_NE(marketsim::StateSwingUp(*mover, now, 30), marketsim::StateSwingUp(*mover, now + 30, 30));
 
-  auto bars = data.Bars(*still, 6, 30, now);
+  auto bars = marketsim::ChartBars(data, *still, 6, 1, 30, now);
   const double close = bars.back().close;
   marketsim::MoveIndicatorStates(*still, bars, now, 30);
   EXPECT_EQ(bars.back().close, close);

@@ -2,78 +2,42 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <ctime>
-#include <mutex>
-#include <string>
+
+#include "tools/marketsim/MarketClock.h"
 
 namespace marketsim {
 namespace {
 
-int LocalDate(int64_t t) {
-  std::tm tm{};
-  const time_t tt = static_cast<time_t>(t);
-  localtime_r(&tt, &tm);
-  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+uint32_t BarHash(uint32_t a, uint32_t b) {
+  uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  return h;
 }
 
-// Local midnight of the day holding t.
-int64_t LocalMidnight(int64_t t) {
-  std::tm tm{};
-  const time_t tt = static_cast<time_t>(t);
-  localtime_r(&tt, &tm);
-  tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
-  tm.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&tm));
-}
+double Unit(uint32_t h) { return (BarHash(h, 0x51ED27u) & 0xFFFFFF) / double(0x1000000); }
+double Signed(uint32_t h) { return Unit(h) * 2.0 - 1.0; }
+double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 
-struct Session {
-  int from, to;  // minutes after midnight, [from, to)
-};
-
-std::vector<Session> SessionsOf(const SimStock& stock) {
-  if (stock.code.rfind("US", 0) == 0) return {{9 * 60 + 30, 16 * 60}};
-  if (stock.code.rfind("HK", 0) == 0) return {{9 * 60 + 30, 12 * 60}, {13 * 60, 16 * 60}};
-  return {{9 * 60 + 30, 11 * 60 + 30}, {13 * 60, 15 * 60}};
-}
-
-// Start times of the last `count` minute bars of a span up to `end`: inside the sessions of each
-// day, weekends skipped. Today's session counts as open all day, so that there are always fresh bars.
-std::vector<int64_t> MinuteBarTimes(const SimStock& stock, int spanMinutes, int count, int64_t end) {
-  std::vector<int64_t> times;
-  const auto sessions = SessionsOf(stock);
-  int64_t midnight = LocalMidnight(end);
-  bool today = true;
-  for (int guard = 0; static_cast<int>(times.size()) < count && guard < 4000; ++guard) {
-    std::tm tm{};
-    const time_t tt = static_cast<time_t>(midnight + 12 * 3600);
-    localtime_r(&tt, &tm);
-    if (tm.tm_wday != 0 && tm.tm_wday != 6) {
-      for (auto s = sessions.rbegin(); s != sessions.rend() && static_cast<int>(times.size()) < count; ++s) {
-        for (int m = s->to - spanMinutes; m >= s->from && static_cast<int>(times.size()) < count; m -= spanMinutes) {
-          const int64_t t = midnight + m * 60;
-          if (today && t > end && end >= midnight + sessions.front().from * 60) continue;
-          times.push_back(t);
-        }
-      }
-    }
-    today = false;
-    midnight = LocalMidnight(midnight - 12 * 3600);
-  }
-  std::reverse(times.begin(), times.end());
-  return times;
+int WallDate(int64_t wallDay) {
+  const time_t t = static_cast<time_t>(wallDay * kDaySeconds);
+  std::tm f{};
+  gmtime_r(&t, &f);
+  return (f.tm_year + 1900) * 10000 + (f.tm_mon + 1) * 100 + f.tm_mday;
 }
 
 // One record moves a price from before its ex-date to the level after it, as the terminal's
 // backward adjustment does.
 double Forward(double p, const SimCorpAction& a) { return p * (1 + a.radioNew / 100.0) + a.dividend / 100.0; }
 
-void Adjust(SimBar& b, int exType, const std::vector<SimCorpAction>& actions) {
+// Adjusts a bar whose date is `date` (YYYYMMDD).
+void Adjust(SimBar& b, int date, int exType, const std::vector<SimCorpAction>& actions) {
   if (exType == 1 || actions.empty()) return;
-  const int date = LocalDate(b.time);
   double* prices[] = {&b.open, &b.high, &b.low, &b.close};
   for (double* p : prices) {
-    // Unadjusted: the walk holds forward-adjusted prices, so a bar before an ex-date was traded
+    // Unadjusted: the series holds forward-adjusted prices, so a bar before an ex-date was traded
     // higher by every record still to come.
     for (auto a = actions.rbegin(); a != actions.rend() && a->date > date; ++a) *p = Forward(*p, *a);
     if (exType == 2) {
@@ -84,6 +48,124 @@ void Adjust(SimBar& b, int exType, const std::vector<SimCorpAction>& actions) {
     }
     *p = std::round(*p * 100.0) / 100.0;
   }
+}
+
+// A bar of the day shown, made of its minute points from traded minute `from` to `to`.
+SimBar BarOfPoints(const MarketData& data, const SimStock& stock, int64_t day, int from, int to) {
+  SimBar b;
+  const SimQuote first = data.PointOfDay(stock, day, from);
+  b.open = b.high = b.low = first.price;
+  SimQuote q = first;
+  for (int m = from + 1; m <= to; ++m) {
+    q = data.PointOfDay(stock, day, m);
+    b.high = std::max(b.high, q.price);
+    b.low = std::min(b.low, q.price);
+  }
+  b.close = q.price;
+  b.volume = q.volume - first.volume;
+  b.amount = q.amount - first.amount;
+  return b;
+}
+
+// A minute bar of a day before the one shown: seeded around the day's close.
+SimBar PastMinuteBar(const MarketData& data, const SimStock& stock, int period, int64_t wallStart) {
+  const uint32_t h = BarHash(stock.seed ^ uint32_t(period), uint32_t(wallStart / 60));
+  SimBar b;
+  b.close = Round2(data.DayClose(stock, FloorDiv(wallStart, kDaySeconds)) * (1 + 0.004 * Signed(h)));
+  b.open = Round2(b.close * (1 + 0.006 * Signed(h ^ 1)));
+  b.high = Round2(std::max(b.open, b.close) * (1 + 0.004 * Unit(h ^ 2)));
+  b.low = Round2(std::min(b.open, b.close) * (1 - 0.004 * Unit(h ^ 3)));
+  b.volume = std::floor((50 + 2000 * Unit(h ^ 4)) * (period == 1 ? 1 : period == 2 ? 5 : period == 3 ? 15 : period == 4 ? 30 : 60));
+  b.amount = b.volume * 100 * (b.open + b.close) / 2;
+  return b;
+}
+
+// Minute bars: each session cut from its open into spans of the period; the bar of the running
+// span ends at the present minute.
+std::vector<SimBar> MinuteBars(const MarketData& data, const SimStock& stock, int period, int count, int64_t endWall) {
+  static const int kSpan[] = {0, 1, 5, 15, 30, 60};
+  const int span = kSpan[std::clamp(period, 1, 5)];
+  const SimMarket market = MarketOf(stock);
+  const SessionPosition at = PositionAt(market, endWall);
+  const int64_t listing = data.ListingDay(stock);
+  std::vector<SimBar> bars;
+  int64_t day = at.day;
+  for (int guard = 0; static_cast<int>(bars.size()) < count && day >= listing && guard < 20000; ++guard) {
+    const int upTo = day == at.day ? at.traded : TradedMinutes(market);
+    std::vector<SimBar> ofDay;
+    const auto& sessions = SessionsOf(market);
+    const int64_t midnightStamp = StampOfWall(day * kDaySeconds);
+    for (const SimSession& s : sessions) {
+      for (int start = s.from; start < s.to; start += span) {
+        const int from = TradedMinutesAt(market, start);
+        if (from >= upTo && !(from == 0 && upTo == 0 && day == at.day)) continue;
+        SimBar b = day == at.day
+                       ? BarOfPoints(data, stock, day, from, std::min(TradedMinutesAt(market, std::min(start + span, s.to)), upTo))
+                       : PastMinuteBar(data, stock, period, day * kDaySeconds + start * 60);
+        b.time = midnightStamp + start * 60;
+        ofDay.push_back(b);
+      }
+    }
+    bars.insert(bars.begin(), ofDay.begin(), ofDay.end());
+    day = TradingDayBefore(day - 1, 0);
+  }
+  if (static_cast<int>(bars.size()) > count) bars.erase(bars.begin(), bars.end() - count);
+  return bars;
+}
+
+// The key of the calendar period (7 week, 8 month, 9 year) that holds a wall day.
+int64_t PeriodKey(int period, int64_t day) {
+  if (period == 7) return FloorDiv(day + 3, 7);  // weeks from Monday; 1970-01-01 was a Thursday
+  const int date = WallDate(day);
+  return period == 8 ? date / 100 : date / 10000;
+}
+
+// Day bars from the listing day on (the day shown from its quote), and the calendar periods made of
+// them: open of the first day, high and low over the days, close of the last, summed volume and
+// amount, stamped with the last day's date.
+std::vector<SimBar> DayBars(const MarketData& data, const SimStock& stock, int period, int count, int64_t endWall) {
+  const SessionPosition at = PositionAt(MarketOf(stock), endWall);
+  const int64_t listing = data.ListingDay(stock);
+  std::vector<int64_t> days;
+  int64_t lastKey = -1;
+  int periods = 0;
+  for (int64_t day = at.day; day >= listing;) {
+    const int64_t dayKey = period == 6 ? day : PeriodKey(period, day);
+    if (dayKey != lastKey && ++periods > count) break;
+    lastKey = dayKey;
+    days.push_back(day);
+    day = TradingDayBefore(day - 1, 0);
+  }
+  std::reverse(days.begin(), days.end());
+  std::vector<SimBar> bars;
+  int64_t key = 0;
+  double prevClose = days.empty() ? 0 : data.DayClose(stock, TradingDayBefore(days.front() - 1, 0));
+  for (const int64_t day : days) {
+    SimBar d;
+    if (day == at.day) {
+      const SimQuote q = data.PointOfDay(stock, day, at.traded);
+      d.open = q.open, d.high = q.high, d.low = q.low, d.close = q.price, d.volume = q.volume, d.amount = q.amount;
+    } else {
+      d = data.DayBar(stock, day, prevClose);
+    }
+    prevClose = d.close;
+    d.time = StampOfWall(day * kDaySeconds);
+    const int64_t dayKey = period == 6 ? day : PeriodKey(period, day);
+    if (bars.empty() || dayKey != key) {
+      bars.push_back(d);
+      key = dayKey;
+      continue;
+    }
+    SimBar& b = bars.back();
+    b.time = d.time;
+    b.high = std::max(b.high, d.high);
+    b.low = std::min(b.low, d.low);
+    b.close = d.close;
+    b.volume += d.volume;
+    b.amount += d.amount;
+  }
+  if (static_cast<int>(bars.size()) > count) bars.erase(bars.begin(), bars.end() - count);
+  return bars;
 }
 
 }  // namespace
@@ -102,110 +184,45 @@ std::vector<SimCorpAction> CorpActionsOf(const SimStock& s) {
   return out;
 }
 
-bool IsWeekday(int64_t midnight) {
-  std::tm tm{};
-  const time_t tt = static_cast<time_t>(midnight + 12 * 3600);
-  localtime_r(&tt, &tm);
-  return tm.tm_wday != 0 && tm.tm_wday != 6;
-}
-
-// Local midnight of the trading day `back` weekdays before the one holding t (0: t's own day, or
-// the last weekday before it).
-int64_t TradingDay(int64_t t, int back) {
-  int64_t midnight = LocalMidnight(t);
-  while (!IsWeekday(midnight)) midnight = LocalMidnight(midnight - 12 * 3600);
-  for (int i = 0; i < back; ++i) {
-    do {
-      midnight = LocalMidnight(midnight - 12 * 3600);
-    } while (!IsWeekday(midnight));
-  }
-  return midnight;
-}
-
-namespace {
-
-// The last count trading days up to the one holding end, oldest first. They are the same for every
-// stock, and walking them back costs a time-zone conversion (a stat of the zone file) per day: a
-// whole-market screening run asks for the same days thousands of times, so the last walk is kept.
-std::vector<int64_t> TradingDaysUpTo(int64_t end, int count) {
-  struct Walk {
-    int64_t last = 0;
-    int count = -1;
-    std::string zone;
-    std::vector<int64_t> days;
-  };
-  static std::mutex mutex;
-  static Walk kept;
-  const int64_t last = TradingDay(end, 0);
-  const char* tz = std::getenv("TZ");
-  const std::string zone = tz ? tz : "";
-  std::lock_guard<std::mutex> hold(mutex);
-  if (kept.last != last || kept.count != count || kept.zone != zone) {
-    std::vector<int64_t> days;
-    days.reserve(static_cast<size_t>(std::max(count, 0)));
-    for (int64_t day = last; static_cast<int>(days.size()) < count;) {
-      days.push_back(day);
-      do {
-        day = LocalMidnight(day - 12 * 3600);
-      } while (!IsWeekday(day));
-    }
-    std::reverse(days.begin(), days.end());
-    kept = {last, count, zone, std::move(days)};
-  }
-  return kept.days;
-}
-
-}  // namespace
-
 std::vector<SimBar> ChartBars(const MarketData& data, const SimStock& stock, int period, int exType, int count,
-                              int64_t end) {
-  std::vector<SimBar> bars;
-  if (period == 6) {
-    for (const int64_t day : TradingDaysUpTo(end, count)) {
-      auto one = data.Bars(stock, period, 1, day);
-      if (one.empty()) continue;
-      one.back().time = day;
-      bars.push_back(one.back());
-    }
-  } else if (period > 6) {
-    bars = data.Bars(stock, period, count, end);
-  } else {
-    static const int kSpan[] = {0, 1, 5, 15, 30, 60};
-    for (int64_t t : MinuteBarTimes(stock, kSpan[std::clamp(period, 1, 5)], count, end)) {
-      auto one = data.Bars(stock, period, 1, t);
-      if (one.empty()) continue;
-      one.back().time = t;
-      bars.push_back(one.back());
-    }
-  }
+                              int64_t now) {
+  return ChartBarsUpTo(data, stock, period, exType, count, WallClock(MarketOf(stock), now));
+}
+
+std::vector<SimBar> ChartBarsUpTo(const MarketData& data, const SimStock& stock, int period, int exType, int count,
+                                  int64_t endWall) {
+  count = std::clamp(count, 0, 5000);
+  std::vector<SimBar> bars = period >= 6 ? DayBars(data, stock, std::min(period, 9), count, endWall)
+                                         : MinuteBars(data, stock, period, count, endWall);
   const auto actions = CorpActionsOf(stock);
   for (SimBar& b : bars) {
-    Adjust(b, exType, actions);
+    Adjust(b, WallDate(FloorDiv(WallOfStamp(b.time), kDaySeconds)), exType, actions);
     b.high = std::max({b.high, b.open, b.close});
     b.low = std::min({b.low, b.open, b.close});
   }
   return bars;
 }
 
+int64_t ChartTickDay(const SimStock& stock, int64_t now, int back) {
+  return TradingDayBefore(PositionAt(MarketOf(stock), WallClock(MarketOf(stock), now)).day, back);
+}
+
 std::vector<SimTick> ChartTicks(const MarketData& data, const SimStock& stock, int64_t now, int back) {
-  // MarketData walks each day's session minute by minute from 9:30 Beijing time (01:30 UTC).
-  constexpr int64_t kWalkOpen = 5400;
-  constexpr int kWalkMinutes = 330;
-  const int64_t midnight = TradingDay(now, back);
-  std::vector<int64_t> times;
-  for (const Session& s : SessionsOf(stock))
-    for (int m = s.from; m <= s.to; ++m) times.push_back(midnight + m * 60);
-  // Today's points stop at the present minute while the session runs; before or after it the
-  // whole day shows, so that the chart is never empty.
-  const bool inSession = back == 0 && now >= times.front() && now < times.back();
-  const int64_t simDay = midnight / 86400;
+  const SimMarket market = MarketOf(stock);
+  const int64_t wall = WallClock(market, now);
+  const SessionPosition at = PositionAt(market, wall);
+  const int64_t day = TradingDayBefore(at.day, back);
+  // The day shown stops at the present minute while it trades.
+  const bool running = day == at.day && at.traded < TradedMinutes(market);
+  const int nowMinute = static_cast<int>((wall - FloorDiv(wall, kDaySeconds) * kDaySeconds) / 60);
+  const int64_t midnightStamp = StampOfWall(day * kDaySeconds);
   std::vector<SimTick> ticks;
-  const int n = static_cast<int>(times.size());
-  for (int k = 0; k < n; ++k) {
-    if (inSession && times[k] > now) break;
-    const int minute = n > 1 ? k * kWalkMinutes / (n - 1) : 0;
-    const SimQuote q = data.QuoteAt(stock, simDay * 86400 + kWalkOpen + minute * 60);
-    ticks.push_back({times[k], q.price, q.volume, q.amount});
+  for (const SimSession& s : SessionsOf(market)) {
+    for (int m = s.from; m <= s.to; ++m) {
+      if (running && m > nowMinute) return ticks;
+      const SimQuote q = data.PointOfDay(stock, day, TradedMinutesAt(market, m));
+      ticks.push_back({midnightStamp + m * 60, q.price, q.volume, q.amount});
+    }
   }
   return ticks;
 }

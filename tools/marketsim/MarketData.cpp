@@ -1,5 +1,6 @@
 #include "tools/marketsim/MarketData.h"
 
+#include "tools/marketsim/MarketClock.h"
 #include "tools/marketsim/MarketIndices.h"
 
 #include <algorithm>
@@ -17,10 +18,7 @@ const char* const kMiddles[] = {"科", "达", "通", "源", "丰", "远", "明",
 const char* const kTails[] = {"科技", "电子", "银行", "药业", "股份", "集团", "能源", "地产", "证券", "汽车",
                               "化工", "材料", "传媒", "食品", "电气", "环保", "软件", "医疗", "物流", "矿业"};
 
-constexpr int64_t kDay = 86400;
-// Trading minutes of the synthetic session: 09:30 to 15:00 market time, shown as UTC+8.
-constexpr int64_t kSessionOpen = (9 * 60 + 30) * 60 - 8 * 3600;
-constexpr int kSessionMinutes = 330;
+constexpr int64_t kDay = kDaySeconds;
 
 uint32_t Mix(uint32_t a, uint32_t b) {
   uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
@@ -35,13 +33,19 @@ double Signed(uint32_t h) { return Unit(h) * 2.0 - 1.0; }                       
 
 double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 
-// The day whose session the market shows at `now`: until a day's open the last session still
-// stands (its quotes and trades), as a quote server shows it overnight.
-int64_t ShownDay(int64_t now) {
-  const int64_t day = now / kDay;
-  return now < day * kDay + kSessionOpen ? day - 1 : day;
+// Smooth seeded noise in [-1, 1]: values at whole x, eased in between.
+double SmoothNoise(uint32_t seed, double x) {
+  const double whole = std::floor(x);
+  const double u = x - whole;
+  const double w = u * u * (3 - 2 * u);
+  const auto i = static_cast<uint32_t>(static_cast<int64_t>(whole));
+  const double a = Signed(Mix(seed, i)), b = Signed(Mix(seed, i + 1));
+  return a + (b - a) * w;
 }
 
+// Days since 1970-01-01 of the first trading days the synthetic market knows of.
+constexpr int64_t kFirstListing = 7672;   // 1991-01-03
+constexpr int64_t kLastListing = 17532;   // 2018-01-01
 }  // namespace
 
 std::string UpperCode(const std::string& code) {
@@ -65,9 +69,9 @@ MarketData::MarketData(uint32_t seed, int aShareCount) : m_seed(seed) {
   AddStocks("HK", "HKS", "HKC_MAIN", 1, aShareCount / 2, 5, 0.5, 400);
   AddUsStocks(aShareCount / 2);
   // Stocks the terminal opens by itself (the stock page starts on SH600519) exist in every market
-  // size, under their real names.
-  const char* const known[][3] = {{"SH600519", "贵州茅台", "CNC_SHA"}, {"SZ000001", "平安银行", "CNC_SZA"},
-                                  {"HK00700", "腾讯控股", "HKC_MAIN"}, {"USAAPL", "苹果", "USC_STOCK"}};
+  // size, under made-up names of their own like every other stock.
+  const char* const known[][3] = {{"SH600519", "黔峰酒业", "CNC_SHA"}, {"SZ000001", "鹏湾银行", "CNC_SZA"},
+                                  {"HK00700", "港星网络", "HKC_MAIN"}, {"USAAPL", "西岸科技", "USC_STOCK"}};
   for (const auto& k : known) {
     const SimStock* found = Find(k[0]);
     if (!found) {
@@ -177,93 +181,122 @@ const SimStock* MarketData::Find(const std::string& code) const {
   return it == m_index.end() ? nullptr : &m_stocks[it->second];
 }
 
-// The close of a day: a seeded random walk from the stock's reference close, one step per day
-// from a fixed anchor, kept per stock once it has been walked.
+// The close of a day: the stock's reference close moved by smooth noise of several lengths (weeks
+// to years) and a step of the day's own. Any day costs the same few hashes, so a request builds only
+// the days it answers with.
 double MarketData::DayClose(const SimStock& stock, int64_t day) const {
-  constexpr int64_t kAnchor = 19000;  // days since 1970
-  constexpr int64_t kDays = 8000;
-  std::lock_guard<std::mutex> hold(m_walkMutex);
-  std::vector<double>& walk = m_walks[stock.code];
-  if (walk.empty()) {
-    walk.resize(kDays);
-    double price = stock.lastClose;
-    for (int64_t d = 0; d < kDays; ++d) {
-      double step = 0.02 * Signed(Mix(stock.seed, static_cast<uint32_t>(kAnchor + d)));
-      price *= 1.0 + step - 0.002 * std::log(price / stock.lastClose);
-      walk[d] = std::max(0.01, Round2(price));
-    }
+  static const struct {
+    double length, amplitude;
+  } kOctaves[] = {{3, 0.015}, {11, 0.04}, {47, 0.09}, {190, 0.17}, {800, 0.28}};
+  const double calm = IsSimIndex(stock) ? 0.5 : 1.0;
+  double move = 0;
+  uint32_t octave = 0;
+  for (const auto& o : kOctaves) {
+    move += o.amplitude * SmoothNoise(stock.seed ^ (0x01000193u * ++octave), static_cast<double>(day) / o.length);
   }
-  return walk[std::clamp<int64_t>(day - kAnchor, 0, kDays - 1)];
+  move += 0.008 * Signed(Mix(stock.seed, static_cast<uint32_t>(day)));
+  return std::max(0.01, Round2(stock.lastClose * std::exp(calm * move)));
 }
 
-// The day's session minute by minute (running high, low, volume and amount), walked once per stock
-// and day so that a quote costs a look-up. Under m_pathMutex.
-const std::vector<SimQuote>& MarketData::DayPath(const SimStock& stock, int64_t day) const {
-  if (day != m_pathDay) {
-    m_paths.clear();
-    m_pathDay = day;
-  }
-  std::vector<SimQuote>& path = m_paths[stock.code];
-  if (!path.empty()) return path;
+int64_t MarketData::ListingDay(const SimStock& stock) const {
+  int64_t day = IsSimIndex(stock) ? kFirstListing
+                                  : kFirstListing + Mix(stock.seed, 0x115Du) % (kLastListing - kFirstListing);
+  while (!IsTradingDay(day)) ++day;
+  return day;
+}
+
+SimBar MarketData::DayBar(const SimStock& stock, int64_t day) const {
+  return DayBar(stock, day, DayClose(stock, TradingDayBefore(day - 1, 0)));
+}
+
+SimBar MarketData::DayBar(const SimStock& stock, int64_t day, double prevClose) const {
+  const uint32_t h = Mix(stock.seed ^ 0xD1B54A35u, static_cast<uint32_t>(day));
+  const double swing = IsSimIndex(stock) ? 0.004 : 0.012;
+  SimBar b;
+  b.time = day * kDay;
+  b.open = Round2(std::max(0.01, prevClose * (1 + swing * Signed(Mix(stock.seed, uint32_t(day))))));
+  b.close = DayClose(stock, day);
+  b.high = Round2(std::max(b.open, b.close) * (1 + swing * Unit(h)));
+  b.low = std::max(0.01, Round2(std::min(b.open, b.close) * (1 - swing * Unit(h ^ 1))));
+  b.volume = std::floor(TradedMinutes(MarketOf(stock)) * 1050 * (0.6 + 0.8 * Unit(h ^ 2)));
+  b.amount = std::round(b.volume * 100 * (b.open + b.high + b.low + b.close) / 4);
+  return b;
+}
+
+// The day's session minute by minute (running high, low, volume and amount): from the day bar's
+// open to its close, touching its high and its low once each, its volume spread over the minutes.
+std::vector<SimQuote> MarketData::WalkDay(const SimStock& stock, int64_t day) const {
+  const SimMarket market = MarketOf(stock);
+  const int minutes = TradedMinutes(market);
+  const double lastClose = DayClose(stock, TradingDayBefore(day - 1, 0));
+  const SimBar bar = DayBar(stock, day, lastClose);
+  const uint32_t h = Mix(stock.seed ^ 0x2545F491u, static_cast<uint32_t>(day));
+  const int highAt = 1 + static_cast<int>(h % static_cast<uint32_t>(minutes - 1));
+  int lowAt = 1 + static_cast<int>((h / 7919u) % static_cast<uint32_t>(minutes - 1));
+  if (lowAt == highAt) lowAt = highAt == 1 ? 2 : highAt - 1;
+  const double noise = IsSimIndex(stock) ? 0.0008 : 0.003;
+  std::vector<double> weight(minutes + 1, 0.0);
+  double total = 0;
+  for (int m = 1; m <= minutes; ++m) total += weight[m] = 50 + 2000 * Unit(Mix(stock.seed, uint32_t(day * 1000 + m)));
+  // Stamps count from the open: no computer changes its clock during a session.
+  const int64_t openStamp = StampOfWall(day * kDay + kOpenMinute * 60);
+  std::vector<SimQuote> path;
+  path.reserve(minutes + 1);
   SimQuote q;
-  q.lastClose = DayClose(stock, day - 1);
-  const double close = DayClose(stock, day);
-  q.open = Round2(q.lastClose * (1 + 0.01 * Signed(Mix(stock.seed, uint32_t(day)))));
-  q.high = q.low = q.price = q.open;
-  q.time = day * kDay + kSessionOpen;
-  path.reserve(kSessionMinutes + 1);
+  q.lastClose = lastClose;
+  q.open = q.high = q.low = q.price = bar.open;
+  q.time = openStamp;
   path.push_back(q);
-  for (int m = 1; m <= kSessionMinutes; ++m) {
-    double target = q.open + (close - q.open) * m / kSessionMinutes;
-    q.price = Round2(std::max(0.01, target * (1 + 0.003 * Signed(Mix(stock.seed ^ uint32_t(day), uint32_t(m))))));
+  double share = 0;
+  for (int m = 1; m <= minutes; ++m) {
+    const double target = bar.open + (bar.close - bar.open) * m / minutes;
+    const double wander = target * (1 + noise * Signed(Mix(stock.seed ^ uint32_t(day), uint32_t(m))));
+    q.price = m == minutes ? bar.close
+              : m == highAt ? bar.high
+              : m == lowAt  ? bar.low
+                            : std::clamp(Round2(wander), bar.low, bar.high);
     q.high = std::max(q.high, q.price);
     q.low = std::min(q.low, q.price);
-    const double lots = std::floor(50 + 2000 * Unit(Mix(stock.seed, uint32_t(day * 1000 + m))));
-    q.volume += lots;
-    q.amount += lots * 100 * q.price;
-    q.time += 60;
+    share += weight[m];
+    const double volume = m == minutes ? bar.volume : std::floor(bar.volume * share / total);
+    q.amount += (volume - q.volume) * 100 * q.price;
+    q.volume = volume;
+    if (m == minutes) q.amount = bar.amount;  // the day's total as its bar gives it
+    q.time = openStamp + (WallMinuteOfTraded(market, m) - kOpenMinute) * 60;
     path.push_back(q);
   }
   return path;
 }
 
-SimQuote MarketData::QuoteAt(const SimStock& stock, int64_t now) const {
-  const int64_t day = ShownDay(now);
-  const int minute = static_cast<int>(std::clamp<int64_t>((now - day * kDay - kSessionOpen) / 60, 0, kSessionMinutes));
-  std::lock_guard<std::mutex> hold(m_pathMutex);
-  return DayPath(stock, day)[minute];
+// The last day walked of each stock is kept, so that a quote costs a look-up. Under m_pathMutex.
+const std::vector<SimQuote>& MarketData::DayPath(const SimStock& stock, int64_t day) const {
+  auto& kept = m_paths[stock.code];
+  if (kept.first != day || kept.second.empty()) kept = {day, WalkDay(stock, day)};
+  return kept.second;
 }
 
-std::vector<SimBar> MarketData::Bars(const SimStock& stock, int period, int count, int64_t now) const {
-  static const int64_t kSeconds[] = {0, 60, 300, 900, 1800, 3600, kDay, 7 * kDay, 30 * kDay, 365 * kDay};
-  const int64_t span = kSeconds[std::clamp(period, 1, 9)];
-  count = std::clamp(count, 0, 5000);
-  std::vector<SimBar> bars;
-  bars.reserve(count);
-  const int64_t last = now - now % span;
-  for (int i = count - 1; i >= 0; --i) {
-    const int64_t t = last - i * span;
-    const uint32_t h = Mix(stock.seed ^ uint32_t(period), uint32_t(t / 60));
-    SimBar b;
-    b.time = t;
-    b.close = period >= 6 ? DayClose(stock, t / kDay) : Round2(DayClose(stock, t / kDay) * (1 + 0.004 * Signed(h)));
-    b.open = Round2(b.close * (1 + 0.01 * Signed(h ^ 1)));
-    b.high = Round2(std::max(b.open, b.close) * (1 + 0.008 * Unit(h ^ 2)));
-    b.low = Round2(std::min(b.open, b.close) * (1 - 0.008 * Unit(h ^ 3)));
-    b.volume = std::floor(1000 + 50000 * Unit(h ^ 4)) * (period >= 6 ? 20 : 1);
-    b.amount = b.volume * 100 * (b.open + b.close) / 2;
-    bars.push_back(b);
-  }
-  return bars;
+SimQuote MarketData::QuoteAt(const SimStock& stock, int64_t now) const {
+  return QuoteAtWall(stock, WallClock(MarketOf(stock), now));
+}
+
+SimQuote MarketData::QuoteAtWall(const SimStock& stock, int64_t wall) const {
+  const SessionPosition at = PositionAt(MarketOf(stock), wall);
+  return PointOfDay(stock, at.day, at.traded);
+}
+
+SimQuote MarketData::PointOfDay(const SimStock& stock, int64_t day, int traded) const {
+  std::lock_guard<std::mutex> hold(m_pathMutex);
+  const auto& path = DayPath(stock, day);
+  return path[static_cast<size_t>(std::clamp(traded, 0, static_cast<int>(path.size()) - 1))];
 }
 
 std::vector<SimTick> MarketData::Ticks(const SimStock& stock, int64_t now) const {
+  const SessionPosition at = PositionAt(MarketOf(stock), WallClock(MarketOf(stock), now));
+  std::lock_guard<std::mutex> hold(m_pathMutex);
+  const auto& path = DayPath(stock, at.day);
   std::vector<SimTick> ticks;
-  const int64_t day = ShownDay(now);
-  const int64_t open = day * kDay + kSessionOpen;
-  for (int64_t t = open; t <= now && t <= open + kSessionMinutes * 60; t += 60) {
-    SimQuote q = QuoteAt(stock, t);
-    ticks.push_back({t, q.price, q.volume, q.amount});
+  for (int m = 0; m <= at.traded && m < static_cast<int>(path.size()); ++m) {
+    ticks.push_back({path[m].time, path[m].price, path[m].volume, path[m].amount});
   }
   return ticks;
 }

@@ -56,13 +56,24 @@ class MarketData {
   // The stock of a code, compared without regard to case; null when unknown.
   const SimStock* Find(const std::string& code) const;
 
-  // The quote at a moment: the day's session up to that moment; before a day's open, the close of
-  // the last session.
+  // The quote at real time now, on the stock's market clock: the day's session up to that moment;
+  // before a day's open, the close of the last session. Its time is a stamp (see MarketClock.h).
   SimQuote QuoteAt(const SimStock& stock, int64_t now) const;
-  // count bars of a period (1-9 as the terminal numbers them) ending at now, oldest first.
-  std::vector<SimBar> Bars(const SimStock& stock, int period, int count, int64_t now) const;
+  // The same at a wall-clock time of the stock's market.
+  SimQuote QuoteAtWall(const SimStock& stock, int64_t wall) const;
+  // The day's point after `traded` minutes of trading (0 .. TradedMinutes), stamped.
+  SimQuote PointOfDay(const SimStock& stock, int64_t day, int traded) const;
+  // The whole day of a trading day (wall day): open, high, low, close, volume and amount as its
+  // session ends; time is the wall day's midnight (a wall value). prevClose: the close of the
+  // trading day before, when the caller has it already.
+  SimBar DayBar(const SimStock& stock, int64_t day) const;
+  SimBar DayBar(const SimStock& stock, int64_t day, double prevClose) const;
+  // The close of a wall day.
+  double DayClose(const SimStock& stock, int64_t day) const;
+  // The first trading day of the stock (wall day): no bar is older.
+  int64_t ListingDay(const SimStock& stock) const;
   // The minute points of the session shown at now, up to now, oldest first (before a day's open,
-  // the whole last session).
+  // the whole last session), stamped.
   std::vector<SimTick> Ticks(const SimStock& stock, int64_t now) const;
   // Ten bid and ten ask levels (price, quantity) around the quote.
   void Levels(const SimStock& stock, const SimQuote& quote, std::vector<std::pair<double, int>>* bids,
@@ -76,15 +87,13 @@ class MarketData {
                  int count, int width, double minPrice, double maxPrice);
   void AddUsStocks(int count);
 
-  double DayClose(const SimStock& stock, int64_t day) const;
+  std::vector<SimQuote> WalkDay(const SimStock& stock, int64_t day) const;
   const std::vector<SimQuote>& DayPath(const SimStock& stock, int64_t day) const;
 
   uint32_t m_seed;
-  mutable std::mutex m_walkMutex;
-  mutable std::map<std::string, std::vector<double>> m_walks;
   mutable std::mutex m_pathMutex;
-  mutable int64_t m_pathDay = -1;
-  mutable std::map<std::string, std::vector<SimQuote>> m_paths;
+  // The last day walked of each stock: its wall day and its points.
+  mutable std::map<std::string, std::pair<int64_t, std::vector<SimQuote>>> m_paths;
   std::vector<SimStock> m_stocks;
   std::vector<SimIndustry> m_industries;
   std::map<std::string, std::size_t> m_index;  // upper-case code -> position

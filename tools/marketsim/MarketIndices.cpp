@@ -58,40 +58,23 @@ std::vector<SimIndustry> IndustriesOf(const std::string& marketType) {
 }
 
 std::vector<SimTick> IndexTicks(const MarketData& data, const SimStock& index, int64_t now) {
-  std::vector<SimTick> ticks = ChartTicks(data, index, now, 0);
-  // An index moves smoothly: each price is the average of the nine points around it.
-  std::vector<double> prices;
-  for (const SimTick& t : ticks) prices.push_back(t.price);
-  const int n = static_cast<int>(ticks.size());
-  for (int k = 0; k < n; ++k) {
-    double sum = 0;
-    int count = 0;
-    for (int j = std::max(0, k - 4); j <= std::min(n - 1, k + 4); ++j, ++count) sum += prices[j];
-    ticks[k].price = std::round(sum / count * 100) / 100;
-  }
-  return ticks;
+  return ChartTicks(data, index, now, 0);
 }
 
 void FillIndexTickReply(const MarketData& data, const SimStock& index, int64_t now, QZ::QZ_VXN_ASK_TICK_RES* res) {
   const std::vector<SimTick> ticks = IndexTicks(data, index, now);
-  const int64_t when = ticks.empty() ? now : ticks.back().time;
-  // The previous close of the day the points belong to.
-  const SimQuote day = data.QuoteAt(index, ticks.empty() ? now : ticks.front().time);
-  double high = day.lastClose, low = day.lastClose;
-  for (const SimTick& t : ticks) {
-    high = std::max(high, t.price);
-    low = std::min(low, t.price);
-  }
+  // The header is the quote of this moment, which the last point of the day shown equals.
+  const SimQuote day = data.QuoteAt(index, now);
   auto* pk = res->add_m_spankou();
   pk->set_m_stockid(index.code);
   pk->set_m_stockname(index.name);
-  pk->set_m_newprice(ticks.empty() ? day.lastClose : ticks.back().price);
+  pk->set_m_newprice(day.price);
   pk->set_m_lastclose(day.lastClose);
-  pk->set_m_open(ticks.empty() ? day.lastClose : ticks.front().price);
-  pk->set_m_high(high);
-  pk->set_m_low(low);
-  pk->set_m_volume(ticks.empty() ? 0 : ticks.back().volume);
-  pk->set_m_time(when);
+  pk->set_m_open(day.open);
+  pk->set_m_high(day.high);
+  pk->set_m_low(day.low);
+  pk->set_m_volume(day.volume);
+  pk->set_m_time(day.time);
   pk->set_m_operationtime(now);
   for (const SimTick& t : ticks) {
     auto* item = res->add_m_tickdataay();

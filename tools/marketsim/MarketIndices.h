@@ -1,7 +1,7 @@
 #pragma once
 // The indices and industries of the synthetic market, and the intraday ticks of an index: the
 // time-share points of its market's sessions (A shares 242 minute points, Hong Kong 332, US 391),
-// moving while the session runs, with a smoother line than a stock's.
+// moving while the session runs, with a calmer line than a stock's.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,7 +28,7 @@ bool IsSimIndex(const SimStock& stock);
 // that a stock's industry is drawn from its own market's list by the same random step.
 std::vector<SimIndustry> IndustriesOf(const std::string& marketType);
 
-// The day's points of an index (the chart's time-share points of its market), smoothed.
+// The day's points of an index (the chart's time-share points of its market).
 std::vector<SimTick> IndexTicks(const MarketData& data, const SimStock& index, int64_t now);
 
 // The tick reply (30008) of an index.

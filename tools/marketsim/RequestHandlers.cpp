@@ -27,6 +27,23 @@ void AppendVarint(std::string& out, uint64_t value) {
 
 uint64_t ItemTag(int fieldNumber) { return (static_cast<uint64_t>(fieldNumber) << 3) | 2; }
 
+// What a connection may ask before it signs in: the heartbeat, what the login window loads before
+// the sign-in (the code table and the ex-rights table), the sign-in and the registration. The
+// account requests of a signed-in user refuse by themselves, in their own reply.
+bool AnsweredBeforeSignIn(int64_t askType) {
+  switch (askType) {
+    case 10006:
+    case 30001:
+    case 1020003:
+    case 1050001:
+    case 1050002:
+    case 1050005:
+    case 1050006:
+    case 1050007: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 void AppendItem(std::string& out, int fieldNumber, const google::protobuf::MessageLite& item) {
@@ -37,6 +54,12 @@ void AppendItem(std::string& out, int fieldNumber, const google::protobuf::Messa
 
 Reply RequestHandlers::Handle(ServerSession& session, const ReceivedEntry& entry, int64_t now) {
   const std::string& p = entry.payload;
+  if (session.UserId() == 0 && !AnsweredBeforeSignIn(entry.askType)) {
+    Reply r;
+    r.result = 1;
+    r.payload = kSignInFirst;
+    return r;
+  }
   switch (entry.askType) {
     case 10006: {
       Reply r;

@@ -22,6 +22,9 @@ constexpr int kMsgLoginState = 10001;
 constexpr int kMsgPush = 11;
 constexpr int kMsgBroadcast = 13;
 
+// The error text of a data request on a connection that has not signed in.
+constexpr const char* kSignInFirst = "请先登录";
+
 struct Reply {
   bool send = true;
   int msgType = kMsgReply;

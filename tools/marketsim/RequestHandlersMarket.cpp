@@ -15,6 +15,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_USINDUSTRYBASEINFO.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
 #include "tools/marketsim/ChartSeries.h"
+#include "tools/marketsim/MarketClock.h"
 #include "tools/marketsim/MarketData.h"
 #include "tools/marketsim/MarketIndices.h"
 #include "tools/marketsim/MarketLists.h"
@@ -66,16 +67,19 @@ Reply Bars(const MarketData& data, const Req& req, int64_t now, bool minutes, in
   // Day-line requests number their periods 1 day, 2 week, 3 month, 4 year.
   const int period = minutes ? req.m_klinetype() : req.m_klinetype() + 5;
   if (minutes ? (period < 1 || period > 5) : (period < 6 || period > 9)) return Refuse(res, "K线类型错误");
-  int64_t end = now;
-  if (req.m_enddate() > 0) end = std::min<int64_t>(now, int64_t(YmdToDay(req.m_enddate()) + 1) * 86400 - 1);
+  // Dates are the market's own: the series ends at the market's present minute or at the end of the
+  // end date, whichever comes first.
+  const int64_t nowWall = WallClock(MarketOf(*stock), now);
+  int64_t end = nowWall;
+  if (req.m_enddate() > 0) end = std::min<int64_t>(nowWall, int64_t(YmdToDay(req.m_enddate()) + 1) * 86400 - 1);
   const int all = minutes ? 2000 : 1500;
-  auto bars = ChartBars(data, *stock, period, req.m_extype(), all, end);
+  auto bars = ChartBarsUpTo(data, *stock, period, req.m_extype(), all, end);
   if (req.m_startdate() > 0) {
-    const int64_t from = int64_t(YmdToDay(req.m_startdate())) * 86400;
+    const int64_t from = StampOfWall(int64_t(YmdToDay(req.m_startdate())) * 86400);
     bars.erase(bars.begin(), std::lower_bound(bars.begin(), bars.end(), from,
                                               [](const SimBar& b, int64_t t) { return b.time < t; }));
   }
-  if (end == now && swingSeconds > 0) MoveIndicatorStates(*stock, bars, now, swingSeconds);
+  if (end == nowWall && swingSeconds > 0) MoveIndicatorStates(*stock, bars, now, swingSeconds);
   const auto [first, last] = PageRange(int(bars.size()), req.m_page(), req.m_singlesize() > 0 ? req.m_singlesize() : 300);
   res.set_m_stockid(stock->code);
   res.set_m_klinetype(period);
@@ -312,7 +316,7 @@ Reply RequestHandlers::Tick(const std::string& payload, int64_t now) {
       item->set_m_dtrade(t.amount);
     }
     auto* day = res.add_m_tickdayay();
-    day->set_m_idate(DayToYmd((now - d * 86400) / 86400));
+    day->set_m_idate(DayToYmd(ChartTickDay(*s, now, d)));
     day->set_m_iticknum(int(ticks.size()));
   }
   res.set_m_itickstate(req.m_itickstate());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MidWare/ProtoBuf/Proto/VXN_STOCK_PANKOUNEW.pb.h"
+#include "tools/marketsim/MarketClock.h"
 
 namespace marketsim {
 namespace {
@@ -30,9 +31,11 @@ void AppendMinute(const SimStock& stock, const SimTick& prev, const SimTick& cur
   double sum = 0;
   for (int i = 0; i < count; ++i) sum += weights[i] = 1 + 3 * Unit(Hash(key, i));
   double left = lots;
+  // The minute's trades fill the minute before its point (never a break between two sessions).
+  const int64_t from = std::max(prev.time, cur.time - 60);
   for (int i = 0; i < count; ++i) {
     SimTrade trade;
-    trade.time = prev.time + (cur.time - prev.time) * (i + 1) / count;
+    trade.time = from + (cur.time - from) * (i + 1) / count;
     if (trade.time > until) return;
     const bool last = i == count - 1;
     trade.volume = last ? left : std::max(1.0, std::floor(lots * weights[i] / sum));
@@ -51,10 +54,12 @@ void AppendMinute(const SimStock& stock, const SimTick& prev, const SimTick& cur
 void AppendRunningMinute(const MarketData& data, const SimStock& stock, const std::vector<SimTick>& ticks, int64_t now,
                          std::vector<SimTrade>* out) {
   if (ticks.empty()) return;
-  const int64_t next = ticks.back().time + 60;
-  const SimQuote q = data.QuoteAt(stock, next);
-  if (q.time != next || next <= now) return;  // the session is over, or the minute is already listed
-  AppendMinute(stock, ticks.back(), SimTick{next, q.price, q.volume, q.amount}, now, out);
+  const SimMarket market = MarketOf(stock);
+  const int64_t wall = WallClock(market, now);
+  const SessionPosition at = PositionAt(market, wall);
+  if (at.traded >= TradedMinutes(market)) return;  // the session is over
+  const SimQuote q = data.PointOfDay(stock, at.day, at.traded + 1);
+  AppendMinute(stock, ticks.back(), SimTick{q.time, q.price, q.volume, q.amount}, StampOfWall(wall), out);
 }
 
 }  // namespace
@@ -65,7 +70,8 @@ std::vector<SimTrade> TradeTape(const MarketData& data, const SimStock& stock, i
   std::vector<SimTrade> tape;
   const std::vector<SimTick> ticks = data.Ticks(stock, now);
   tape.reserve(ticks.size() * 7);
-  for (size_t k = 1; k < ticks.size(); ++k) AppendMinute(stock, ticks[k - 1], ticks[k], now, &tape);
+  const int64_t until = StampOfWall(WallClock(MarketOf(stock), now));
+  for (size_t k = 1; k < ticks.size(); ++k) AppendMinute(stock, ticks[k - 1], ticks[k], until, &tape);
   AppendRunningMinute(data, stock, ticks, now, &tape);
   return tape;
 }
@@ -96,7 +102,7 @@ std::string LiveOrderBookPush(const MarketData& data, const SimStock& stock, int
   push.set_m_close(q.price);
   push.set_m_lastclose(q.lastClose);
   push.set_m_volume(q.volume);
-  push.set_m_time(now);
+  push.set_m_time(StampOfWall(WallClock(MarketOf(stock), now)));
   push.set_m_dbeforeprice(q.lastClose);
   push.set_m_isystemstockstate(1);
   push.set_m_damount(q.amount);

@@ -2,11 +2,14 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "chart/DayLineDraw.h"
 #include "chart/KlineDlg.h"
 #include "platform/dui/UICombo.h"
 #include "platform/dui/UIListElements.h"
 #include "platform/dui/UIWnd.h"
+#include "platform/gdi/AfxDC.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/WinMessages.h"
 
@@ -24,6 +27,26 @@ const PeriodOption kOptions[] = {
     {"Kline_ThirtyMIN_tab", 4},     {"Kline_SixMIN_tab", 5},
 };
 
+// Space beside the text of a period option, so that a selected or hot option does not touch its
+// neighbours' text.
+constexpr int kOptionTextMargin = 6;
+
+// Width of a text in the paint manager's font, in pixels; 0 when it cannot be measured.
+int TextWidth(CPaintManagerUI& pm, int font, const CDuiString& text) {
+  HWND wnd = pm.GetPaintWindow();
+  HDC hdc = ::GetDC(wnd);
+  if (!hdc) return 0;
+  CDC dc;
+  dc.Attach(hdc);
+  HFONT hFont = pm.GetFont(font);
+  HGDIOBJ oldFont = hFont ? dc.SelectObject(static_cast<HGDIOBJ>(hFont)) : nullptr;
+  const int width = dc.GetTextExtent(text.GetString(), text.GetLength()).cx;
+  if (hFont) dc.SelectObject(oldFont);
+  dc.Detach();
+  ::ReleaseDC(wnd, hdc);
+  return width;
+}
+
 }  // namespace
 
 ChartDlg::ChartDlg() : CUIDialog(kTemplateId, nullptr) {}
@@ -38,7 +61,20 @@ ChartDlg::~ChartDlg() {
 
 CDuiString ChartDlg::GetSkinFile() { return "TradeMng/ChartDlg.xml"; }
 
-void ChartDlg::InitWindow() { m_pAdjust = dynamic_cast<CComboUI*>(m_PaintManager.FindControl("combo_fuquan")); }
+void ChartDlg::InitWindow() {
+  m_pAdjust = dynamic_cast<CComboUI*>(m_PaintManager.FindControl("combo_fuquan"));
+  SizePeriodOptions();
+}
+
+void ChartDlg::SizePeriodOptions() {
+  // Each period option is as wide as its text, never narrower than the skin gives it.
+  for (const PeriodOption& o : kOptions) {
+    CControlUI* option = m_PaintManager.FindControl(o.name);
+    if (!option) continue;
+    const int width = TextWidth(m_PaintManager, option->GetFont(), option->GetText());
+    if (width > 0) option->SetFixedWidth(std::max(option->GetFixedWidth(), width + kOptionTextMargin));
+  }
+}
 
 int ChartDlg::PeriodOfOption(const char* name) {
   if (!name) return 10;

@@ -37,6 +37,8 @@ class ChartDlg : public CUIDialog {
 
  private:
   bool OnHostSize(void* param);
+  // Widens the period options to their text in the skin's font.
+  void SizePeriodOptions();
 
   CWndUI* m_pHost = nullptr;
   CKlineDlg* m_pChart = nullptr;

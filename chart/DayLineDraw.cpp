@@ -7,21 +7,23 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "chart/ChartHost.h"
 #include "chart/ChartRules.h"
-#include "chart/KlineDlg.h"
 #include "common/DateTime.h"
+#include "common/MarketBarTime.h"
 #include "net/ClientAsk.h"
 
-CDayLineDraw::CDayLineDraw(CKlineDlg* owner) : m_owner(owner), m_pIndex(std::make_shared<CIndexDraw>(owner)) {}
+CDayLineDraw::CDayLineDraw(IChartHost* host) : m_host(host), m_pIndex(std::make_shared<CIndexDraw>(host)) {}
 
 void CDayLineDraw::Invalidate() {
-  if (m_owner) m_owner->InvalidateChart();
+  if (m_host) m_host->RepaintWanted();
 }
 
 void CDayLineDraw::Reset() {
   m_anchorTime = 0;
   m_anchorOffset = 0;
   m_noMoreHistory = false;
+  m_pagesReceived = 0;
   m_barWidth = 7.0;
   m_gap = 2.0;
   m_visibleCount = 0;
@@ -37,6 +39,7 @@ void CDayLineDraw::SetData(std::vector<KLineBar> bars, bool noMoreHistory, bool 
     CWriteLockGuard hold(m_lock);
     MergeBars(m_bars, std::move(bars), newerWins);
     m_noMoreHistory = noMoreHistory;
+    if (!newerWins) ++m_pagesReceived;
     ++m_dataVersion;
   }
   RecalcVisible();
@@ -158,7 +161,7 @@ void CDayLineDraw::OnQuotePush(const CStockPanKou* pushed) {
   if (!pushed || !(pushed->m_Code == m_code)) return;
   if (pushed->m_NewPrice < 0.0001) return;
   if (!IsTradingTime(false, m_code, pushed->m_Time)) return;
-  const int64_t aligned = AlignTimeToKLinePeriod(pushed->m_Time, m_period);
+  const int64_t aligned = AlignTimeToMarketKLinePeriod(m_code, pushed->m_Time, m_period);
   CStockPanKou quote(*pushed);
   if (m_adjust == 2) {
     CorpActionMap actions;

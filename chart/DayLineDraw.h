@@ -19,7 +19,7 @@
 #include "net/StockPanKou.h"
 
 class CDC;
-class CKlineDlg;
+class IChartHost;
 struct tagMSG;
 
 class CDayLineDraw {
@@ -30,7 +30,7 @@ class CDayLineDraw {
   static constexpr int kMarginBottom = 30;
   static constexpr int kStripHeight = 25;
 
-  explicit CDayLineDraw(CKlineDlg* owner);
+  explicit CDayLineDraw(IChartHost* host = nullptr);
 
   // A new stock, period or adjustment: bars dropped, zoom and anchor back to their start.
   void Reset();
@@ -79,6 +79,8 @@ class CDayLineDraw {
   double Min() const { return m_min; }
   const std::vector<double>& GridValues() const { return m_grid; }
   bool NoMoreHistory() const { return m_noMoreHistory; }
+  // Pages merged since the last Reset, refreshes of the latest page not counted.
+  int PagesReceived() const { return m_pagesReceived; }
   int64_t AnchorTime() const { return m_anchorTime; }
   int AnchorOffset() const { return m_anchorOffset; }
   double MainFraction() const { return m_mainFraction; }
@@ -112,7 +114,7 @@ class CDayLineDraw {
   void RightKey();
 
   CRWSpinLock m_lock;
-  CKlineDlg* m_owner;
+  IChartHost* m_host;
   std::vector<KLineBar> m_bars;
   CStockPanKou m_quote;
   int m_firstVisible = 0;
@@ -126,6 +128,7 @@ class CDayLineDraw {
   int64_t m_anchorTime = 0;
   int m_anchorOffset = 0;
   bool m_noMoreHistory = false;
+  int m_pagesReceived = 0;
   std::shared_ptr<CIndexDraw> m_pIndex;
   double m_max = 0;
   double m_min = 0;

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "chart/ChartRules.h"
-#include "chart/KlineDlg.h"
+#include "chart/ChartHost.h"
 #include "formula/FormularCompute.h"
 #include "formula/FormularContent.h"
 #include "formula/FormularLibrary.h"
@@ -39,7 +39,7 @@ bool InRect(const RECT& rc, int x, int y) { return x >= rc.left && x < rc.right 
 
 }  // namespace
 
-CIndexDraw::CIndexDraw(CKlineDlg* owner) : m_owner(owner) {
+CIndexDraw::CIndexDraw(IChartHost* host) : m_host(host) {
   FillList(m_lists[0], kMainList);
   FillList(m_lists[1], kPane1List);
   FillList(m_lists[2], kPane2List);
@@ -123,7 +123,7 @@ bool CIndexDraw::OnLButtonDown(int x, int y) {
         CopyName(e.name, "");
       }
     }
-    if (m_owner) m_owner->InvalidateChart();
+    if (m_host) m_host->RepaintWanted();
     return true;
   }
   return false;

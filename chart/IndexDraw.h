@@ -16,7 +16,7 @@
 #include "platform/mfc/AfxString.h"
 
 class CDC;
-class CKlineDlg;
+class IChartHost;
 class CFormularContent;
 
 class CIndexDraw {
@@ -26,7 +26,7 @@ class CIndexDraw {
   static constexpr int kCellWidth = 80;
   static constexpr int kMaxLines = 64;
 
-  explicit CIndexDraw(CKlineDlg* owner);
+  explicit CIndexDraw(IChartHost* host);
   ~CIndexDraw();
   CIndexDraw(const CIndexDraw&) = delete;
   CIndexDraw& operator=(const CIndexDraw&) = delete;
@@ -94,7 +94,7 @@ class CIndexDraw {
   bool LinePoint(int k, const RECT& pane, double v, POINT& pt) const;
   bool ClampedPoint(int k, const RECT& pane, double v, POINT& pt) const;
 
-  CKlineDlg* m_owner;
+  IChartHost* m_host;
   ChartLayout m_layout{};
   std::vector<PaneEntry> m_entries;
   const KLineBar* m_bars = nullptr;

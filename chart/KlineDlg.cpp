@@ -128,8 +128,7 @@ void CKlineDlg::SendRequest(bool refresh) {
   request.refresh = refresh;
   if (IsKlinePeriod()) {
     if (!m_kline) return;
-    const int held = refresh ? 0 : static_cast<int>(m_kline->Bars().size());
-    const int page = NextChartPage(held);
+    const int page = NextChartPage(refresh ? 0 : m_kline->PagesReceived());
     if (m_period <= 5) {
       theClientAsk.AskKlineMin(m_period, m_pageSize, page, m_adjust, 0, 0, false, MakeCallback(request), m_code);
     } else {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "chart/ChartHost.h"
 #include "chart/KlineReply.h"
 #include "common/RWSpinLock.h"
 #include "common/StockCode.h"
@@ -28,7 +29,7 @@ constexpr UINT kChartSelectionMenu = 160;
 constexpr UINT kCmdIntervalStats = 32771;
 constexpr UINT kCmdIntervalZoom = 32774;
 
-class CKlineDlg : public CSkinDialog {
+class CKlineDlg : public CSkinDialog, public IChartHost {
  public:
   static constexpr UINT kTemplateId = 130;
 
@@ -51,10 +52,13 @@ class CKlineDlg : public CSkinDialog {
   // The UI thread's half: applies a parsed reply unless it answers an outdated request.
   void ApplyReply(const ChartReply& reply);
 
-  // Repaints the chart (the engines call it; UI thread).
+  // Repaints the chart (UI thread).
   void InvalidateChart();
-  // The marker timer's request to repaint (any thread).
+  // Asks for a repaint of the price marker (any thread).
   void PostMarkerRepaint();
+  // What the engines tell their host.
+  void RepaintWanted() override { InvalidateChart(); }
+  void MarkerMoved() override { PostMarkerRepaint(); }
 
   const StockCode& GetStockCode() const { return m_code; }
   int GetPeriod() const { return m_period; }

@@ -1,7 +1,31 @@
 #include "chart/KlineReply.h"
 
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_KLINE_DAYLINE.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_KLINE_MIN.pb.h"
+#include "common/MarketBarTime.h"
 #include "net/AskTypes.h"
 #include "net/ReplyRecords.h"
+
+namespace {
+
+template <class Reply>
+void AlignItems(const std::string& payload, const ChartRequest& request, std::vector<KLineBar>* bars) {
+  Reply reply;
+  if (!reply.ParseFromString(payload) || reply.m_klineay_size() != static_cast<int>(bars->size())) return;
+  for (int i = 0; i < reply.m_klineay_size(); ++i) {
+    (*bars)[i].time = AlignTimeToMarketKLinePeriod(request.code, reply.m_klineay(i).m_time(), request.period);
+  }
+}
+
+// The bars of a Hong Kong or US chart, parsed by the common rule, take their times from their own
+// market's sessions (the reply items in the same order).
+void AlignToOwnSessions(int64_t askType, const std::string& payload, const ChartRequest& request,
+                        std::vector<KLineBar>* bars) {
+  if (askType == ASK_KLINE_DAYLINE) AlignItems<QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES>(payload, request, bars);
+  if (askType == ASK_KLINE_MIN) AlignItems<QZ::QZ_VXN_ASK_KLINE_MIN_RES>(payload, request, bars);
+}
+
+}  // namespace
 
 ChartReply ParseChartReply(const ChartRequest& request, const Min_Net_MsgBody& head, const std::string& payload,
                            int64_t askType) {
@@ -20,6 +44,7 @@ ChartReply ParseChartReply(const ChartRequest& request, const Min_Net_MsgBody& h
       reply.bars.clear();
       return reply;
     }
+    if (HasOwnBarSessions(request.code)) AlignToOwnSessions(askType, payload, request, &reply.bars);
     reply.noMoreHistory = static_cast<int>(reply.bars.size()) != kChartPageSize;
     reply.ok = true;
   } else if (askType == ASK_TICK) {
@@ -35,4 +60,4 @@ ChartReply ParseChartReply(const ChartRequest& request, const Min_Net_MsgBody& h
   return reply;
 }
 
-int NextChartPage(int barsHeld) { return -1 - (barsHeld < 0 ? 0 : barsHeld) / kChartPageSize; }
+int NextChartPage(int pagesReceived) { return -1 - (pagesReceived < 0 ? 0 : pagesReceived); }

@@ -39,5 +39,6 @@ constexpr int kChartPageSize = 250;
 ChartReply ParseChartReply(const ChartRequest& request, const Min_Net_MsgBody& head, const std::string& payload,
                            int64_t askType);
 
-// The page number of the next K-line request: -1 - held / 250 (the next older page).
-int NextChartPage(int barsHeld);
+// The page number of the next K-line request: -1 - the pages received (the next older page). Pages,
+// not bars held, are counted: bars of one time are merged into one, so the bars held can be fewer.
+int NextChartPage(int pagesReceived);

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "chart/ChartHost.h"
 #include "chart/TickLineDraw.h"
 #include "common/StockCode.h"
 #include "net/LifetimeToken.h"
@@ -36,7 +37,7 @@ MiniChartGrid LayoutMiniChartGrid(int count, int width, int height);
 // market is in session at utcClock (the UTC-clock frame of GetUtcClockTime).
 bool ShouldRefreshMiniChart(bool force, const StockCode& code, __time64_t utcClock);
 
-class CMarketIndexDlg : public CSkinDialog {
+class CMarketIndexDlg : public CSkinDialog, public IChartHost {
  public:
   static constexpr UINT kTemplateId = 130;
   static constexpr int kRefreshPeriodMs = 5000;
@@ -57,6 +58,10 @@ class CMarketIndexDlg : public CSkinDialog {
   // A chart's reply is ready to be taken in (network thread).
   void NotifyChartData();
   const CLifetimeToken& GetToken() const { return m_token; }
+  // What the mini charts tell their host.
+  void RepaintWanted() override { Invalidate(FALSE); }
+  void DataArrived() override { NotifyChartData(); }
+  const CLifetimeToken* LifetimeToken() const override { return &m_token; }
 
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* msg) override;

@@ -7,7 +7,7 @@
 
 #include "chart/ChartPaint.h"
 #include "chart/ChartRules.h"
-#include "chart/KlineDlg.h"
+#include "chart/ChartHost.h"
 #include "chart/TimeShareAxis.h"
 #include "common/DateTime.h"
 #include "common/Format.h"
@@ -30,10 +30,10 @@ int DayOf(int64_t t) { return t < 1000 ? 0 : TimeToDateNumber(t); }
 
 }  // namespace
 
-CTickAndFiveTickDraw::CTickAndFiveTickDraw(CKlineDlg* owner, boost::asio::io_context* io, int markerMs)
-    : m_owner(owner), m_markerMs(markerMs) {
+CTickAndFiveTickDraw::CTickAndFiveTickDraw(IChartHost* host, boost::asio::io_context* io, int markerMs)
+    : m_host(host), m_markerMs(markerMs) {
   if (io) m_markerTimer = std::make_unique<boost::asio::deadline_timer>(*io);
-  if (owner) m_markerImage = CSkinManager::GetInstance()->GetImage("res\\point.png", 140);
+  if (host) m_markerImage = CSkinManager::GetInstance()->GetImage("res\\point.png", 140);
   BuildTimeAxis();
 }
 
@@ -119,7 +119,7 @@ void CTickAndFiveTickDraw::LightMarker() {
     auto state = life.lock();
     if (!state || !state->Enter()) return;
     m_markerLit = false;
-    if (m_owner) m_owner->PostMarkerRepaint();
+    if (m_host) m_host->MarkerMoved();
     state->Leave();
   });
 }
@@ -171,7 +171,7 @@ void CTickAndFiveTickDraw::OnQuotePush(const CStockPanKou* quote) {
   }
   m_previousClose = quote->m_LastClose;
   ComputeScale(false);
-  if (m_owner) m_owner->InvalidateChart();
+  if (m_host) m_host->RepaintWanted();
 }
 
 // --- geometry ------------------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 //
 // Threads: everything runs on the UI thread (replies come over by message). The marker timer runs on
 // the request layer's pool; its handler carries this engine's lifetime token and only clears the
-// flag before asking the owner to repaint.
+// flag before asking the host to repaint.
 #include <boost/asio/deadline_timer.hpp>
 
 #include <atomic>
@@ -24,13 +24,13 @@
 #include "platform/win/WinTypes.h"
 
 class CDC;
-class CKlineDlg;
+class IChartHost;
 class CPngImage;
 
 class CTickAndFiveTickDraw {
  public:
   // io may be null (tests): the marker then stays lit until the next change.
-  CTickAndFiveTickDraw(CKlineDlg* owner, boost::asio::io_context* io, int markerMs = 1000);
+  CTickAndFiveTickDraw(IChartHost* host, boost::asio::io_context* io, int markerMs = 1000);
   ~CTickAndFiveTickDraw();
   CTickAndFiveTickDraw(const CTickAndFiveTickDraw&) = delete;
   CTickAndFiveTickDraw& operator=(const CTickAndFiveTickDraw&) = delete;
@@ -77,7 +77,7 @@ class CTickAndFiveTickDraw {
   void LightMarker();
 
   bool m_averageDot = false;
-  CKlineDlg* m_owner;
+  IChartHost* m_host;
   StockCode m_code;
   double m_previousClose = 0;
   std::map<int, std::vector<TickPoint>> m_days;

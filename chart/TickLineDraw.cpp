@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "chart/MarketIndexDlg.h"
+#include "chart/ChartHost.h"
 #include "common/AppSettings.h"
 #include "common/Format.h"
 #include "net/AskTypes.h"
@@ -85,10 +85,10 @@ bool ComputeTickLineScale(const std::vector<TickPoint>& points, double lastClose
   return true;
 }
 
-TickLineLayout MakeTickLineLayout(int left, int top, int right, int bottom) {
+TickLineLayout MakeTickLineLayout(int left, int top, int right, int bottom, int marginLeft) {
   TickLineLayout layout;
   layout.cell = {left, top, right, bottom};
-  layout.plot = {left + kMarginLeft, top + kMarginTop, right - kMarginRight, bottom - kMarginBottom};
+  layout.plot = {left + std::max(kMarginLeft, marginLeft), top + kMarginTop, right - kMarginRight, bottom - kMarginBottom};
   const RECT& plot = layout.plot;
   layout.price = {plot.left, plot.top, plot.right, plot.top + static_cast<int>((plot.bottom - plot.top) * 0.6)};
   layout.volume = {plot.left, layout.price.bottom, plot.right, plot.bottom};
@@ -129,7 +129,7 @@ bool ReadTickLineReply(const std::string& payload, TickLineData* data, std::stri
 
 // --- the chart ---------------------------------------------------------------------------------------
 
-CTickLineDraw::CTickLineDraw(CMarketIndexDlg* owner) : m_pOwner(owner) {}
+CTickLineDraw::CTickLineDraw(IChartHost* host) : m_host(host) {}
 
 void CTickLineDraw::SetStockCode(const StockCode& code) {
   m_code = code;
@@ -138,7 +138,7 @@ void CTickLineDraw::SetStockCode(const StockCode& code) {
 
 void CTickLineDraw::RequestTicks() {
   NetMsgCallback cb = NetMsgCallback::Member(&CTickLineDraw::OnTickReply, shared_from_this());
-  if (m_pOwner) cb = cb.WithToken(m_pOwner->GetToken());
+  if (m_host && m_host->LifetimeToken()) cb = cb.WithToken(*m_host->LifetimeToken());
   theClientAsk.AskTick(0, 0, false, cb, m_code);
 }
 
@@ -155,7 +155,7 @@ bool CTickLineDraw::OnTickReply(const Min_Net_MsgBody& head, const std::string& 
     }
     m_pending = std::make_unique<TickLineData>(m_replyData);
   }
-  if (m_pOwner) m_pOwner->NotifyChartData();
+  if (m_host) m_host->DataArrived();
   return true;
 }
 
@@ -170,8 +170,24 @@ bool CTickLineDraw::ApplyPending() {
   return true;
 }
 
+int CTickLineDraw::LeftMarginFor(CDC* dc) const {
+  if (!m_data.bHasScale) return kMarginLeft;
+  CFont* oldFont = dc->SelectObject(&theTheme.m_fonts[0]);
+  int widest = 0;
+  for (const auto& entry : m_data.scale.priceGrid) {
+    CString text;
+    text.Format("%.2f", entry.first);
+    widest = std::max(widest, static_cast<int>(dc->GetTextExtent(text).cx));
+  }
+  for (const int64_t volume : m_data.scale.volumeGrid) {
+    widest = std::max(widest, static_cast<int>(dc->GetTextExtent(FormatVolumeText(volume)).cx));
+  }
+  dc->SelectObject(oldFont);
+  return std::max(kMarginLeft, widest + 4);
+}
+
 void CTickLineDraw::Draw(CDC* dc, int left, int top, int right, int bottom) {
-  m_layout = MakeTickLineLayout(left, top, right, bottom);
+  m_layout = MakeTickLineLayout(left, top, right, bottom, LeftMarginFor(dc));
   dc->SetBkMode(TRANSPARENT);
   DrawHeader(dc);
   DrawAxes(dc);

@@ -24,7 +24,7 @@
 #include "platform/gdi/GdiTypes.h"
 
 class CDC;
-class CMarketIndexDlg;
+class IChartHost;
 
 // --- the time axis of an intraday chart ---------------------------------------------------------
 
@@ -51,15 +51,15 @@ constexpr int kTickVolumeGridLines = 4;
 // division by zero reaches a grid value or a coordinate.
 bool ComputeTickLineScale(const std::vector<TickPoint>& points, double lastClose, TickLineScale* out);
 
-// The cell's parts: the plot is the cell less the margins (left 60, top 30, right 50, bottom 15);
-// the price area is the upper 60% of the plot, the volume area the rest.
+// The cell's parts: the plot is the cell less the margins (left 60 or the wider marginLeft, top 30,
+// right 50, bottom 15); the price area is the upper 60% of the plot, the volume area the rest.
 struct TickLineLayout {
   RECT cell{};
   RECT plot{};
   RECT price{};
   RECT volume{};
 };
-TickLineLayout MakeTickLineLayout(int left, int top, int right, int bottom);
+TickLineLayout MakeTickLineLayout(int left, int top, int right, int bottom, int marginLeft = 0);
 
 // y of a price in the price area and of a volume in the volume area (never below the area's bottom).
 int TickPriceY(double price, const TickLineScale& scale, const RECT& area);
@@ -86,7 +86,7 @@ bool ReadTickLineReply(const std::string& payload, TickLineData* data, std::stri
 class CTickLineDraw : public std::enable_shared_from_this<CTickLineDraw> {
  public:
   // The panel whose window shows the chart; null for a chart drawn on its own (tests, benchmarks).
-  explicit CTickLineDraw(CMarketIndexDlg* owner);
+  explicit CTickLineDraw(IChartHost* host);
 
   // Stores the code and builds its time axis; the data are kept. Called before any request.
   void SetStockCode(const StockCode& code);
@@ -111,12 +111,14 @@ class CTickLineDraw : public std::enable_shared_from_this<CTickLineDraw> {
   void Draw(CDC* dc, int left, int top, int right, int bottom);
 
  private:
+  // The left margin that holds the widest price and volume label (never below 60).
+  int LeftMarginFor(CDC* dc) const;
   void DrawHeader(CDC* dc);
   void DrawAxes(CDC* dc);
   void DrawVolume(CDC* dc);
   void DrawPriceLine(CDC* dc);
 
-  CMarketIndexDlg* m_pOwner;
+  IChartHost* m_host;
   StockCode m_code;
   TimeShareAxis m_axis;
 

@@ -1,10 +1,22 @@
 #include "market/RankBoardRows.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "app/SearchRows.h"
 #include "common/Format.h"
 #include "market/StockListRows.h"
+
+namespace {
+
+// A rate as "%.2f%%"; a rate that rounds to zero prints "0.00%", never "-0.00%".
+CString RateText(double rate) {
+  CString text;
+  text.Format("%.2f%%", std::fabs(rate) < 0.005 ? 0.0 : rate);
+  return text;
+}
+
+}  // namespace
 
 RankBoardRows ComputeRankBoardRows(int tabLayoutHeight) {
   RankBoardRows rows;
@@ -49,7 +61,7 @@ std::vector<CString> MakeStockBoardRow(int index, const StockRankRow& row, const
   cells[2] = row.code.c_str();
   cells[3] = name;
   cells[4] = FormatListPrice(row.dNewPrice, row.dNewPrice).c_str();
-  cells[5].Format("%.2f%%", row.dRate);
+  cells[5] = RateText(row.dRate);
   cells[7].Format("%.2f", row.dVolume);
   return cells;
 }
@@ -65,7 +77,7 @@ std::vector<CString> MakeIndustryBoardRow(int index, const IndustryRankRow& row,
   std::vector<CString> cells(kIndustryBoardColumns);
   cells[0].Format("%d", index + 1);
   cells[1] = industryName;
-  cells[2].Format("%.2f%%", row.dValue);
+  cells[2] = RateText(row.dValue);
   cells[4] = leaderName;
   cells[5] = row.leader.c_str();
   cells[6] = CodeWithoutMarket(row.leader);

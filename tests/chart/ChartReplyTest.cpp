@@ -15,6 +15,7 @@
 #include "net/NetPack.h"
 #include "platform/win/UiThread.h"
 #include "tests/chart/ChartTestSupport.h"
+#include "tests/support/LocalTimes.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
 
@@ -59,8 +60,8 @@ TEST(ChartReplyParse, PageSizeDecidesTheHistoryMark) {
   EXPECT_EQ(+(r.bars[0].time), start);  // aligned to the day
   EXPECT_EQ(+(r.bars[0].volume), 1234u);
   EXPECT_EQ(NextChartPage(0), -1);
-  EXPECT_EQ(NextChartPage(250), -2);
-  EXPECT_EQ(NextChartPage(499), -2);
+  EXPECT_EQ(NextChartPage(1), -2);
+  EXPECT_EQ(NextChartPage(2), -3);
 }
 
 TEST(ChartReplyParse, FailuresCarryNothing) {
@@ -140,7 +141,7 @@ TEST_F(ChartWindowReplyTest, PagesMergeAndOnlyAShortPageClosesHistory) {
   dlg->ApplyReply(Reply(250, start + 250 * 86400LL, gen));
   ASSERT_EQ(dlg->KlineEngine()->Bars().size(), 250u);
   EXPECT_FALSE(dlg->KlineEngine()->NoMoreHistory());
-  EXPECT_EQ(NextChartPage(static_cast<int>(dlg->KlineEngine()->Bars().size())), -2);
+  EXPECT_EQ(dlg->KlineEngine()->PagesReceived(), 1);
 
   Min_Net_MsgBody failed;
   failed.set_m_lresult(1);
@@ -152,6 +153,52 @@ TEST_F(ChartWindowReplyTest, PagesMergeAndOnlyAShortPageClosesHistory) {
   EXPECT_EQ(dlg->KlineEngine()->Bars().size(), 499u);
   EXPECT_TRUE(dlg->KlineEngine()->NoMoreHistory());
   EXPECT_EQ(+(dlg->KlineEngine()->Bars().front().time), start + 86400);
+}
+
+// A full page of minute bars of a Hong Kong or US code, across the lunch break and the close as the
+// server stamps them: every bar stays a bar of its own, and the next request asks the next page
+// however many bars the merge kept.
+TEST_F(ChartWindowReplyTest, AFullPageOfHongKongOrUsMinuteBarsKeepsEveryBar) {
+  struct Case {
+    const char* code;
+    int period;
+    std::vector<std::pair<int, int>> sessions;  // minutes of the day, [from, to)
+  };
+  std::vector<Case> cases;
+  for (int period = 1; period <= 5; ++period) {
+    cases.push_back({"HK00700", period, {{570, 720}, {780, 960}}});
+    cases.push_back({"USAAPL", period, {{570, 960}}});
+  }
+  static const int kSpan[] = {0, 1, 5, 15, 30, 60};
+  for (const Case& c : cases) {
+    dlg->SetStockCode(StockCode(c.code));
+    dlg->SetPeriod(c.period);
+    // 250 bar starts, newest last, walking back over the sessions of earlier days.
+    std::vector<int64_t> times;
+    for (int day = 0; times.size() < 250; ++day) {
+      std::vector<int64_t> ofDay;
+      for (const auto& [from, to] : c.sessions)
+        for (int m = from; m < to; m += kSpan[c.period]) ofDay.push_back(Local(2024, 5, 20 - day, m / 60, m % 60, 0));
+      times.insert(times.begin(), ofDay.begin(), ofDay.end());
+    }
+    times.erase(times.begin(), times.end() - 250);
+    QZ::QZ_VXN_ASK_KLINE_MIN_RES res;
+    for (int64_t t : times) {
+      auto* k = res.add_m_klineay();
+      k->set_m_time(t);
+      k->set_m_open(10), k->set_m_high(11), k->set_m_low(9), k->set_m_close(10.5), k->set_m_volume(100);
+    }
+    ChartRequest req;
+    req.generation = dlg->Generation();
+    req.period = c.period;
+    req.code = StockCode(c.code);
+    Min_Net_MsgBody head;
+    dlg->ApplyReply(ParseChartReply(req, head, res.SerializeAsString(), ASK_KLINE_MIN));
+    ASSERT_EQ(dlg->KlineEngine()->Bars().size(), 250u) << c.code << " period " << c.period;
+    EXPECT_EQ(+(dlg->KlineEngine()->Bars().back().time), times.back()) << c.code;
+    EXPECT_FALSE(dlg->KlineEngine()->NoMoreHistory());
+    EXPECT_EQ(NextChartPage(dlg->KlineEngine()->PagesReceived()), -2) << c.code;
+  }
 }
 
 TEST_F(ChartWindowReplyTest, RepliesForAnOutdatedRequestAreDropped) {

@@ -30,6 +30,7 @@
 #include "net/FrameCodec.h"
 #include "net/NetFrameHeader.h"
 #include "net/NetPack.h"
+#include "net/RequestBuilders.h"
 #include "net/IoServicePool.h"
 #include "tools/marketsim/MarketServer.h"
 
@@ -51,6 +52,9 @@ struct Rig {
     server.Start();
     pool.Start();
     manager = std::make_unique<QZ_CClientNClass>(5, pool);
+    // Signed in ahead of every request, as the terminal is: the server answers no data before.
+    const AskRequest login = BuildLoginRequest("100001", "123456", "", "", 5);
+    manager->SetLoginRequest(NetMsgCallback(), login.payload, login.askType);
     manager->AddServer("127.0.0.1", server.Port(), "nst");
     while (!manager->IsLinkUp()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

@@ -14,8 +14,8 @@
 #include "platform/win/UiThread.h"
 #include "tools/marketsim/MarketServer.h"
 
-// Starts a server of that many A shares, connects the request layer and loads the code table; null
-// when the server could not start or the table did not come within 30 s.
+// Starts a server of that many A shares, connects the request layer, signs in and loads the code
+// table; null when the server could not start or the table did not come within 30 s.
 inline std::unique_ptr<marketsim::MarketServer> StartIndexServer(int stocksPerMarket) {
   marketsim::ServerOptions options;
   options.stocksPerMarket = stocksPerMarket;
@@ -23,6 +23,8 @@ inline std::unique_ptr<marketsim::MarketServer> StartIndexServer(int stocksPerMa
   if (!server->Start()) return nullptr;
   theClientAsk.Start();
   theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(server->Port()));
+  // Signed in ahead of every request: the server answers no data before.
+  theClientAsk.AskLogin(NetMsgCallback(), "100001", "123456");
   auto loaded = std::make_shared<std::atomic<bool>>(false);
   theClientAsk.AskStockName(
       [loaded](const Min_Net_MsgBody&, const std::string& payload, const int64_t&, const int64_t&) {

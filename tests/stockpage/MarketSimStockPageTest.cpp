@@ -9,6 +9,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_CJMXTJ_QJ.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_STOCK_PANKOUNEW.pb.h"
+#include "tests/support/ScopedEnv.h"
 #include "tools/marketsim/MarketData.h"
 #include "tools/marketsim/StockPageHandlers.h"
 #include "tools/marketsim/TradeTape.h"
@@ -25,6 +26,9 @@ constexpr int64_t kBeforeOpen = kDay * 86400 + 1 * 3600;
 class MarketSimStockPageTest : public ::testing::Test {
  protected:
   MarketSimStockPageTest() : m_data(20150801, 50), m_stock(*m_data.Find("SH600519")) {}
+
+  // Trade and quote times are stamps that read as Beijing time; in Shanghai they are the real times.
+  ScopedEnv m_zone{"TZ", "Asia/Shanghai"};
 
   QZ::QZ_VXN_ASK_STOCK_CJMX_RES TradePage(int page, int64_t now) {
     QZ::QZ_VXN_ASK_STOCK_CJMX_REQ req;

@@ -23,13 +23,15 @@
 
 class LocalMarket {
  public:
-  // Starts the server and the request layer and connects the one to the other; null when the server
-  // cannot listen. The server lives until Stop.
+  // Starts the server and the request layer and connects the one to the other, the connection signed
+  // in as the demo user ahead of every request (the server answers no data before); null when the
+  // server cannot listen. The server lives until Stop.
   marketsim::MarketServer* Start(const marketsim::ServerOptions& options) {
     m_server = std::make_unique<marketsim::MarketServer>(options);
     if (!m_server->Start()) return nullptr;
     theClientAsk.Start();
     theClientAsk.ConnectServer("127.0.0.1:" + std::to_string(m_server->Port()));
+    theClientAsk.AskLogin(NetMsgCallback(), "100001", "123456");
     return m_server.get();
   }
   marketsim::MarketServer* Start(int stocksPerMarket) {
@@ -38,7 +40,8 @@ class LocalMarket {
     return Start(options);
   }
 
-  // The code table into the caches, then the demo account signed in, pumping messages meanwhile;
+  // The code table into the caches, then the demo account signed in as the login window does (the
+  // session stored), pumping messages meanwhile;
   // false when a reply failed or nothing came within 30 s.
   bool SignIn() {
     theClientAsk.AskStockName(m_signIn.Callback(), false);

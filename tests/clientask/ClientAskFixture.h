@@ -89,6 +89,12 @@ class ClientAskTest : public ::testing::Test {
     ask->ConnectServer("127.0.0.1:" + std::to_string(server->Port()));
     ASSERT_TRUE(WaitUntil([&] { return ask->GetConnection()->IsLinkUp(); }));
   }
+  // Connected and signed in as the demo user ahead of every later request (the server answers no data
+  // before the sign-in).
+  void SignedIn() {
+    Connect();
+    ask->AskLogin(NetMsgCallback(), "100001", "123456");
+  }
   // The last request of an ask type that reached the server, after waiting for the n-th one.
   marketsim::ReceivedEntry LastReceived(int64_t askType, size_t n = 1) {
     EXPECT_TRUE(server->WaitReceived(AskIs(askType), n, 10000ms)) << askType;

@@ -223,7 +223,7 @@ std::vector<AskRow> AskRows() {
 }
 
 TEST_F(ClientAskTest, EachBuilderSendsItsRequestAndRoutesTheReply) {
-  Connect();
+  SignedIn();
   g_LoginSession.m_nUserID = -7;
   for (const AskRow& row : AskRows()) {
     SCOPED_TRACE(row.name);
@@ -266,7 +266,7 @@ TEST_F(ClientAskTest, LoginIsSentOnceAndReplayedAfterAReconnect) {
 }
 
 TEST_F(ClientAskTest, SubscriptionCancelsTheOldCodesFirstAndCanBeSentAgain) {
-  Connect();
+  SignedIn();
   using Sub = QZ::QZ_VXN_ASK_SUBSCRIBENEW_STOCK_REQ;
   const StockCode a("SH600519"), b("SZ000001"), c("SZ000002");
   ask->UnsubscribeStocks(nullptr);  // nothing subscribed: nothing sent

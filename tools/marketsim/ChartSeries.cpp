@@ -9,15 +9,8 @@
 namespace marketsim {
 namespace {
 
-uint32_t BarHash(uint32_t a, uint32_t b) {
-  uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
-  h ^= h >> 16;
-  h *= 0x85EBCA6Bu;
-  h ^= h >> 13;
-  return h;
-}
-
-double Unit(uint32_t h) { return (BarHash(h, 0x51ED27u) & 0xFFFFFF) / double(0x1000000); }
+uint32_t BarHash(uint32_t a, uint32_t b) { return SeedMix(a, b); }
+double Unit(uint32_t h) { return SeedUnit(h); }
 double Signed(uint32_t h) { return Unit(h) * 2.0 - 1.0; }
 double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 

@@ -20,15 +20,8 @@ const char* const kTails[] = {"科技", "电子", "银行", "药业", "股份", 
 
 constexpr int64_t kDay = kDaySeconds;
 
-uint32_t Mix(uint32_t a, uint32_t b) {
-  uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
-  h ^= h >> 16;
-  h *= 0x85EBCA6Bu;
-  h ^= h >> 13;
-  return h;
-}
-
-double Unit(uint32_t h) { return (Mix(h, 0x51ED27u) & 0xFFFFFF) / double(0x1000000); }  // [0, 1)
+uint32_t Mix(uint32_t a, uint32_t b) { return SeedMix(a, b); }
+double Unit(uint32_t h) { return SeedUnit(h); }
 double Signed(uint32_t h) { return Unit(h) * 2.0 - 1.0; }                                 // [-1, 1)
 
 double Round2(double v) { return std::round(v * 100.0) / 100.0; }
@@ -47,6 +40,16 @@ double SmoothNoise(uint32_t seed, double x) {
 constexpr int64_t kFirstListing = 7672;   // 1991-01-03
 constexpr int64_t kLastListing = 17532;   // 2018-01-01
 }  // namespace
+
+uint32_t SeedMix(uint32_t a, uint32_t b) {
+  uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  return h;
+}
+
+double SeedUnit(uint32_t h) { return (SeedMix(h, 0x51ED27u) & 0xFFFFFF) / double(0x1000000); }
 
 std::string UpperCode(const std::string& code) {
   std::string out = code;

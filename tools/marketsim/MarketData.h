@@ -99,6 +99,11 @@ class MarketData {
   std::map<std::string, std::size_t> m_index;  // upper-case code -> position
 };
 
+// The seeded hashes every synthetic value comes from: a 32-bit mix of two values, and a mix as a
+// number in [0, 1).
+uint32_t SeedMix(uint32_t a, uint32_t b);
+double SeedUnit(uint32_t h);
+
 // Upper-case ASCII copy, for codes.
 std::string UpperCode(const std::string& code);
 // The text of a code field up to its first NUL byte.

@@ -15,6 +15,7 @@
 #include "MidWare/ProtoBuf/Proto/NetProtoBuf.pb.h"
 #include "net/ClientNClass.h"
 #include "net/IoServicePool.h"
+#include "net/RequestBuilders.h"
 #include "tools/marketsim/MarketServer.h"
 
 namespace conntest {
@@ -80,6 +81,13 @@ class ConnectionTest : public ::testing::Test {
     m.AddServer("127.0.0.1", server->Port(), "nst");
     EXPECT_TRUE(WaitUntil([&] { return server->OpenSessions() == 1 && m.IsLinkUp(); }));
     return m;
+  }
+  // Connected and signed in as the demo user: the saved login goes ahead of every request, on this
+  // connection and any later one (the server answers no data before the sign-in).
+  QZ_CClientNClass& SignedIn(const NetTimings& timings = FastTimings()) {
+    const AskRequest login = BuildLoginRequest("100001", "123456", "", "", 5);
+    Manager(timings).SetLoginRequest(NetMsgCallback(), login.payload, login.askType);
+    return Connected(timings);
   }
 
   std::unique_ptr<marketsim::MarketServer> server;

@@ -65,12 +65,6 @@ class MarketSimTest : public ConnectionTest {
     auto res = AskFor<QZ::QZ_VXN_ASK_ACCMNG_LOGIN_RES>(1050001, req);
     return res.m_errcode() == 0 ? res.m_userid() : 0;
   }
-  // Connected and signed in as the demo user: the server answers data requests only then.
-  QZ_CClientNClass& SignedIn() {
-    QZ_CClientNClass& m = Connected();
-    EXPECT_GT(SignIn("100001", "123456"), 0);
-    return m;
-  }
   std::string Code32(const std::string& code) { return code + std::string(32 - code.size(), '\0'); }
 };
 

@@ -141,7 +141,7 @@ TEST_F(LargeReplyTest, CodeTableOfThirtyMillionEmptyItemsIsRefusedAndTheConnecti
 }
 
 TEST_F(LargeReplyTest, LocalServerAnswersACodeRepeatedFourHundredThousandTimesWithAnErrorInBoundedMemory) {
-  Connected(PatientTimings());
+  SignedIn(PatientTimings());
   ResetPeakRss();
   const long before = PeakRssMiB();
   // 400,000 times one code: a few megabytes as a request, a few dozen kilobytes compressed.

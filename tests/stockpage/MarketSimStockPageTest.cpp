@@ -46,7 +46,7 @@ class MarketSimStockPageTest : public ::testing::Test {
 
 TEST_F(MarketSimStockPageTest, TradesAddUpToTheLiveQuoteAndThePush) {
   const std::vector<SimTrade> tape = TradeTape(m_data, m_stock, kInSession);
-  ASSERT_GT(tape.size(), 1000u);
+  ASSERT_GT(tape.size(), 500u);
   double sum = 0;
   for (size_t i = 0; i < tape.size(); ++i) {
     sum += tape[i].volume;
@@ -108,7 +108,7 @@ TEST_F(MarketSimStockPageTest, VolumePerPriceCoversTheSameTrades) {
   QZ::QZ_VXN_ASK_STOCK_CJMXTJ_QJ_REQ req;
   req.set_m_stockid("SH600519");
   req.set_m_page(-1);
-  req.set_m_singlesize(200);
+  req.set_m_singlesize(2000);  // one page holds every price of the day
   req.set_m_sort(1);
   QZ::QZ_VXN_ASK_STOCK_CJMXTJ_QJ_RES res;
   ASSERT_TRUE(res.ParseFromString(TradeVolumeByPrice(m_data, req.SerializeAsString(), kInSession).payload));

@@ -300,7 +300,7 @@ TEST_F(MarketPagesTest, FailedRepliesLeaveTheRowsAsTheyWere) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     list->OnRankListReply(c.head, c.payload, c.askType, 0);
-    PumpMessagesUntil([] { return false; }, 200);
+    PumpMessages();  // what the reply posted
     EXPECT_EQ(list->GetRowCount(), shown);
   }
 }
@@ -343,7 +343,7 @@ TEST_F(MarketPagesTest, APageDestroyedWhileItsReplyIsOnTheWayReceivesNothing) {
     return s_server->ReceivedCount([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_STOCK_RANK; }) > 0;
   }, 5000));
   DestroyMainWindow(m_app, m_dlg);  // every host, page and list goes with it
-  PumpMessagesUntil([] { return false; }, 800);  // the delayed reply arrives and is dropped
+  ASSERT_TRUE(s_market.RoundTripBehind(400ms));  // the delayed reply arrives and is dropped
   s_server->Script().SetReplyDelay(ASK_STOCK_RANK, 0ms);
 }
 

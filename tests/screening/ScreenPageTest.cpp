@@ -70,6 +70,17 @@ class ScreenPageTest : public ::testing::Test {
     }
   }
 
+  // Adding is refused with the limit's message, and the tabs stay as they are.
+  void ExpectAddingRefused(int tabs) {
+    std::string text;
+    Driver driver;
+    driver.Then(driver.AnswerBox("confirm_btn", &text));
+    m_page->AddScreener();
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(text, "选股器数量已超出最大限制");
+    EXPECT_EQ(m_page->Tabs().GetCount(), tabs);
+  }
+
   TempAppDir m_dir;
   RecordingWindow m_main{WS_POPUP | WS_VISIBLE, nullptr, RECT{0, 0, 1200, 700}};
   CWnd m_parent;
@@ -118,13 +129,7 @@ TEST_F(ScreenPageTest, AddingAScreenerAsksForItsNameAndGivesThePagesDefaults) {
 TEST_F(ScreenPageTest, TheSixteenthScreenerIsRefused) {
   Open();
   AddRecords(15);
-  std::string text;
-  Driver driver;
-  driver.Then(driver.AnswerBox("confirm_btn", &text));
-  m_page->AddScreener();
-  EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(text, "选股器数量已超出最大限制");
-  EXPECT_EQ(m_page->Tabs().GetCount(), 15);
+  ExpectAddingRefused(15);
 }
 
 // A file with more screeners than may be added (written by hand or by another build) keeps them all:
@@ -147,13 +152,7 @@ TEST_F(ScreenPageTest, AFileBeyondTheLimitKeepsEveryScreener) {
   ASSERT_EQ(LoadScreenerFile(m_dir.file(kScreenerFileName), &loaded), ScreenerLoad::Ok);
   ASSERT_EQ(loaded.size(), 17u);
   EXPECT_STREQ(loaded[16]->m_strName.GetString(), "选股器17");
-  std::string text;
-  Driver driver;
-  driver.Then(driver.AnswerBox("confirm_btn", &text));
-  m_page->AddScreener();
-  EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(text, "选股器数量已超出最大限制");
-  EXPECT_EQ(m_page->Tabs().GetCount(), 17);
+  ExpectAddingRefused(17);
 }
 
 TEST_F(ScreenPageTest, ClosingTabsSelectsANeighbourAndEndsInTheEmptyRegion) {

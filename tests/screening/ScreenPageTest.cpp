@@ -323,19 +323,22 @@ TEST_F(ScreenTabTest, QuenmarNeverGoesWithAnotherCondition) {
   (void)pm;
 }
 
-// With Quenmar checked, a real click on every other box of the tab: only the six other condition boxes
-// ask the conflict question (answered "确认", which drops Quenmar); the market, mode and first-day boxes
-// just change their own state.
+// With Quenmar checked, a real click on every other box the tab shows: only the six other condition
+// boxes ask the conflict question (answered "确认", which drops Quenmar); the market and mode boxes just
+// change their own state.
 TEST_F(ScreenTabTest, OnlyTheConditionBoxesTakePartInTheQuenmarRule) {
   CSelectStockChildDlg* tab = OpenTab();
   ASSERT_NE(tab, nullptr);
   CPaintManagerUI& pm = tab->GetPaintManager();
   std::vector<CCheckBoxUI*> boxes;
   pm.GetRoot()->ForEach([&](CControlUI* c) {
-    if (auto* box = dynamic_cast<CCheckBoxUI*>(c); box && c->GetName() != "cond_qnmr") boxes.push_back(box);
+    auto* box = dynamic_cast<CCheckBoxUI*>(c);
+    bool shown = box != nullptr;
+    for (CControlUI* up = c; up && shown; up = up->GetParent()) shown = up->IsVisible();
+    if (shown && c->GetName() != "cond_qnmr") boxes.push_back(box);
     return true;
   });
-  ASSERT_EQ(boxes.size(), 18u) << "six conditions, five markets, six modes and the first day";
+  ASSERT_EQ(boxes.size(), 17u) << "six conditions besides Quenmar, five markets and six modes";
   for (CCheckBoxUI* box : boxes) {
     const std::string name = box->GetName().GetString();
     SCOPED_TRACE(name);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -40,6 +41,9 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "net/FrameCodec.h"
+#include "net/NetFrameHeader.h"
+#include "net/NetPack.h"
 #include "net/TradeListRules.h"
 #include "stockpage/HandicapDlg.h"
 #include "stockpage/StockChildPages.h"
@@ -103,11 +107,20 @@ class HeldTradePages {
       return m_sequences.size() >= count;
     }, 10000);
   }
-  // Sends the payload as the answer to the index-th request (waiting for it first).
+  // Sends the payload as the answer to the index-th request (waiting for it first), in a frame
+  // compressed as the server compresses it.
   bool Answer(size_t index, const std::string& payload) {
     if (!Wait(index + 1)) return false;
     std::lock_guard<std::mutex> hold(m_mutex);
-    m_server->SendEntryToAll(ASK_STOCK_CJMX, 1, m_sequences[index], payload, 0);
+    Min_Net_MsgBody header;
+    header.set_m_lasktype(ASK_STOCK_CJMX);
+    header.set_m_cmsgtype(1);
+    header.set_m_lasksequence(m_sequences[index]);
+    std::string envelope, frame;
+    BuildEnvelope(envelope, header, payload);
+    if (!EncodeFrame(envelope, 0, frame)) return false;
+    m_server->SendEntryToAll(ASK_STOCK_CJMX, 1, m_sequences[index], payload,
+                             static_cast<uint8_t>(frame[offsetof(NetFrameHeader, compressFlag)]));
     return true;
   }
 

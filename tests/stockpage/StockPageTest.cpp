@@ -479,6 +479,7 @@ TEST_F(StockPageTest, TradePagesArrivingTogetherAreShownInTurn) {
   ticks->OnQuotePush(Snapshot(kMoutai, 12, 12, 5000));
   ticks->OnQuotePush(Snapshot(kMoutai, 12, 12, 0));
   ticks->OnQuotePush(Snapshot(kMoutai, 12, 12, 5000));
+  ASSERT_TRUE(held.Wait(2));  // from here on nothing is pumped until the UI takes a page
   ASSERT_TRUE(held.Answer(0, TradePage(3, 100)));
   ASSERT_TRUE(held.Answer(1, TradePage(5, 200)));
   ASSERT_TRUE(LocalMarket::RoundTrip(false));  // both handled on the network thread, nothing taken yet

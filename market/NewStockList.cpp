@@ -2,25 +2,20 @@
 
 #include <strings.h>
 
-#include <json/reader.h>
-
 #include "market/JsonNumbers.h"
+#include "market/JsonTexts.h"
 
 namespace {
 
-std::string StringField(const Json::Value& object, const char* name) {
-  const Json::Value& value = object[name];
-  return value.isString() ? value.asString() : std::string();
-}
+std::string StringField(const Json::Value& object, const char* name) { return JsonTextToGbk(object[name]); }
 
 }  // namespace
 
 std::string NewStockQueryUrl(const std::string& baseUrl) { return baseUrl + "?type=1&pageNum=1&pageSize=100"; }
 
-bool ParseNewStockList(const std::string& gbkBody, std::vector<NewStockRow>* rows) {
+bool ParseNewStockList(const std::string& utf8Body, std::vector<NewStockRow>* rows) {
   Json::Value root;
-  Json::Reader reader;
-  if (!reader.parse(gbkBody, root)) return false;
+  if (!ParseUtf8Json(utf8Body, &root)) return false;
   if (!root.isObject()) return false;  // null has no "state" either
   const Json::Value& state = root["state"];
   if (!state.isInt() || state.asInt() != 1) return false;

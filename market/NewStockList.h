@@ -16,12 +16,12 @@ struct NewStockRow {
 // "<base>?type=1&pageNum=1&pageSize=100".
 std::string NewStockQueryUrl(const std::string& baseUrl);
 
-// Reads a body already converted to GBK. False when the list must stay as it was: the text does not
+// Reads the body as it came (UTF-8); the texts of the rows are GBK. False when the list must stay as it was: the text does not
 // parse, the root is not an object, "state" is not the integer 1, or the outer "data" is neither an
 // object nor missing/null, or the inner "data" neither an array nor missing/null. A missing or null
 // inner array gives true and no rows. Elements that are not objects give empty rows; fields of
 // another type leave their cells empty.
-bool ParseNewStockList(const std::string& gbkBody, std::vector<NewStockRow>* rows);
+bool ParseNewStockList(const std::string& utf8Body, std::vector<NewStockRow>* rows);
 
 // Whether a link from the answer may be opened: an absolute http or https address.
 bool IsOpenableWebUrl(const std::string& url);

@@ -49,6 +49,7 @@ void CStockListPage::OnRefreshTimer(const boost::system::error_code& error) {
   if (error) return;  // cancelled: a new wait replaced this one, or the page is going
   HWND hwnd = m_hWnd;
   if (::IsWindow(hwnd) && ::IsWindowVisible(hwnd)) {
+    const uint64_t generation = CodesGeneration();
     std::vector<StockCode> codes;
     CollectCodes(codes);
     if (codes.empty()) {
@@ -58,8 +59,7 @@ void CStockListPage::OnRefreshTimer(const boost::system::error_code& error) {
       }
       ::PostMessageA(hwnd, WM_NET_RESPONSE, ASK_STOCK_DETAIL, 0);
     } else {
-      theClientAsk.AskStockDetail(codes, false,
-                                  NetMsgCallback::Member(&CStockListPage::OnStockDetailReply, this, &m_life));
+      theClientAsk.AskStockDetail(codes, false, SnapshotCallback(generation));
     }
   }
   m_timer->Start(m_nRefreshMs.load());
@@ -67,8 +67,16 @@ void CStockListPage::OnRefreshTimer(const boost::system::error_code& error) {
 
 StockFacts CStockListPage::FactsOf(const StockCode& code) { return m_facts(code); }
 
+NetMsgCallback CStockListPage::SnapshotCallback(uint64_t generation) {
+  return NetMsgCallback([this, generation](const Min_Net_MsgBody& head, const std::string& payload,
+                                           const int64_t& askType, const int64_t& reserved) {
+           return OnStockDetailReply(head, payload, askType, reserved, generation);
+         })
+      .WithToken(m_life);
+}
+
 bool CStockListPage::OnStockDetailReply(const Min_Net_MsgBody& head, const std::string& payload,
-                                        const int64_t& askType, const int64_t& reserved) {
+                                        const int64_t& askType, const int64_t& reserved, uint64_t generation) {
   if (askType != ASK_STOCK_DETAIL) return true;
   if (!ReplyEnvelopeOk(head, payload, askType, m_szClassName, __LINE__)) return true;
   std::vector<QuoteDetailRow> items;
@@ -84,6 +92,7 @@ bool CStockListPage::OnStockDetailReply(const Min_Net_MsgBody& head, const std::
   for (const QuoteDetailRow& item : items) facts.push_back(FactsOf(item.code));
   {
     CWriteLockGuard hold(m_lock);
+    if (generation != CodesGeneration()) return true;  // asked for codes the page no longer has
     m_previous.Swap(m_current);
     m_current.Clear();
     for (size_t i = 0; i < items.size(); ++i) FillQuoteRow(m_current.Append(), items[i], facts[i], static_cast<int>(i + 1));

@@ -40,9 +40,10 @@ class CStockListPage : public CQuoteListDlg {
   void StartRefresh();
   // The refresh period; tests shorten it.
   void SetRefreshPeriod(int ms) { m_nRefreshMs = ms; }
-  // The reply handler of the quote request (network thread); always true.
+  // The reply handler of a quote request asked for the page's codes as they were at `generation`
+  // (network thread); a reply asked before the codes changed is dropped. Always true.
   bool OnStockDetailReply(const Min_Net_MsgBody& head, const std::string& payload, const int64_t& askType,
-                          const int64_t& reserved);
+                          const int64_t& reserved, uint64_t generation);
   // The UI thread's side of WM_NET_RESPONSE; returns 1.
   int FillStockListRows(int nAskType);
   // The rows shown now (tests and captures).
@@ -55,6 +56,13 @@ class CStockListPage : public CQuoteListDlg {
   virtual bool RegistersActivePage() const { return true; }
   // The facts of a code for its row; theClientAsk's caches by default.
   virtual StockFacts FactsOf(const StockCode& code);
+  // A page calls this whenever its codes change (a stock added or taken out), holding m_lock where the
+  // change is made under it: a snapshot asked for the codes before is then dropped when it comes,
+  // instead of bringing a removed stock's row back until the next refresh.
+  void CodesChanged() { ++m_nCodesGeneration; }
+  // Read before the codes are collected; the callback of the request for them carries it.
+  uint64_t CodesGeneration() const { return m_nCodesGeneration.load(); }
+  NetMsgCallback SnapshotCallback(uint64_t generation);
   void OnDestroy() override;
 
  private:
@@ -63,4 +71,5 @@ class CStockListPage : public CQuoteListDlg {
   std::unique_ptr<CPoolTimer> m_timer;
   std::atomic<int> m_nRefreshMs{kRefreshMs};
   StockFactsLookup m_facts;
+  std::atomic<uint64_t> m_nCodesGeneration{0};
 };

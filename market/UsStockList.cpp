@@ -242,11 +242,8 @@ void CUsStockList::LoadNewStockList() {
     WriteLog(LOG_ERROR, "获取新股数据失败,返回空！--state:%d--error:%d--%s--%d!\n", status, error, kClassName, __LINE__);
     return;
   }
-  std::vector<char> text(body.begin(), body.end());
-  text.push_back('\0');
-  Utf8ToGbkInPlace(text.data(), static_cast<int>(text.size()));
   std::vector<NewStockRow> rows;
-  if (!ParseNewStockList(std::string(text.data()), &rows)) {
+  if (!ParseNewStockList(body, &rows)) {
     WriteLog(LOG_ERROR, "新股数据无法读取--%s--%d!\n", kClassName, __LINE__);
     return;
   }

@@ -185,6 +185,20 @@ void CClientAsk::RemoveListener(HWND hwnd) {
   if (m_recentlyViewedWnd == hwnd) m_recentlyViewedWnd = nullptr;
 }
 
+bool CClientAsk::IsListener(HWND hwnd) {
+  auto holds = [hwnd](const std::vector<HWND>& list) { return std::find(list.begin(), list.end(), hwnd) != list.end(); };
+  {
+    CReadLockGuard hold(m_quoteLock);
+    if (holds(m_quoteWnds)) return true;
+  }
+  {
+    CReadLockGuard hold(m_cache.Lock());
+    if (holds(m_selfListWnds)) return true;
+  }
+  std::lock_guard<std::mutex> hold(m_uiListMutex);
+  return holds(m_tabSwitchWnds) || holds(m_fastTradeWnds) || holds(m_accountWnds) || m_recentlyViewedWnd == hwnd;
+}
+
 void CClientAsk::SetRecentlyViewedWnd(HWND hwnd) {
   std::lock_guard<std::mutex> hold(m_uiListMutex);
   m_recentlyViewedWnd = hwnd;

@@ -218,6 +218,8 @@ class CClientAsk {
   // Takes the window out of every listener list and clears the recently-viewed slot when it holds it:
   // a page that closes before the program ends calls it before its window goes.
   void RemoveListener(HWND hwnd);
+  // Whether the window is in any listener list or the recently-viewed slot.
+  bool IsListener(HWND hwnd);
   // The recently-viewed list; the stock page sends it WM_RECENT_STOCK. Null until set.
   void SetRecentlyViewedWnd(HWND hwnd);
   HWND GetRecentlyViewedWnd();

@@ -34,6 +34,13 @@ void ShowCondBoxes(CPaintManagerUI& pm, const char* prefix, int mask) {
   for (const auto& e : CondMaskTable()) Check(pm, CondBoxName(prefix, e), (mask & e.bit) != 0);
 }
 
+bool IsCondBoxName(const char* prefix, const char* name) {
+  for (const auto& e : CondMaskTable()) {
+    if (CondBoxName(prefix, e) == name) return true;
+  }
+  return false;
+}
+
 CCheckBoxUI* FindCondBox(CPaintManagerUI& pm, const char* prefix, int bit) {
   for (const auto& e : CondMaskTable()) {
     if (e.bit == bit) return Box(pm, CondBoxName(prefix, e));

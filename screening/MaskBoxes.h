@@ -13,6 +13,10 @@ void ShowModeBoxes(CPaintManagerUI& pm, int mask);
 int ReadMarketBoxes(CPaintManagerUI& pm);
 void ShowMarketBoxes(CPaintManagerUI& pm, int mask);
 
+// Whether a control of that name is one of the condition boxes (prefix + a condition's suffix); the
+// market, mode and first-day boxes share the screener's prefix but are none.
+bool IsCondBoxName(const char* prefix, const char* name);
+
 // The box of a condition bit, null when the page has none.
 class CCheckBoxUI;
 CCheckBoxUI* FindCondBox(CPaintManagerUI& pm, const char* prefix, int bit);

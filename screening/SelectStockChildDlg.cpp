@@ -151,6 +151,7 @@ void CSelectStockChildDlg::CollectCodes(std::vector<StockCode>& codes) {
 
 // Asked once: the screener's list changes only when a run finishes or a row is deleted.
 void CSelectStockChildDlg::AskQuotes() {
+  const uint64_t generation = CodesGeneration();
   const std::vector<StockCode> codes = RecordCodes();
   if (codes.empty()) {
     {
@@ -160,9 +161,7 @@ void CSelectStockChildDlg::AskQuotes() {
     ::PostMessageA(m_hWnd, WM_NET_RESPONSE, ASK_STOCK_DETAIL, 0);
     return;
   }
-  theClientAsk.AskStockDetail(codes, false,
-                              NetMsgCallback::Member(&CStockListPage::OnStockDetailReply,
-                                                     static_cast<CStockListPage*>(this), &m_life));
+  theClientAsk.AskStockDetail(codes, false, SnapshotCallback(generation));
 }
 
 std::set<StockCode> CSelectStockChildDlg::BuildStockSet() const {
@@ -248,6 +247,8 @@ LRESULT CSelectStockChildDlg::OnMenuClick(UINT, WPARAM wParam, LPARAM, BOOL& bHa
     for (int i = 0; i < m_pContent->m_arrCodes.GetSize(); ++i) {
       if (m_pContent->m_arrCodes[i] != code) continue;
       m_pContent->m_arrCodes.RemoveAt(i);
+      CWriteLockGuard hold(m_lock);
+      CodesChanged();
       break;
     }
     if (HWND parent = ::GetParent(m_hWnd)) ::SendMessageA(parent, WM_SAVE_DATA, 0, 0);
@@ -265,7 +266,7 @@ void CSelectStockChildDlg::Notify(TNotifyUI& msg) {
     ChoosePeriods();
     return;
   }
-  if (msg.sType == "checkclick" && name.Left(5) == "cond_") {
+  if (msg.sType == "checkclick" && IsCondBoxName("cond_", name)) {
     OnConditionClicked(msg.pSender);
     return;
   }

@@ -116,9 +116,10 @@ void CSelectStockMngDlg::SaveScreeners() {
 void CSelectStockMngDlg::LoadScreeners() {
   std::vector<std::unique_ptr<CStockFilterContent>> records;
   LoadScreenerFile(ScreenerFilePath(), &records);
+  // Every screener of the file gets its tab, also beyond the limit (which applies to adding): a
+  // record left out here would be dropped by the next save.
   bool first = true;
   for (auto& record : records) {
-    if (m_tabs.GetCount() >= kMaxScreeners) break;
     AdoptScreener(record.release(), first);
     first = false;
   }

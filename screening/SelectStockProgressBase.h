@@ -74,6 +74,9 @@ class CSelectStockProgressBase : public WindowImplBase {
   void PostFailure(const std::string& gbkText, const std::vector<StockCode>& matches);
   // The stop has been seen by a reply handler: the window may go.
   void AcknowledgeStop();
+  // The run cannot go on and ends without a result: no request is outstanding, the window stays on
+  // its running page, and a close ends it at once.
+  void Halt() { m_bStopped = true; }
   void PostRunMessage(WPARAM wParam, LPARAM lParam);
   // True once the user asked to stop.
   bool StopRequested() const { return m_bStop.load(); }

@@ -81,10 +81,11 @@ bool CSelectStockProgressNewDlg::OnSelectReply(const Min_Net_MsgBody& head, cons
       return true;
     }
     if (result == ReplyResult::Malformed) {
-      // Nothing more can be asked on the strength of this reply: the run ends with what it has.
+      // Nothing more can be asked on the strength of this reply, and the matches so far are no
+      // result: the window stays on its running page and stores nothing until the user closes it.
       LogReplyFailure("screening reply of another kind or unreadable", askType, "CSelectStockProgressNewDlg",
                       __LINE__);
-      PostFinish(m_vecResults);
+      Halt();
       return true;
     }
     const int left = static_cast<int>(m_listBatches.size());

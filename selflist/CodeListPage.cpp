@@ -63,6 +63,7 @@ void CSelfCodeListPage::RemoveStock(const CString& code) {
   {
     CWriteLockGuard hold(m_lock);
     if (CCodeArray* codes = CodeList()) removed = RemoveFirstCode(*codes, code);
+    if (removed) CodesChanged();
     // The rows kept for the next fill lose it too, so that nothing shows it again before the next reply.
     auto& rows = m_current.MutableRows();
     for (auto it = rows.begin(); it != rows.end(); ++it) {

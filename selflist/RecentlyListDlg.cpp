@@ -52,6 +52,7 @@ LRESULT CRecentlyListDlg::AddRecent(const StockCode& code) {
     CWriteLockGuard hold(m_lock);
     if (!m_content) return 1;
     m_content->AddRecent(CString(std::string(code.view()).c_str()));
+    CodesChanged();  // the oldest stock may have left the list
   }
   SaveCodes();
   return 1;

@@ -24,10 +24,15 @@ bool CSelfStockDlg::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESU
       PostToMainWindow(WM_NAV_BACK, MAIN_TAB_SELF, 0);
       if (pResult) *pResult = 0;
       return true;
-    case WM_SELF_STOCKS_LOADED:
+    case WM_SELF_STOCKS_LOADED: {
+      {
+        CWriteLockGuard hold(m_lock);
+        CodesChanged();  // a snapshot asked for the list before is dropped
+      }
       ::PostMessageA(m_hWnd, WM_PAGE_REFRESH, wParam, lParam);
       if (pResult) *pResult = 0;
       return true;
+    }
     default:
       return CStockListPage::HandleMessage(uMsg, wParam, lParam, pResult);
   }

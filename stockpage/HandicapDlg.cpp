@@ -37,7 +37,6 @@ CControlUI* OwnerList(CControlUI* row) {
 }  // namespace
 
 CHandicapDlg::CHandicapDlg(CWnd* pParent, int statPeriodMs) : CUIDialog(kTemplateId, pParent), m_statPeriodMs(statPeriodMs) {
-  m_trades.m_nColumns = TRADE_COL_COUNT;
   m_levels.m_nColumns = PRICEVOL_COL_COUNT;
 }
 
@@ -108,6 +107,7 @@ void CHandicapDlg::SetStockCode(const StockCode& code) {
   CWriteLockGuard guard(m_lock);
   m_ticks.SetStockCode(code);
   ++m_generation;
+  m_tradePages.clear();  // pages of the stock before; their messages find nothing or a newer page
 }
 
 StockCode CHandicapDlg::CurrentCode() {
@@ -154,7 +154,9 @@ bool CHandicapDlg::OnListReply(const Min_Net_MsgBody& head, const std::string& p
     const ReplyResult result = ParseTradeDetailReply(payload, &rows, &error);
     if (result == ReplyResult::Failed) LogReplyFailure(error, askType, kClassName, __LINE__);
     if (result != ReplyResult::Ok) return true;
-    FillTradeTable(rows, &m_trades);
+    auto page = std::make_unique<CLRRecord>();
+    FillTradeTable(rows, page.get());
+    m_tradePages.push_back(std::move(page));
   } else {
     std::vector<PriceVolumeRow> rows;
     const ReplyResult result = ParsePriceVolumeReply(payload, &rows, &error);
@@ -172,7 +174,7 @@ bool CHandicapDlg::OnListReply(const Min_Net_MsgBody& head, const std::string& p
 
 // UI thread.
 LRESULT CHandicapDlg::OnListData(WPARAM askType) {
-  CReadLockGuard guard(m_lock);
+  CWriteLockGuard guard(m_lock);
   if (askType == ASK_STOCK_CJMXTJ_QJ && m_pCountList) {
     m_pCountList->RemoveAll();
     for (int i = 0; i < m_levels.m_arrRows.GetSize(); ++i) {
@@ -181,17 +183,19 @@ LRESULT CHandicapDlg::OnListData(WPARAM askType) {
       if (!IsPriceVolumeRowShown(row.m_pCells[PRICEVOL_COL_VOLUME], row.m_pCells[PRICEVOL_COL_SHARE])) continue;
       m_pCountList->Add(NewRow(row.m_pCells, PRICEVOL_COL_COUNT, 0, -1));
     }
-  } else if (askType == ASK_STOCK_CJMX && m_pDealList) {
+  } else if (askType == ASK_STOCK_CJMX && m_pDealList && !m_tradePages.empty()) {
+    const std::unique_ptr<CLRRecord> page = std::move(m_tradePages.front());
+    m_tradePages.pop_front();
     if (m_pager.m_bReset) {
       m_pager.Reset(true);
       m_pDealList->RemoveAll();
     }
-    for (int i = 0; i < m_trades.m_arrRows.GetSize(); ++i) {
-      const CLRColumn& row = m_trades.m_arrRows[i];
+    for (int i = 0; i < page->m_arrRows.GetSize(); ++i) {
+      const CLRColumn& row = page->m_arrRows[i];
       if (row.GetCellCount() < TRADE_COL_COUNT) continue;
       m_pDealList->Add(NewRow(row.m_pCells, TRADE_COL_COUNT, 0, -1));
     }
-    m_pager.m_nRowCount += m_trades.m_arrRows.GetSize();
+    m_pager.m_nRowCount += page->m_arrRows.GetSize();
   }
   return 1;
 }

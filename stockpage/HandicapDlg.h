@@ -7,6 +7,7 @@
 // Threads: replies arrive on the network thread and are formatted into the two tables under the
 // page's lock, then WM_NET_RESPONSE takes them into the lists on the UI thread; the statistics timer
 // runs on a pool thread and only sends. Every callback and the timer carry the page's lifetime.
+#include <deque>
 #include <memory>
 
 #include "app/PoolTimer.h"
@@ -62,7 +63,9 @@ class CHandicapDlg : public CUIDialog, public IListTextColorCallbackUI {
   CTradeTicks m_ticks;      // code and last snapshot, under m_lock
   unsigned m_generation = 0;  // grows with every code change, under m_lock
   CListPager m_pager;       // UI thread
-  CLRRecord m_trades;       // under m_lock
+  // Trade pages formatted on the network thread, oldest first, each taken by the WM_NET_RESPONSE
+  // posted with it: two pages that arrive before the UI takes the first are both shown, in order.
+  std::deque<std::unique_ptr<CLRRecord>> m_tradePages;  // under m_lock
   CLRRecord m_levels;       // under m_lock
   CListExUI* m_pDealList = nullptr;
   CListExUI* m_pCountList = nullptr;

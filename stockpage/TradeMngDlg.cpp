@@ -47,17 +47,17 @@ int FindOption(const char* const* names, int count, const char* name) {
 }
 
 // Makes a child dialog of one of the classes the page hosts, its window a child of the page.
-template <class Dialog>
-CWnd* MakeDialog(CWnd* parent) {
-  auto dialog = std::make_unique<Dialog>(parent);
+template <class Dialog, class... Args>
+CWnd* MakeDialog(CWnd* parent, Args... args) {
+  auto dialog = std::make_unique<Dialog>(parent, args...);
   if (!dialog->Create(Dialog::kTemplateId, parent)) return nullptr;
   return dialog.release();
 }
 
 }  // namespace
 
-CTradeMngDlg::CTradeMngDlg(CWnd* pParent, int detailPeriodMs)
-    : CUIDialog(kTemplateId, pParent), m_detailPeriodMs(detailPeriodMs) {}
+CTradeMngDlg::CTradeMngDlg(CWnd* pParent, int detailPeriodMs, int tickStatPeriodMs)
+    : CUIDialog(kTemplateId, pParent), m_detailPeriodMs(detailPeriodMs), m_tickStatPeriodMs(tickStatPeriodMs) {}
 
 CTradeMngDlg::~CTradeMngDlg() {
   if (m_timer) m_timer->Stop();
@@ -77,7 +77,7 @@ CWnd* CTradeMngDlg::MakeChild(int child) {
     case CHILD_ORDER_BOOK: return MakeDialog<CTradeFilesDlg>(this);
     case CHILD_CHART: return CreateChartPage(this);
     case CHILD_DETAIL: return MakeDialog<CStockDetailDlg>(this);
-    case CHILD_TICKS: return MakeDialog<CHandicapDlg>(this);
+    case CHILD_TICKS: return MakeDialog<CHandicapDlg>(this, m_tickStatPeriodMs);
     case CHILD_MONEY_FLOW: return MakeDialog<CMoneyFlowDlg>(this);
     case CHILD_SHORT: return MakeDialog<CEmptyAnalyzeDlg>(this);
     case CHILD_COMPANY: return MakeDialog<CCompanyInfoDlg>(this);

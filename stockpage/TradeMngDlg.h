@@ -16,6 +16,7 @@
 #include "net/LifetimeToken.h"
 #include "net/NetMsgCallback.h"
 #include "net/StockPanKou.h"
+#include "stockpage/HandicapDlg.h"
 #include "stockpage/StockDetailTexts.h"
 #include "stockpage/StockPageModel.h"
 #include "ui/UIDialog.h"
@@ -26,7 +27,6 @@ class CTabLayoutUI;
 class CWndUI;
 class CTradeFilesDlg;
 class CStockDetailDlg;
-class CHandicapDlg;
 class CMoneyFlowDlg;
 class CEmptyAnalyzeDlg;
 
@@ -35,7 +35,9 @@ class CTradeMngDlg : public CUIDialog {
   static constexpr UINT kTemplateId = 130;
   static constexpr int kDetailPeriodMs = 10000;
 
-  explicit CTradeMngDlg(CWnd* pParent = nullptr, int detailPeriodMs = kDetailPeriodMs);
+  // The periods of the quote detail's refresh and of the trade-tick page's statistics; tests shorten them.
+  explicit CTradeMngDlg(CWnd* pParent = nullptr, int detailPeriodMs = kDetailPeriodMs,
+                        int tickStatPeriodMs = CHandicapDlg::kStatPeriodMs);
   ~CTradeMngDlg() override;
 
   CDuiString GetSkinFile() override { return "TradeMng/TradeMngDlg.xml"; }
@@ -105,6 +107,7 @@ class CTradeMngDlg : public CUIDialog {
   CTabLayoutUI* m_pSubTabs = nullptr;
 
   int m_detailPeriodMs;
+  int m_tickStatPeriodMs;
   std::unique_ptr<CPoolTimer> m_timer;
   CLifetimeToken m_token;
 };

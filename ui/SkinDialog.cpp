@@ -1,5 +1,6 @@
 #include "ui/SkinDialog.h"
 
+#include "net/ClientAsk.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/PaintDC.h"
 #include "ui/SkinManager.h"
@@ -66,4 +67,9 @@ void CSkinDialog::OnPaint() {
 BOOL CSkinDialog::PreTranslateMessage(MSG* msg) {
   if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return TRUE;
   return CDialog::PreTranslateMessage(msg);
+}
+
+void CSkinDialog::OnDestroy() {
+  theClientAsk.RemoveListener(m_hWnd);
+  CDialog::OnDestroy();
 }

@@ -20,6 +20,8 @@ class CSkinDialog : public CDialog, public ISkinControl {
  protected:
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* dc) override { return TRUE; }  // the paint covers every pixel
+  // Takes the window out of every list of the request layer, as every skin page does.
+  void OnDestroy() override;
 
   ISkinControl m_skin;
   HDC m_hMemDC = nullptr;

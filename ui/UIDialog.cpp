@@ -7,6 +7,7 @@
 
 #include "common/AppSettings.h"
 #include "common/Log.h"
+#include "net/ClientAsk.h"
 #include "platform/dui/UIDlgBuilder.h"
 #include "platform/dui/UIMenu.h"
 #include "platform/gdi/Gdi.h"
@@ -185,4 +186,9 @@ BOOL CUIDialog::PreTranslateMessage(MSG* pMsg) {
   LRESULT result = 0;
   if (m_PaintManager.PreMessageHandler(pMsg->message, pMsg->wParam, pMsg->lParam, result)) return TRUE;
   return CDialogEx::PreTranslateMessage(pMsg);
+}
+
+void CUIDialog::OnDestroy() {
+  theClientAsk.RemoveListener(m_hWnd);
+  CDialogEx::OnDestroy();
 }

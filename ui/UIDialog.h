@@ -56,6 +56,9 @@ class CUIDialog : public CDialogEx, public INotifyUI, public IDialogBuilderCallb
   void OnSize(UINT nType, int cx, int cy) override;
   LRESULT OnNcHitTest(CPoint point) override;
   BOOL OnEraseBkgnd(CDC* pDC) override;
+  // Takes the window out of every list of the request layer (quotes, self list, tab switch, fast
+  // trade, account, recently viewed): nothing is posted to it, or to a later window of its handle.
+  void OnDestroy() override;
 
   CPaintManagerUI m_PaintManager;
   int m_nLastSizeType = SIZE_RESTORED;

@@ -220,6 +220,10 @@ void CWatchMngDlg::StopWatch(const CString& code) {
 
 void CWatchMngDlg::DeleteWatch(const CString& code) {
   const StockCode stock(code.GetString());
+  {
+    CWriteLockGuard hold(m_lock);
+    CodesChanged();  // a snapshot asked before brings no row of it back
+  }
   RemoveListRow(code);
   bool empty = false;
   {
@@ -298,8 +302,11 @@ void CWatchMngDlg::SaveWatches() {
 
 // --- periods, conditions, wizard, menu -----------------------------------------------------------------
 
+// The screener tab's period dialog; the chosen periods reach a watch when it is next started.
 void CWatchMngDlg::ChoosePeriods() {
-  // The period dialog is shared with the screener tab.
+  const int mask = m_pPeriodBtn ? std::atoi(m_pPeriodBtn->GetUserData()) : 0;
+  int chosen = 0;
+  if (CSelectStockDateDlg::Choose(m_hWnd, mask, &chosen)) SetPeriodText(chosen);
 }
 
 // Quenmar never goes with the other six: checking one of them while the other side is checked asks
@@ -406,7 +413,7 @@ void CWatchMngDlg::Notify(TNotifyUI& msg) {
     if (CWatchingContent* record = FindContent(RowCode(msg.pSender))) ShowContent(record);
   } else if (type == "menu" && msg.pSender == GetStockList()) {
     ShowListMenu();
-  } else if (type == "checkclick" && name.Left(6) == kBoxPrefix) {
+  } else if (type == "checkclick" && IsCondBoxName(kBoxPrefix, name)) {
     auto* box = dynamic_cast<CCheckBoxUI*>(msg.pSender);
     if (box) OnConditionClick(box, box->GetCheck());
   }

@@ -3,6 +3,7 @@
 // of each go to the artifacts folder; a few pixels of the candles are checked.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "common/AppSettings.h"
 #include "common/Log.h"
 #include "formula/FormularLibrary.h"
+#include "net/AskTypes.h"
 #include "net/ClientAsk.h"
 #include "platform/dui/UIButton.h"
 #include "platform/dui/UICombo.h"
@@ -198,6 +200,33 @@ TEST_F(ChartEndToEndTest, OpensAStockSwitchesPeriodsPagesBackAndShowsTheInterval
   EXPECT_TRUE(CaptureWindowToPng(popup->GetSafeHwnd(), Artifact("chart_interval.png").c_str()));
   ::SendMessageA(chart->GetSafeHwnd(), WM_TAB_SWITCHED, 0, 0);
   EXPECT_FALSE(popup->IsWindowVisible());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The chart window goes while its requests' replies are still on their way: the replies reach
+// nothing of it (the sanitized build reports any use of the freed window).
+TEST_F(ChartEndToEndTest, AChartDestroyedWithRepliesOnTheirWayReceivesNothing) {
+  const std::string code = s_server->Data().Stocks().front().code;
+  StockCode stock(code.c_str());
+  for (int64_t askType : {ASK_KLINE_DAYLINE, ASK_KLINE_MIN, ASK_TICK}) s_server->Script().SetReplyDelay(askType, 400ms);
+  s_server->ClearReceived();
+  page->SetStockCode(stock);
+  ::PostMessageA(page->GetSafeHwnd(), WM_PAGE_REFRESH, reinterpret_cast<WPARAM>(&stock), 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] {
+    return s_server->ReceivedCount([](const marketsim::ReceivedEntry& e) {
+      return e.askType == ASK_KLINE_DAYLINE || e.askType == ASK_KLINE_MIN || e.askType == ASK_TICK;
+    }) > 0;
+  }, 10000));
+  page->DestroyWindow();
+  page.reset();
+  const bool arrived = s_market.RoundTripBehind(400ms);
+  for (int64_t askType : {ASK_KLINE_DAYLINE, ASK_KLINE_MIN, ASK_TICK}) s_server->Script().SetReplyDelay(askType, 0ms);
+  EXPECT_TRUE(arrived);
 }
 
 }  // namespace

@@ -547,7 +547,9 @@ TEST(IntervalStatsTest, TwoBarsAndAFlatChange) {
   EXPECT_EQ(IntervalCellText(s, 5, 0).text, CString("振幅：+15.00%"));
   EXPECT_TRUE(IntervalCellText(s, 5, 1).text.IsEmpty());
   const IntervalStats zero = ComputeIntervalStats(0, bars);
-  EXPECT_FALSE(std::isfinite(zero.changeRate) && zero.changeRate != 0);
+  // A previous close of 0: a rise of 10 over nothing is an infinite rate, never a number that looks real.
+  EXPECT_TRUE(std::isinf(zero.changeRate) && zero.changeRate > 0) << zero.changeRate;
+  EXPECT_TRUE(std::isinf(zero.amplitude) && zero.amplitude > 0) << zero.amplitude;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <functional>
 #include <thread>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_INDUSTRYRANK.pb.h"
@@ -22,6 +23,8 @@
 #include "market/ChildRankDlg.h"
 #include "market/IndexPageDlg.h"
 #include "market/IndustryDlg.h"
+#include "app/MainTabs.h"
+#include "market/MarketPageTable.h"
 #include "market/UsStockList.h"
 #include "net/AskTypes.h"
 #include "net/ClientAsk.h"
@@ -35,6 +38,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/PageFixture.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
 #include "tests/indexpages/IndexServer.h"
@@ -159,6 +163,12 @@ TEST_F(IndexPagesTest, TheHongKongPageListsOnlyIndicesAndGivesWayToTheQuickTrade
   page->SendMessage(WM_FAST_TRADE_TOGGLE, 0, 0);
   EXPECT_TRUE(page->GetIndexRegion()->IsVisible());
   g_pFastTradeHost = saved;
+
+  // Destroyed, the page leaves the request layer's lists: no toggle is posted to its handle.
+  const HWND hwnd = page->GetSafeHwnd();
+  EXPECT_TRUE(theClientAsk.IsListener(hwnd));
+  page->DestroyWindow();
+  EXPECT_FALSE(theClientAsk.IsListener(hwnd));
 }
 
 TEST_F(IndexPagesTest, TheUsPageFillsSixBoardsWithTheRowsThatFit) {
@@ -263,6 +273,37 @@ TEST_F(IndexPagesTest, TheChinaIndustryPageKeepsThePickedIndustryAcrossRebuilds)
   CaptureTo(page->GetSafeHwnd(), "industry_page_cn.png", &image);
 }
 
+// Esc on an industry page (WM_NAV_BACK) asks the main window for the page's own tab and page, the
+// pair under which the market's host lists it.
+TEST_F(IndexPagesTest, EachIndustryPageSendsItsOwnBackPair) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<CIndustryPageDlg>()> make;
+    int tab, page;
+    const char* className;
+  } cases[] = {
+      {"China", [&] { return std::unique_ptr<CIndustryPageDlg>(MakePage<CCNIndustryPlateDlg>(800, 600)); },
+       MAIN_TAB_CN, 1, "CCNIndustryPlateDlg"},
+      {"Hong Kong", [&] { return std::unique_ptr<CIndustryPageDlg>(MakePage<CHKHsIndustyDlg>(800, 600)); },
+       MAIN_TAB_HK, 6, "CHKHsIndustyDlg"},
+      {"US", [&] { return std::unique_ptr<CIndustryPageDlg>(MakePage<CUsHotPlateDlg>(800, 600)); }, MAIN_TAB_US, 4,
+       "CUsHotPlateDlg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<CIndustryPageDlg> page = c.make();
+    const size_t before = m_parent.Count(WM_NAV_BACK);
+    page->SendMessage(WM_NAV_BACK, 0, 0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return m_parent.Count(WM_NAV_BACK) == before + 1; }, 5000));
+    const RecordedMessage back = m_parent.Messages(WM_NAV_BACK).back();
+    EXPECT_EQ(back.wParam, static_cast<WPARAM>(c.tab));
+    EXPECT_EQ(back.lParam, static_cast<LPARAM>(c.page));
+    const MarketPageSpec* listed = FindMarketPage(c.tab, c.page);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_STREQ(listed->className, c.className);
+  }
+}
+
 TEST_F(IndexPagesTest, TheHongKongStripShowsArrowsWhenWiderThanThePageAndScrolls) {
   auto page = MakePage<CHKHsIndustyDlg>(500, 600);
   page->PostMessage(WM_PAGE_REFRESH, 0, 0);
@@ -284,8 +325,7 @@ TEST_F(IndexPagesTest, TheHongKongStripShowsArrowsWhenWiderThanThePageAndScrolls
   const int width = page->GetStripWidth();
   s_server->ClearReceived();
   page->SendMessage(WM_PAGE_REFRESH, 0, 0);
-  std::this_thread::sleep_for(300ms);
-  PumpMessages();
+  ASSERT_TRUE(LocalMarket::RoundTrip());  // a ranking request would have reached the server by now
   EXPECT_EQ(s_server->ReceivedCount([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_STOCK_INDUSTRYRANK; }), 0u);
   EXPECT_EQ(page->GetStripWidth(), width);
   QImage image;

@@ -112,6 +112,9 @@ class MainWindowTest : public ::testing::Test {
 
   void SetUp() override {
     m_savedExit = g_AppSettings.Exit.load();
+    // Requests the previous test's window sent before it went reach the server before the record is
+    // cleared: each test sees only its own window's requests.
+    ASSERT_TRUE(LocalMarket::RoundTrip());
     s_server->ClearReceived();
     ASSERT_TRUE(CreateMainWindow(m_app, m_dlg));
     ASSERT_TRUE(PumpMessagesUntil([&] { return g_pStockFilterDlg != nullptr; }, 10000));

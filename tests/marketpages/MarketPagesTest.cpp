@@ -27,6 +27,7 @@
 #include "platform/dui/UIListElements.h"
 #include "platform/dui/UIResource.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/Encoding.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "selflist/SelfListPages.h"
@@ -246,11 +247,19 @@ TEST_F(MarketPagesTest, UsNewIssuesOverHttpAndBackToTheSubNewRanking) {
   EXPECT_EQ(std::strlen(first->GetText(4)), 10u);  // a date from the millisecond stamp
   Capture(m_dlg->GetSafeHwnd(), "market_us_new_issues.png");
 
+  // The list's refresh reads the answer before it returns: each check below follows a finished load.
+  // A name whose GBK form ends in the byte of '\' sits beside a plain one; both rows are listed.
+  s_http->SetListBody(GbkToUtf8(R"({"state":1,"data":{"data":[{"symbol":"DAZH","companyName":"大衆科技"},)"
+                                R"({"symbol":"CHXN","companyName":"誠信控股"}]}})"));
+  ::SendMessageA(list->GetSafeHwnd(), WM_PAGE_REFRESH, 0, 0);
+  ASSERT_EQ(issues->GetCount(), 2);
+  EXPECT_STREQ(dynamic_cast<CListTextExtElementUI*>(issues->GetItemAt(0))->GetText(2), "大衆科技");
+  EXPECT_STREQ(dynamic_cast<CListTextExtElementUI*>(issues->GetItemAt(1))->GetText(2), "誠信控股");
+
   // An answer whose state is not 1 leaves the rows as they are.
   const int shown = issues->GetCount();
   s_http->SetListBody(R"({"state":0,"data":{"data":[]}})");
-  ::PostMessageA(page->GetSafeHwnd(), WM_PAGE_REFRESH, 0, 0);
-  PumpMessagesUntil([] { return false; }, 300);
+  ::SendMessageA(list->GetSafeHwnd(), WM_PAGE_REFRESH, 0, 0);
   EXPECT_EQ(issues->GetCount(), shown);
   s_http->SetListBody("");
 
@@ -291,7 +300,7 @@ TEST_F(MarketPagesTest, FailedRepliesLeaveTheRowsAsTheyWere) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     list->OnRankListReply(c.head, c.payload, c.askType, 0);
-    PumpMessagesUntil([] { return false; }, 200);
+    PumpMessages();  // what the reply posted
     EXPECT_EQ(list->GetRowCount(), shown);
   }
 }
@@ -334,7 +343,7 @@ TEST_F(MarketPagesTest, APageDestroyedWhileItsReplyIsOnTheWayReceivesNothing) {
     return s_server->ReceivedCount([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_STOCK_RANK; }) > 0;
   }, 5000));
   DestroyMainWindow(m_app, m_dlg);  // every host, page and list goes with it
-  PumpMessagesUntil([] { return false; }, 800);  // the delayed reply arrives and is dropped
+  ASSERT_TRUE(s_market.RoundTripBehind(400ms));  // the delayed reply arrives and is dropped
   s_server->Script().SetReplyDelay(ASK_STOCK_RANK, 0ms);
 }
 

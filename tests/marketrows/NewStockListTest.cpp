@@ -9,7 +9,9 @@
 #include <json/reader.h>
 
 #include "market/JsonNumbers.h"
+#include "market/JsonTexts.h"
 #include "market/NewStockList.h"
+#include "platform/win/Encoding.h"
 
 namespace {
 
@@ -83,7 +85,7 @@ TEST(NewStockListTest, Fixtures) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<NewStockRow> rows(7);  // what the list showed before
-    EXPECT_EQ(ParseNewStockList(c.body, &rows), c.accepted);
+    EXPECT_EQ(ParseNewStockList(GbkToUtf8(c.body), &rows), c.accepted);
     EXPECT_EQ(rows.size(), c.accepted ? c.rows : 7u);
     for (const NewStockRow& row : rows) {
       if (!c.accepted || c.rows != 4) continue;
@@ -95,11 +97,36 @@ TEST(NewStockListTest, Fixtures) {
     }
   }
   std::vector<NewStockRow> rows;
-  ASSERT_TRUE(ParseNewStockList(cases[0].body, &rows));
+  ASSERT_TRUE(ParseNewStockList(GbkToUtf8(cases[0].body), &rows));
   EXPECT_EQ(rows[0].symbol, "ABCD");
+  EXPECT_EQ(rows[0].companyName, "甲");
   EXPECT_EQ(rows[0].price, "1-2");
   EXPECT_EQ(rows[0].date, LocalDate(1733961600));
   EXPECT_EQ(rows[0].url, "https://x.example/ABCD");
+}
+
+// The body is UTF-8 and its texts become GBK one by one: names whose GBK form ends in the byte of '\'
+// (衆 誠 謀 籠 ...) and escaped characters read as they were sent.
+TEST(NewStockListTest, TextsBecomeGbkAfterTheParse) {
+  const std::string body = GbkToUtf8(R"({"state":1,"data":{"data":[{"symbol":"DAZH","companyName":"大衆"},)"
+                                     R"({"symbol":"MOU","companyName":"謀略籠\"誠\""},)"
+                                     R"({"symbol":"ESC","companyName":"\u5927\u8846"},)"
+                                     R"({"symbol":"PLN","companyName":"甲乙"}]}})");
+  std::vector<NewStockRow> rows;
+  ASSERT_TRUE(ParseNewStockList(body, &rows));
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].companyName, "大衆");
+  EXPECT_EQ(rows[1].companyName, "謀略籠\"誠\"");
+  EXPECT_EQ(rows[2].companyName, "大衆");
+  EXPECT_EQ(rows[3].companyName, "甲乙");
+  EXPECT_EQ(rows[3].symbol, "PLN");
+
+  Json::Value root;
+  ASSERT_TRUE(ParseUtf8Json(GbkToUtf8(R"(["衆", 5, null])"), &root));
+  EXPECT_EQ(JsonTextToGbk(root[0]), "衆");
+  EXPECT_EQ(JsonTextToGbk(root[1]), "");
+  EXPECT_EQ(JsonTextToGbk(root[2]), "");
+  EXPECT_FALSE(ParseUtf8Json(Utf8ToGbk(GbkToUtf8(R"(["衆"])")), &root));  // the old order: converted first
 }
 
 TEST(NewStockListTest, QueryAndLinks) {

@@ -52,6 +52,7 @@ TEST(StockListRowTest, PriceFormatAroundOne) {
     FillQuoteRow(row, Quote("SH600519", c.price), Facts(true), 1);
     EXPECT_EQ(row.cells[SLC_PRICE], c.priceText);
     EXPECT_EQ(row.cells[SLC_RISE], c.riseText);
+    EXPECT_EQ(row.cells[SLC_RATE], "1.50%");  // two decimals and the sign, whatever the price
     // Every price column of the row follows the last price's format.
     for (int col : {SLC_BUY1, SLC_SELL1, SLC_OPEN, SLC_LAST_CLOSE, SLC_HIGH, SLC_LOW}) {
       const std::string& cell = row.cells[col];

@@ -314,6 +314,28 @@ TEST_F(PlatePagesTest, TheRowMenuRemovesTheStockItCarriesNotTheSelectedOne) {
   EXPECT_STREQ(first->GetText(SLC_NUMBER), "2");
 }
 
+// A snapshot asked while the stock was still in the plate comes after it was removed: it is dropped,
+// and the removed stock's row does not come back.
+TEST_F(PlatePagesTest, ASnapshotAskedBeforeAStockLeftThePlateBringsNoRowBack) {
+  OpenPlates();
+  CMyPlateContent* plate = Adopt("两只", {"SH600000", "SH600001"}, true);
+  PumpMessages();
+  CMyPlateChildDlg* child = m_page->SelectedPlatePage();
+  ASSERT_NE(child, nullptr);
+  ::PostMessageA(m_page->GetSafeHwnd(), WM_PAGE_REFRESH, 0, 0);
+  ASSERT_TRUE(WaitRows(child, 2));
+
+  s_server->ClearReceived();
+  s_server->Script().SetReplyDelay(ASK_STOCK_DETAIL, 400ms);
+  ::PostMessageA(m_page->GetSafeHwnd(), WM_PAGE_REFRESH, 0, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return s_server->ReceivedCount(&IsStockDetail) > 0; }, 5000));
+  child->RemoveStock("SH600001");
+  EXPECT_EQ(RowCodes(child->GetStockList()), (std::vector<std::string>{"SH600000"}));
+  ASSERT_TRUE(LocalMarket::SnapshotRoundTrip());  // the late snapshot has landed
+  EXPECT_EQ(RowCodes(child->GetStockList()), (std::vector<std::string>{"SH600000"}));
+  EXPECT_EQ(PlateCodes(*plate), (std::vector<std::string>{"SH600000"}));
+}
+
 TEST_F(PlatePagesTest, ClosingAPlateWithARefreshInFlightRemovesItsOwnPlate) {
   OpenPlates();
   // Two plates of one name (a file can hold them): closing the second must not free the first.
@@ -330,7 +352,7 @@ TEST_F(PlatePagesTest, ClosingAPlateWithARefreshInFlightRemovesItsOwnPlate) {
   ASSERT_TRUE(PumpMessagesUntil([&] { return s_server->ReceivedCount(&IsStockDetail) > 0; }, 5000));
   m_page->ClosePlate(TabAt(1), 1);
   // The reply of the closed page arrives later; nothing of that page may run.
-  PumpMessagesUntil([] { return false; }, 900);
+  ASSERT_TRUE(LocalMarket::SnapshotRoundTrip());
 
   ASSERT_EQ(m_page->Plates().size(), 1u);
   EXPECT_EQ(m_page->Plates()[0], first);

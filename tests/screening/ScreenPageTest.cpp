@@ -13,6 +13,7 @@
 #include "platform/dui/UIManager.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/win/UiThread.h"
+#include "screening/MaskBoxes.h"
 #include "screening/ScreenMasks.h"
 #include "screening/ScreenerFile.h"
 #include "screening/SelectStockChildDlg.h"
@@ -69,6 +70,17 @@ class ScreenPageTest : public ::testing::Test {
     }
   }
 
+  // Adding is refused with the limit's message, and the tabs stay as they are.
+  void ExpectAddingRefused(int tabs) {
+    std::string text;
+    Driver driver;
+    driver.Then(driver.AnswerBox("confirm_btn", &text));
+    m_page->AddScreener();
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(text, "选股器数量已超出最大限制");
+    EXPECT_EQ(m_page->Tabs().GetCount(), tabs);
+  }
+
   TempAppDir m_dir;
   RecordingWindow m_main{WS_POPUP | WS_VISIBLE, nullptr, RECT{0, 0, 1200, 700}};
   CWnd m_parent;
@@ -117,13 +129,30 @@ TEST_F(ScreenPageTest, AddingAScreenerAsksForItsNameAndGivesThePagesDefaults) {
 TEST_F(ScreenPageTest, TheSixteenthScreenerIsRefused) {
   Open();
   AddRecords(15);
-  std::string text;
-  Driver driver;
-  driver.Then(driver.AnswerBox("confirm_btn", &text));
-  m_page->AddScreener();
-  EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(text, "选股器数量已超出最大限制");
-  EXPECT_EQ(m_page->Tabs().GetCount(), 15);
+  ExpectAddingRefused(15);
+}
+
+// A file with more screeners than may be added (written by hand or by another build) keeps them all:
+// each gets its tab, the next save writes every one, and adding stays refused.
+TEST_F(ScreenPageTest, AFileBeyondTheLimitKeepsEveryScreener) {
+  std::vector<std::unique_ptr<CStockFilterContent>> owned;
+  std::vector<CStockFilterContent*> records;
+  for (int i = 0; i < 17; ++i) {
+    owned.push_back(std::make_unique<CStockFilterContent>());
+    owned.back()->m_strName.Format("选股器%d", i + 1);
+    owned.back()->m_bSaved = true;
+    records.push_back(owned.back().get());
+  }
+  ASSERT_TRUE(SaveScreenerFile(m_dir.file(kScreenerFileName), records));
+  Open();
+  ASSERT_EQ(m_page->Tabs().GetCount(), 17);
+  EXPECT_STREQ(TabAt(16)->GetText().GetString(), "选股器17");
+  m_page->SaveScreeners();
+  std::vector<std::unique_ptr<CStockFilterContent>> loaded;
+  ASSERT_EQ(LoadScreenerFile(m_dir.file(kScreenerFileName), &loaded), ScreenerLoad::Ok);
+  ASSERT_EQ(loaded.size(), 17u);
+  EXPECT_STREQ(loaded[16]->m_strName.GetString(), "选股器17");
+  ExpectAddingRefused(17);
 }
 
 TEST_F(ScreenPageTest, ClosingTabsSelectsANeighbourAndEndsInTheEmptyRegion) {
@@ -292,6 +321,49 @@ TEST_F(ScreenTabTest, QuenmarNeverGoesWithAnotherCondition) {
   EXPECT_TRUE(Box(tab, "cond_OneLineFuture")->GetCheck());
   EXPECT_FALSE(Box(tab, "cond_qnmr")->GetCheck());
   (void)pm;
+}
+
+// With Quenmar checked, a real click on every other box the tab shows: only the six other condition
+// boxes ask the conflict question (answered "确认", which drops Quenmar); the market and mode boxes just
+// change their own state.
+TEST_F(ScreenTabTest, OnlyTheConditionBoxesTakePartInTheQuenmarRule) {
+  CSelectStockChildDlg* tab = OpenTab();
+  ASSERT_NE(tab, nullptr);
+  CPaintManagerUI& pm = tab->GetPaintManager();
+  std::vector<CCheckBoxUI*> boxes;
+  pm.GetRoot()->ForEach([&](CControlUI* c) {
+    auto* box = dynamic_cast<CCheckBoxUI*>(c);
+    bool shown = box != nullptr;
+    for (CControlUI* up = c; up && shown; up = up->GetParent()) shown = up->IsVisible();
+    if (shown && c->GetName() != "cond_qnmr") boxes.push_back(box);
+    return true;
+  });
+  ASSERT_EQ(boxes.size(), 17u) << "six conditions besides Quenmar, five markets and six modes";
+  for (CCheckBoxUI* box : boxes) {
+    const std::string name = box->GetName().GetString();
+    SCOPED_TRACE(name);
+    const bool isCondition = IsCondBoxName("cond_", name.c_str());
+    ShowCondBoxes(pm, "cond_", COND_QUENMAR);
+    ShowMarketBoxes(pm, 0);
+    ShowModeBoxes(pm, 0);
+    box->SetCheck(false, false);
+    // The click is handled in one go: either the box is checked, or a question is open (answered here).
+    std::string question;
+    Driver driver;
+    auto answer = driver.AnswerBox("confirm_btn", &question);
+    driver.Then([&] { return Driver::ClickWhenLaidOut(&pm, name.c_str()); }).Then([&] {
+      return ManagerOfClass("MsgWnd") ? answer() : box->GetCheck();
+    });
+    ASSERT_TRUE(driver.RunToEnd());
+    ASSERT_TRUE(PumpMessagesUntil([&] { return box->GetCheck(); }, 10000)) << "the click checked the box";
+    if (isCondition) {
+      EXPECT_EQ(question, "当前所选指标与已选指标有冲突，请确认是否继续？");
+      EXPECT_FALSE(Box(tab, "cond_qnmr")->GetCheck()) << "Quenmar dropped";
+    } else {
+      EXPECT_EQ(question, "") << "no question";
+      EXPECT_TRUE(Box(tab, "cond_qnmr")->GetCheck()) << "Quenmar stays";
+    }
+  }
 }
 
 TEST_F(ScreenTabTest, ARunNeedsPeriodsConditionsAndMarkets) {

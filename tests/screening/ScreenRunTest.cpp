@@ -76,8 +76,13 @@ class ScreenRunTest : public ::testing::Test {
   void SetUp() override {
     m_owner.Attach(m_ownerWindow.hwnd());
     m_record.m_strName = "测试";
+    // The server answers as of the test's start, so that the selection computed here over its bars
+    // is the one its replies give, also when an hour or a bar ends during the run.
+    m_now = std::time(nullptr);
+    s_server->Script().SetAnswerTime(m_now);
   }
   void TearDown() override {
+    s_server->Script().SetAnswerTime(0);
     m_owner.Detach();
     s_server->Script().SetReplyDelay(ASK_KLINE_DAYLINE, 0ms);
     s_server->Script().DropReplies(ASK_KLINE_DAYLINE, 0);
@@ -87,7 +92,7 @@ class ScreenRunTest : public ::testing::Test {
   std::vector<StockCode> Direct(const std::set<StockCode>& set, int conditions, int modes,
                                 const std::vector<int>& periods) {
     std::vector<StockCode> out;
-    const int64_t now = std::time(nullptr);
+    const int64_t now = m_now;
     const int64_t ref = StalenessReference(now, TodayDateNumber());
     for (const StockCode& code : set) {
       const marketsim::SimStock* stock = s_server->Data().Find(std::string(code.view()));
@@ -148,6 +153,7 @@ class ScreenRunTest : public ::testing::Test {
   CStockFilterContent m_record;
   std::string m_completeText;
   int m_page = -1;
+  int64_t m_now = 0;
 };
 
 LocalMarket ScreenRunTest::s_market;
@@ -256,9 +262,11 @@ TEST_F(ScreenRunTest, ClosingWhileRunningEndsWithTheNextReplyOrAfterTheWait) {
     auto* run = Make<CSelectStockProgressDlg>(0x040, COND_TAMSEL, 0, ShanghaiA());
     run->BuildPeriodList();
     run->m_nStopWaitMs = 1500;
+    s_server->ClearReceived();
     HWND hwnd = run->Create(m_ownerWindow.hwnd(), nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW);
     ASSERT_NE(hwnd, nullptr);
-    PumpMessagesUntil([] { return false; }, 100);  // the first request is out
+    ASSERT_TRUE(s_server->WaitReceived(  // the first request is out
+        [](const marketsim::ReceivedEntry& e) { return e.askType == ASK_KLINE_DAYLINE; }, 1, 10000ms));
     CPaintManagerUI& pm = run->GetPaintManager();
     const auto started = std::chrono::steady_clock::now();
     pm.SendNotify(pm.FindControl("closebtn"), "click");
@@ -270,10 +278,62 @@ TEST_F(ScreenRunTest, ClosingWhileRunningEndsWithTheNextReplyOrAfterTheWait) {
     ASSERT_EQ(m_record.m_arrCodes.GetSize(), 1);
     EXPECT_STREQ(m_record.m_arrCodes[0].GetString(), "SH600000");
   }
-  // Replies still on their way reach nothing: give them time to arrive.
+  // Replies still on their way reach nothing: they arrive before the test ends.
   s_server->Script().DropReplies(ASK_KLINE_DAYLINE, 0);
   s_server->Script().SetReplyDelay(ASK_KLINE_DAYLINE, 0ms);
-  PumpMessagesUntil([] { return false; }, 600);
+  ASSERT_TRUE(s_market.RoundTripBehind(400ms));
+}
+
+// A reply of another ask type, or a screening reply that does not parse, ends the run where it is: no
+// further batch is asked, the window stays on its running page, the matches of the earlier batches
+// are not stored, and the close box ends the window at once.
+TEST_F(ScreenRunTest, AnUnreadableServerReplyHaltsTheRunWithoutAResult) {
+  const int saved = g_AppSettings.CanModifySelectSTTime;
+  g_AppSettings.CanModifySelectSTTime = 2;  // five batches, no pause between them
+  Min_Net_MsgBody ok;
+  const struct {
+    const char* what;
+    std::string payload;
+    int64_t askType;
+  } cases[] = {
+      {"another ask type", "", ASK_STOCK_DETAIL},
+      {"a screening reply that does not parse", std::string("\xff\xff\xff", 3), ASK_CAL_SELECTSTOCK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The first batch is answered; the second one's reply never comes, and the test answers it.
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    s_server->Script().SetHook([asked](const marketsim::ReceivedEntry& e) {
+      if (e.askType != ASK_CAL_SELECTSTOCK) return marketsim::Reaction::Answer;
+      return ++*asked >= 2 ? marketsim::Reaction::Drop : marketsim::Reaction::Answer;
+    });
+    s_server->ClearReceived();
+    m_record.m_arrCodes.RemoveAll();
+    m_record.m_arrCodes.Add("SH600000");
+    m_record.m_strState = "未执行";
+    auto* run = Make<CSelectStockProgressNewDlg>(0x040, COND_TAMSEL, 0, ShanghaiA());
+    run->m_nStopWaitMs = 60000;
+    HWND hwnd = run->Create(m_ownerWindow.hwnd(), nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW);
+    ASSERT_NE(hwnd, nullptr);
+    ASSERT_TRUE(s_server->WaitReceived(
+        [](const marketsim::ReceivedEntry& e) { return e.askType == ASK_CAL_SELECTSTOCK; }, 2, 30000ms));
+    run->OnSelectReply(ok, c.payload, c.askType, 0);
+    ASSERT_TRUE(LocalMarket::RoundTrip());  // a further batch would have reached the server by now
+    size_t requests = 0;
+    for (const auto& entry : s_server->Received()) requests += entry.askType == ASK_CAL_SELECTSTOCK ? 1 : 0;
+    EXPECT_EQ(requests, 2u);
+    CPaintManagerUI& pm = run->GetPaintManager();
+    EXPECT_FALSE(run->IsFinished());
+    EXPECT_EQ(static_cast<CTabLayoutUI*>(pm.FindControl("progress_main_switch"))->GetCurSel(), 0);
+    ASSERT_EQ(m_record.m_arrCodes.GetSize(), 1);
+    EXPECT_STREQ(m_record.m_arrCodes[0].GetString(), "SH600000");
+    EXPECT_STREQ(m_record.m_strState.GetString(), "未执行");
+    EXPECT_TRUE(m_ownerWindow.Messages(WM_PAGE_REFRESH).empty());
+    pm.SendNotify(pm.FindControl("closebtn"), "click");
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !::IsWindow(hwnd); }, 5000)) << "no reply is awaited";
+  }
+  s_server->Script().SetHook(nullptr);
+  g_AppSettings.CanModifySelectSTTime = saved;
 }
 
 // A screener's tab shows the quotes of its codes in the shared list; "删除" takes a row out, and out of

@@ -43,6 +43,7 @@ Driver::Driver() {
   m_window = std::make_unique<RecordingWindow>(WS_POPUP);
   m_hwnd = m_window->hwnd();
   Drivers()[m_hwnd] = this;
+  m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
   ::SetTimer(m_hwnd, 1, 30, &Driver::TimerProc);
 }
 
@@ -62,6 +63,13 @@ void Driver::TimerProc(HWND hwnd, UINT, UINT_PTR, DWORD) {
 }
 
 void Driver::OnTick() {
+  if (!Done() && std::chrono::steady_clock::now() > m_deadline) {
+    for (CPaintManagerUI* pm : CPaintManagerUI::GetPaintManagers()) {
+      HWND hwnd = pm->GetPaintWindow();
+      if (::IsWindow(hwnd) && IsInModalLoop(hwnd)) EndModalLoop(hwnd, IDCANCEL);
+    }
+    return;
+  }
   if (m_inTick || Done()) return;  // a step that runs a modal loop ticks on inside it
   m_inTick = true;
   if (m_steps[m_next]()) ++m_next;

@@ -2,6 +2,7 @@
 // What the screening window tests share: the UI and the skin once per process, a driver that works
 // windows from a timer (so it keeps going inside the modal loops of dialogs, message boxes and runs),
 // and the look-ups of windows by their class.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,11 @@ CPaintManagerUI* ManagerOfClass(const char* className);
 
 class Driver {
  public:
+  // Past the deadline a step that still waits gives up: every modal loop of a window then open is
+  // ended (cancelled), so that the call under test returns and the test fails instead of hanging
+  // until the test runner's time-out. Done() stays false.
+  static constexpr int kDeadlineMs = 60000;
+
   Driver();
   ~Driver();
   // Adds a step: called on every tick until it answers true, then the next one runs.
@@ -46,4 +52,5 @@ class Driver {
   std::vector<std::function<bool()>> m_steps;
   size_t m_next = 0;
   bool m_inTick = false;
+  std::chrono::steady_clock::time_point m_deadline;
 };

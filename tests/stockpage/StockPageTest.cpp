@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_LOGIN.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_CJMX.pb.h"
@@ -38,6 +41,10 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "net/FrameCodec.h"
+#include "net/NetFrameHeader.h"
+#include "net/NetPack.h"
+#include "net/TradeListRules.h"
 #include "stockpage/HandicapDlg.h"
 #include "stockpage/StockChildPages.h"
 #include "stockpage/StockDetailDlg.h"
@@ -80,6 +87,69 @@ CStockPanKou Snapshot(const StockCode& code, double price, double lastClose, int
   return q;
 }
 
+// Holds back the trade-list requests (30009) while it lives; the test answers them with pages of its
+// own, by their order of arrival.
+class HeldTradePages {
+ public:
+  explicit HeldTradePages(marketsim::MarketServer* server) : m_server(server) {
+    server->Script().SetHook([this](const marketsim::ReceivedEntry& e) {
+      if (e.askType != ASK_STOCK_CJMX) return marketsim::Reaction::Answer;
+      std::lock_guard<std::mutex> hold(m_mutex);
+      m_sequences.push_back(e.sequence);
+      return marketsim::Reaction::Drop;
+    });
+  }
+  ~HeldTradePages() { m_server->Script().SetHook(nullptr); }
+  // Pumps until `count` requests were held; false after 10 s.
+  bool Wait(size_t count) {
+    return PumpMessagesUntil([&] {
+      std::lock_guard<std::mutex> hold(m_mutex);
+      return m_sequences.size() >= count;
+    }, 10000);
+  }
+  // Sends the payload as the answer to the index-th request (waiting for it first), in a frame
+  // compressed as the server compresses it.
+  bool Answer(size_t index, const std::string& payload) {
+    if (!Wait(index + 1)) return false;
+    std::lock_guard<std::mutex> hold(m_mutex);
+    Min_Net_MsgBody header;
+    header.set_m_lasktype(ASK_STOCK_CJMX);
+    header.set_m_cmsgtype(1);
+    header.set_m_lasksequence(m_sequences[index]);
+    std::string envelope, frame;
+    BuildEnvelope(envelope, header, payload);
+    if (!EncodeFrame(envelope, 0, frame)) return false;
+    m_server->SendEntryToAll(ASK_STOCK_CJMX, 1, m_sequences[index], payload,
+                             static_cast<uint8_t>(frame[offsetof(NetFrameHeader, compressFlag)]));
+    return true;
+  }
+
+ private:
+  marketsim::MarketServer* m_server;
+  std::mutex m_mutex;
+  std::vector<uint64_t> m_sequences;
+};
+
+// A trade page of `rows` trades of `volume` shares each, newest first.
+std::string TradePage(int rows, double volume) {
+  QZ::QZ_VXN_ASK_STOCK_CJMX_RES res;
+  res.set_m_stockid("SH600519");
+  for (int i = 0; i < rows; ++i) {
+    auto* trade = res.add_m_stockdetailay();
+    trade->set_m_newprice(12);
+    trade->set_m_volume(volume);
+    trade->set_m_buyprice1(11.99);
+    trade->set_m_sellprice1(12.01);
+    trade->set_m_time(1765775845 - i);
+  }
+  return res.SerializeAsString();
+}
+
+CString TopVolume(CHandicapDlg* ticks) {
+  auto* top = dynamic_cast<CListTextElementUI*>(ticks->GetTradeList()->GetItemAt(0));
+  return top ? CString(top->GetText(TRADE_COL_VOLUME)) : CString();
+}
+
 class StockPageTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -102,8 +172,9 @@ class StockPageTest : public ::testing::Test {
     m_main = std::make_unique<RecordingWindow>(WS_POPUP, nullptr, RECT{0, 0, 1360, 740});
     m_mainWnd.Attach(m_main->hwnd());
     m_app.m_pMainWnd = &m_mainWnd;
-    // The 10-second detail refresh stays out of the way: each test asks by refreshing.
-    m_page = std::make_unique<CTradeMngDlg>(&m_mainWnd, 600000);
+    // The 10-second detail refresh stays out of the way: each test asks by refreshing. The trade-tick
+    // statistics come every 300 ms instead of every 5 s.
+    m_page = std::make_unique<CTradeMngDlg>(&m_mainWnd, 600000, 300);
     ASSERT_TRUE(m_page->Create(CTradeMngDlg::kTemplateId, &m_mainWnd));
     ::SetWindowPos(m_page->GetSafeHwnd(), nullptr, 0, 0, 1360, 740, SWP_NOZORDER | SWP_NOACTIVATE);
     ::ShowWindow(m_main->hwnd(), SW_SHOW);
@@ -114,7 +185,7 @@ class StockPageTest : public ::testing::Test {
     // Pushes already on their way are taken (and their copies freed) before the windows go.
     if (!theClientAsk.GetSubscribedStocks().empty()) {
       theClientAsk.UnsubscribeStocks(NetMsgCallback());
-      PumpMessagesUntil([] { return false; }, 600);
+      EXPECT_TRUE(LocalMarket::RoundTrip());
     }
     s_server->Script().SetHook(nullptr);
     if (m_page && m_page->GetSafeHwnd()) m_page->DestroyWindow();
@@ -217,6 +288,18 @@ TEST_F(StockPageTest, OpeningAStockFillsHeaderDetailOrderBookAndTicks) {
   EXPECT_TRUE(CaptureWindowToPng(m_page->GetSafeHwnd(), (TestArtifactDir() + "stock_page.png").c_str()));
 }
 
+// The page and its trade-tick page listen for pushed quotes; destroyed, they leave every list of the
+// request layer.
+TEST_F(StockPageTest, ADestroyedPageLeavesTheRequestLayersLists) {
+  const HWND page = m_page->GetSafeHwnd();
+  const HWND ticks = m_page->GetTicksPage()->GetSafeHwnd();
+  EXPECT_TRUE(theClientAsk.IsListener(page));
+  EXPECT_TRUE(theClientAsk.IsListener(ticks));
+  m_page->DestroyWindow();
+  EXPECT_FALSE(theClientAsk.IsListener(page));
+  EXPECT_FALSE(theClientAsk.IsListener(ticks));
+}
+
 TEST_F(StockPageTest, TheSameStockInOtherLettersChangesNothing) {
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
   const StockCode lower("sh600519");
@@ -264,7 +347,7 @@ TEST_F(StockPageTest, RefreshKindsReachTheirChildren) {
   s_server->ClearReceived();
   m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_SUB_TAB, 0);
   PumpMessagesUntil([&] { return flow->GetRefreshCount() == 3; }, 5000);
-  PumpMessagesUntil([] { return false; }, 200);
+  ASSERT_TRUE(LocalMarket::RoundTrip());  // a detail request would have reached the server by now
   EXPECT_EQ(flow->GetRefreshCount(), 3);
   EXPECT_EQ(notice->GetRefreshCount(), 2);
   EXPECT_EQ(Received(ASK_STOCK_DETAIL), 0u);
@@ -277,7 +360,7 @@ TEST_F(StockPageTest, DetailRepliesForALeftStockOrThatFailLeaveThePanel) {
   m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_ALL, 0);
   ASSERT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_STOCK_DETAIL; }, 1, 5s));
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kPingAn), 0);
-  PumpMessagesUntil([] { return false; }, 1200);
+  ASSERT_TRUE(LocalMarket::SnapshotRoundTrip());  // the late answer has landed
   EXPECT_TRUE(Text("selfsel_highest").IsEmpty());
   s_server->Script().SetReplyDelay(ASK_STOCK_DETAIL, 0ms);
   m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_ALL, 0);
@@ -300,7 +383,7 @@ TEST_F(StockPageTest, DetailRepliesForALeftStockOrThatFailLeaveThePanel) {
     m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_ALL, 0);
     ASSERT_TRUE(PumpMessagesUntil([&] { return sequence != 0; }, 5000));
     s_server->SendEntryToAll(ASK_STOCK_DETAIL, 1, sequence, payload, 0);
-    PumpMessagesUntil([] { return false; }, 300);
+    ASSERT_TRUE(LocalMarket::RoundTrip());
     EXPECT_STREQ(Text("selfsel_YesClose"), shown);
     EXPECT_FALSE(Text("selfsel_highest").IsEmpty());
   }
@@ -385,6 +468,59 @@ TEST_F(StockPageTest, TradeListPagesBackAndGrowsWithPushes) {
   EXPECT_EQ(ticks->GetTradeList()->GetCount(), rows > 200 ? rows : rows + 1);
 }
 
+// Two trade pages that arrive before the UI takes the first are taken one per message, in order: the
+// first message shows the first page (not the second one twice), the second message the second page.
+TEST_F(StockPageTest, TradePagesArrivingTogetherAreShownInTurn) {
+  CHandicapDlg* ticks = m_page->GetTicksPage();
+  ASSERT_NE(ticks, nullptr);
+  HeldTradePages held(s_server);
+  m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
+  // A first snapshot loads the newest page; a day volume back at 0 and up again loads it once more.
+  ticks->OnQuotePush(Snapshot(kMoutai, 12, 12, 5000));
+  ticks->OnQuotePush(Snapshot(kMoutai, 12, 12, 0));
+  ticks->OnQuotePush(Snapshot(kMoutai, 12, 12, 5000));
+  ASSERT_TRUE(held.Wait(2));  // from here on nothing is pumped until the UI takes a page
+  ASSERT_TRUE(held.Answer(0, TradePage(3, 100)));
+  ASSERT_TRUE(held.Answer(1, TradePage(5, 200)));
+  ASSERT_TRUE(LocalMarket::RoundTrip(false));  // both handled on the network thread, nothing taken yet
+  ticks->SendMessage(WM_NET_RESPONSE, ASK_STOCK_CJMX, 0);  // the UI takes one page
+  ASSERT_EQ(ticks->GetTradeList()->GetCount(), 3);
+  EXPECT_STREQ(TopVolume(ticks), FormatTradeVolume(100));
+  PumpMessages();  // the two posted messages: the second page, then nothing left to take
+  ASSERT_EQ(ticks->GetTradeList()->GetCount(), 5);
+  EXPECT_STREQ(TopVolume(ticks), FormatTradeVolume(200));
+}
+
+// The push rule of the trade list: at 200 rows a pushed trade makes 201; from 201 on, each pushed
+// trade first drops the last row.
+TEST_F(StockPageTest, ATradeListOfExactly200RowsGrowsTo201AndStaysThere) {
+  CHandicapDlg* ticks = m_page->GetTicksPage();
+  HeldTradePages held(s_server);
+  m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
+  ticks->OnQuotePush(Snapshot(kMoutai, 12, 12, 5000));
+  ASSERT_TRUE(held.Answer(0, TradePage(200, 100)));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return ticks->GetTradeList()->GetCount() == 200; }, 10000));
+  ticks->OnQuotePush(Snapshot(kMoutai, 12.01, 12, 5300));
+  EXPECT_EQ(ticks->GetTradeList()->GetCount(), 201);
+  EXPECT_STREQ(TopVolume(ticks), "300");
+  ticks->OnQuotePush(Snapshot(kMoutai, 12.02, 12, 5700));
+  EXPECT_EQ(ticks->GetTradeList()->GetCount(), 201);
+  EXPECT_STREQ(TopVolume(ticks), "400");
+}
+
+// A trade page asked for a stock the page has left since is dropped.
+TEST_F(StockPageTest, ATradePageOfALeftStockIsDropped) {
+  CHandicapDlg* ticks = m_page->GetTicksPage();
+  HeldTradePages held(s_server);
+  m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
+  ticks->OnQuotePush(Snapshot(kMoutai, 12, 12, 5000));
+  ASSERT_TRUE(held.Wait(1));
+  m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kPingAn), 0);
+  ASSERT_TRUE(held.Answer(0, TradePage(3, 100)));
+  ASSERT_TRUE(LocalMarket::RoundTrip());
+  EXPECT_EQ(ticks->GetTradeList()->GetCount(), 0);
+}
+
 TEST_F(StockPageTest, AStatisticsErrorEmptiesItsListAndGarbageLeavesIt) {
   CHandicapDlg* ticks = m_page->GetTicksPage();
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
@@ -397,7 +533,7 @@ TEST_F(StockPageTest, AStatisticsErrorEmptiesItsListAndGarbageLeavesIt) {
   ASSERT_TRUE(PumpMessagesUntil([&] { return ticks->GetStatList()->GetCount() > 0; }, 10000));
   const int shown = ticks->GetStatList()->GetCount();
 
-  // The 5-second refresh asks again; its answers are the test's.
+  // The periodic refresh asks again; its answers are the test's.
   std::atomic<uint64_t> sequence{0};
   s_server->Script().SetHook([&](const marketsim::ReceivedEntry& e) {
     if (e.askType != ASK_STOCK_CJMXTJ_QJ) return marketsim::Reaction::Answer;
@@ -406,7 +542,7 @@ TEST_F(StockPageTest, AStatisticsErrorEmptiesItsListAndGarbageLeavesIt) {
   });
   ASSERT_TRUE(PumpMessagesUntil([&] { return sequence != 0; }, 10000));
   s_server->SendEntryToAll(ASK_STOCK_CJMXTJ_QJ, 1, sequence, std::string("\xff\xff\xff", 3), 0);
-  PumpMessagesUntil([] { return false; }, 300);
+  ASSERT_TRUE(LocalMarket::RoundTrip());
   EXPECT_EQ(ticks->GetStatList()->GetCount(), shown);
 
   sequence = 0;

@@ -11,10 +11,15 @@
 //   s_market.Stop();                      // then free any callback record of the test's own
 //
 //   ASSERT_TRUE(CreateMainWindow(m_app, m_dlg));  ...  DestroyMainWindow(m_app, m_dlg);
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/HalvexDlg.h"
+#include "net/AskTypes.h"
 #include "net/ClientAsk.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/UiThread.h"
@@ -48,6 +53,33 @@ class LocalMarket {
     return PumpMessagesUntil([this] { return m_signIn.done || m_signIn.failed; }, 30000) && !m_signIn.failed;
   }
 
+  // Asks the server one small question (the US industry names, which no test delays or drops) and
+  // waits until its answer is in: every request sent earlier on the connection has reached the
+  // server, and every reply that came before it has been through its callback. Pumping, it then also
+  // handles what those callbacks posted; without pumping, the posts wait in the queue (for a test of
+  // the order in which a page takes them). A test waits for this where a wrong reply must have had
+  // its chance to land before it checks that nothing changed. False when nothing came within 30 s.
+  static bool RoundTrip(bool pump = true) {
+    return AwaitAnswer([](NetMsgCallback cb) { theClientAsk.AskUsIndustryBaseInfo(std::move(cb), "USA", false); },
+                       pump);
+  }
+  // The same with a quote snapshot, which the server delays as it delays every snapshot: it comes
+  // back after a delayed snapshot reply asked before it.
+  static bool SnapshotRoundTrip() {
+    return AwaitAnswer(
+        [](NetMsgCallback cb) { theClientAsk.AskStockDetail({StockCode("SH600000")}, false, std::move(cb)); }, true);
+  }
+  // Waits for the replies that the server holds back by `delay` (a test's SetReplyDelay of another ask
+  // type, asked before this call): a snapshot held back as long comes after them.
+  bool RoundTripBehind(std::chrono::milliseconds delay) {
+    marketsim::MarketScript& script = m_server->Script();
+    const std::chrono::milliseconds saved = script.ReplyDelay(ASK_STOCK_DETAIL);
+    script.SetReplyDelay(ASK_STOCK_DETAIL, delay);
+    const bool answered = SnapshotRoundTrip();
+    script.SetReplyDelay(ASK_STOCK_DETAIL, saved);
+    return answered;
+  }
+
   // The request layer goes first, so that no reply reaches a callback record (the sign-in chain or
   // the test's own) after this; then the server.
   void Stop() {
@@ -57,6 +89,24 @@ class LocalMarket {
   }
 
  private:
+  static bool AwaitAnswer(const std::function<void(NetMsgCallback)>& ask, bool pump) {
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    ask(NetMsgCallback([answered](const Min_Net_MsgBody&, const std::string&, const int64_t&, const int64_t&) {
+      *answered = true;
+      return true;
+    }));
+    if (pump) {
+      if (!PumpMessagesUntil([&] { return answered->load(); }, 30000)) return false;
+      PumpMessages();
+      return true;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!answered->load() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return answered->load();
+  }
+
   std::unique_ptr<marketsim::MarketServer> m_server;
   SignInChain m_signIn;
 };

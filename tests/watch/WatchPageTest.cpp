@@ -20,6 +20,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/screening/ScreenTestSupport.h"
 #include "tests/support/PageFixture.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
@@ -171,9 +172,48 @@ TEST_F(WatchPageTest, AStartedWatchReportsToThePopupAndAlertsTheMainWindow) {
   EXPECT_FALSE(m_page->IsTaskRunning("SH600000"));
   EXPECT_EQ(popup->GetRowCount(), 0);
   EXPECT_FALSE(::IsWindowVisible(popup->GetHWND())) << "no running watch is left";
-  PumpMessagesUntil([] { return false; }, 700);  // results still on their way when it stopped
+  ASSERT_TRUE(LocalMarket::RoundTrip());  // results still on their way when it stopped have come
   EXPECT_FALSE(::IsWindowVisible(popup->GetHWND())) << "a late result brought the pop-up back";
   EXPECT_EQ(CWatchFile(CWatchFile::DefaultPath()).Load().records.at(0)->m_nRunning, 0);
+}
+
+// The period button opens the screener's period dialog; what it chose is shown on the button and is
+// what the next start asks the server for. Cancelling keeps the periods shown.
+TEST_F(WatchPageTest, ThePeriodButtonChoosesThePeriodsOfTheNextStart) {
+  OpenPage();
+  ASSERT_EQ(Pick("SH600000"), 1);
+  EXPECT_STREQ(Find("watch_date1")->GetUserData(), "64") << "the day period by default";
+  Driver driver;
+  driver.Then([] {
+    CPaintManagerUI* pm = ManagerOfClass("SelectStockDateDlg");
+    if (!pm) return false;
+    static_cast<CCheckBoxUI*>(pm->FindControl("day_date"))->SetCheck(true, false);
+    static_cast<CCheckBoxUI*>(pm->FindControl("min60_date"))->SetCheck(true, false);
+    return Driver::ClickWhenLaidOut(pm, "confirm_btn");
+  });
+  Click("watch_date1");  // returns when the dialog has closed
+  EXPECT_TRUE(driver.Done());
+  EXPECT_STREQ(Find("watch_date1")->GetUserData(), "96");
+  EXPECT_STREQ(Find("watch_date1")->GetText(), "60分钟,日线");
+
+  Driver cancel;
+  cancel.Then([] {
+    CPaintManagerUI* pm = ManagerOfClass("SelectStockDateDlg");
+    if (!pm) return false;
+    static_cast<CCheckBoxUI*>(pm->FindControl("week_date"))->SetCheck(true, false);
+    return Driver::ClickWhenLaidOut(pm, "cancel_btn");
+  });
+  Click("watch_date1");
+  EXPECT_TRUE(cancel.Done());
+  EXPECT_STREQ(Find("watch_date1")->GetUserData(), "96");
+
+  s_server->ClearReceived();
+  WatchVorrickOnly();
+  Click("start_watch_btn");
+  EXPECT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_KLINE_MIN; }, 1,
+                                     10000ms))
+      << "the 60-minute bars are asked";
+  EXPECT_EQ(CWatchFile(CWatchFile::DefaultPath()).Load().records.at(0)->m_nPeriods, 0x60);
 }
 
 TEST_F(WatchPageTest, TheEleventhPickClosesTheWizardAndADuplicateKeepsItOpen) {
@@ -228,7 +268,7 @@ TEST_F(WatchPageTest, DeletingAWatchWhileItsRequestIsOnItsWayLeavesNothingBehind
   EXPECT_EQ(m_page->GetRowCount(), 1) << "the deleted stock's row goes at once";
   EXPECT_STREQ(Find("lableStock")->GetUserData(), "SH600000") << "the first remaining stock is shown";
   EXPECT_EQ(m_page->GetRemindDlg()->GetRowCount(), 0);
-  PumpMessagesUntil([] { return false; }, 800);  // the late reply arrives and finds no task
+  ASSERT_TRUE(s_market.RoundTripBehind(400ms));  // the late reply arrives and finds no task
   EXPECT_EQ(m_page->GetRemindDlg()->GetRowCount(), 0);
   s_server->Script().SetReplyDelay(ASK_KLINE_DAYLINE, 0ms);
 

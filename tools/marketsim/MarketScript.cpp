@@ -1,10 +1,17 @@
 #include "tools/marketsim/MarketScript.h"
 
+#include <ctime>
+
 namespace marketsim {
 
 void MarketScript::SetReplyDelay(int64_t askType, std::chrono::milliseconds delay) {
   std::lock_guard<std::mutex> hold(m_mutex);
   m_delays[askType] = delay;
+}
+
+int64_t MarketScript::AnswerTime() const {
+  const int64_t fixed = Get(m_answerTime);
+  return fixed != 0 ? fixed : static_cast<int64_t>(std::time(nullptr));
 }
 
 void MarketScript::DropReplies(int64_t askType, int count) {

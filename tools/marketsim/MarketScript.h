@@ -47,6 +47,9 @@ class MarketScript {
   // Seconds the newest bar of a stock with moving states stays lifted, then dropped (MovingStates.h);
   // 0 (the default of a server started in-process) keeps every bar still.
   void SetStateSwingSeconds(int seconds) { Set(m_swingSeconds, seconds); }
+  // Answers as of this time (seconds since 1970) instead of the machine's clock; 0 goes back to the
+  // clock. A test that computes what the server answers holds the server's time where its own is.
+  void SetAnswerTime(int64_t seconds) { Set(m_answerTime, seconds); }
 
   // Read by the server.
   bool AnswerHeartbeats() const { return Get(m_answerHeartbeats); }
@@ -57,6 +60,8 @@ class MarketScript {
   bool LoginReplyGarbage() const { return Get(m_loginGarbage); }
   int StateSwingSeconds() const { return Get(m_swingSeconds); }
   std::size_t FragmentSize() const { return Get(m_fragment); }
+  // The time a reply is computed for: the fixed time when one is set, else the clock.
+  int64_t AnswerTime() const;
   Reaction React(const ReceivedEntry& entry) const;
 
  private:
@@ -78,6 +83,7 @@ class MarketScript {
   bool m_loginGarbage = false;
   int m_swingSeconds = 0;
   std::size_t m_fragment = 0;
+  int64_t m_answerTime = 0;
   std::map<int64_t, std::chrono::milliseconds> m_delays;
   std::map<int64_t, int> m_drops;
   Hook m_hook;

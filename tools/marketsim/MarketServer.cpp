@@ -120,7 +120,7 @@ void MarketServer::OnRequest(const std::shared_ptr<ServerSession>& session, cons
 }
 
 void MarketServer::Answer(const std::shared_ptr<ServerSession>& session, const ReceivedEntry& entry) {
-  Reply reply = m_handlers->Handle(*session, entry, std::time(nullptr));
+  Reply reply = m_handlers->Handle(*session, entry, m_script.AnswerTime());
   if (!reply.send) return;
   // An answer that no frame can carry still gets a reply: the error, not silence.
   if (reply.payload.size() > kMaxReplyBytes) {

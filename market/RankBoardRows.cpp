@@ -49,15 +49,13 @@ std::vector<CString> MakeStockBoardRow(int index, const StockRankRow& row, const
   cells[2] = row.code.c_str();
   cells[3] = name;
   cells[4] = FormatListPrice(row.dNewPrice, row.dNewPrice).c_str();
-  cells[5].Format("%.2f%%", row.dRate);
-  cells[7].Format("%.2f", row.dVolume);
+  cells[5] = FormatShownNumber("%.2f%%", row.dRate);
+  cells[7] = FormatShownNumber("%.2f", row.dVolume);
   return cells;
 }
 
 CString MakeStockBoardMarketValue(int64_t totalShares, const CString& priceText) {
-  CString text;
-  text.Format("%.2f", static_cast<double>(totalShares) * std::atof(priceText));
-  return text;
+  return FormatShownNumber("%.2f", static_cast<double>(totalShares) * std::atof(priceText));
 }
 
 std::vector<CString> MakeIndustryBoardRow(int index, const IndustryRankRow& row, const CString& industryName,
@@ -65,7 +63,7 @@ std::vector<CString> MakeIndustryBoardRow(int index, const IndustryRankRow& row,
   std::vector<CString> cells(kIndustryBoardColumns);
   cells[0].Format("%d", index + 1);
   cells[1] = industryName;
-  cells[2].Format("%.2f%%", row.dValue);
+  cells[2] = FormatShownNumber("%.2f%%", row.dValue);
   cells[4] = leaderName;
   cells[5] = row.leader.c_str();
   cells[6] = CodeWithoutMarket(row.leader);

@@ -13,6 +13,7 @@
 #include "common/Format.h"
 #include "common/Saturating.h"
 #include "net/ClientAsk.h"
+#include "net/ReplyRecords.h"
 #include "platform/gdi/AfxDC.h"
 #include "platform/gdi/AfxGdi.h"
 #include "platform/gdi/GdiPlus.h"
@@ -412,7 +413,7 @@ void CTickAndFiveTickDraw::DrawCrosshair(CDC* dc) {
     DrawChartLabelBox(dc, {m_price.right, cy - 7, m_client.right, cy + 8}, pct);
   } else {
     const int h = m_volume.bottom - m_volume.top;
-    const int64_t v = h > 0 ? static_cast<int64_t>(static_cast<double>(m_volume.bottom - cy) / h * m_largestVolume) : 0;
+    const int64_t v = h > 0 ? Int64FromReply(static_cast<double>(m_volume.bottom - cy) / h * m_largestVolume) : 0;
     CString text;
     if (v >= 100000001) text.Format("%.2f亿", v / 1e8);
     else if (v <= 10000) text.Format("%d", static_cast<int>(v));

@@ -13,6 +13,10 @@
 #include "selflist/SelfListFiles.h"
 #include "watch/WatchFile.h"
 
+// The pages' code reaches the theme's fonts: fontconfig keeps its caches for the life of the process
+// and never frees them, which is no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 void Check(bool ok) {

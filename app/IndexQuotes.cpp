@@ -51,7 +51,8 @@ bool BuildIndexQuoteLabels(const std::string& payload, const std::function<CStri
     const double percent = lastClose != 0 ? change / lastClose * 100 : 0;
     label.colour = kIndexUnchangedColour;
     GetRiseFallColor(label.colour, change, 0);
-    label.quote.Format("%.2f  %.2f  %.2f%%  ", close, change, percent);
+    label.quote = FormatShownNumber("%.2f  ", close) + FormatShownNumber("%.2f  ", change) +
+                  FormatShownNumber("%.2f%%  ", percent);
     label.amount = FormatAmountText(detail.m_dalltrade());
     out->push_back(label);
   }

@@ -1,6 +1,11 @@
 #include "chart/ChartPaint.h"
 
+#include <algorithm>
+#include <cmath>
+
+
 #include "chart/ChartRules.h"
+#include "common/DateTime.h"
 #include "common/Format.h"
 #include "platform/gdi/AfxDC.h"
 #include "platform/gdi/AfxGdi.h"
@@ -27,11 +32,14 @@ DWORD ChartColourAgainst(double value, double base) {
   return c;
 }
 
-std::tm ChartLocalTime(int64_t t) {
-  std::tm out{};
-  const time_t tt = static_cast<time_t>(t);
-  localtime_r(&tt, &out);
-  return out;
+int ToPixel(double value) {
+  if (!std::isfinite(value)) return 0;
+  return static_cast<int>(std::clamp(value, -1e6, 1e6));
+}
+
+bool ChartLocalTime(int64_t t, std::tm& out) {
+  out = std::tm{};
+  return LocalCalendarTime(t, out);
 }
 
 void DrawChartDataBox(CDC* dc, const RECT& box, const std::vector<ChartDataRow>& rows) {

@@ -15,8 +15,13 @@ void DrawChartLabelBox(CDC* dc, RECT rc, const CString& text);
 // Black, or the rise/fall colour (ARGB) of a value against its base.
 DWORD ChartColourAgainst(double value, double base);
 
-// The local calendar time of a bar or point time.
-std::tm ChartLocalTime(int64_t t);
+// A pixel coordinate from a computed value: server numbers may be anything, so NaN and values far
+// outside the chart are pinned before the conversion.
+int ToPixel(double value);
+
+// The local calendar time of a bar or point time; false for a time that is no date in years 1..9999
+// (LocalCalendarTime), which shows as "--".
+bool ChartLocalTime(int64_t t, std::tm& out);
 
 // One row of a crosshair data box: the label on the left in black, the value on the right in its
 // colour (ARGB).

@@ -12,11 +12,6 @@
 
 namespace {
 
-bool LocalParts(int64_t t, std::tm& out) {
-  const time_t tt = static_cast<time_t>(t);
-  return localtime_r(&tt, &out) != nullptr;
-}
-
 int Sign(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 }  // namespace
@@ -29,7 +24,7 @@ int ComparePeriod(int64_t t1, int64_t t2, int period) {
   }
   if (period < 6 || period > 9) return 0;
   std::tm a{}, b{};
-  if (!LocalParts(t1, a) || !LocalParts(t2, b)) return Sign(t1 - t2);
+  if (!LocalCalendarTime(t1, a) || !LocalCalendarTime(t2, b)) return (t1 > t2) - (t1 < t2);
   switch (period) {
     case 6: {
       const int da = (a.tm_year + 1900) * 10000 + (a.tm_mon + 1) * 100 + a.tm_mday;
@@ -119,13 +114,10 @@ double ValueAxisStep(double span) {
   return 0;
 }
 
-CString FormatChartPrice(double value) {
-  CString s;
-  s.Format(value >= 1 ? "%.2f" : "%.4f", value);
-  return s;
-}
+CString FormatChartPrice(double value) { return FormatShownNumber(value >= 1 ? "%.2f" : "%.4f", value); }
 
 CString FormatChartAmount(double value) {
+  if (!IsShownNumber(value)) return CString("--");
   CString s;
   if (value >= 1e8) {
     s.Format("%.2f亿", value / 1e8);
@@ -138,6 +130,7 @@ CString FormatChartAmount(double value) {
 }
 
 CString FormatPaneValue(double v) {
+  if (!IsShownNumber(v)) return CString("--");
   CString s;
   if (v < 100) {
     s.Format("%.2f", v);

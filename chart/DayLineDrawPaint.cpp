@@ -168,12 +168,14 @@ void CDayLineDraw::DrawCrosshair(CDC* dc) {
   DrawChartLabelBox(dc, {m_main.right, y - 7, m_client.right, y + 8}, value);
   DrawChartLabelBox(dc, {m_client.left, y - 7, m_main.left, y + 8}, value);
 
-  const std::tm tm = ChartLocalTime(m_bars[index].time);
-  CString date;
-  if (m_period >= 6 && m_period <= 9) {
-    date.Format("%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-  } else {
-    date.Format("%02d:%02d", tm.tm_hour, tm.tm_min);
+  std::tm tm;
+  CString date = "--";
+  if (ChartLocalTime(m_bars[index].time, tm)) {
+    if (m_period >= 6 && m_period <= 9) {
+      date.Format("%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    } else {
+      date.Format("%02d:%02d", tm.tm_hour, tm.tm_min);
+    }
   }
   const int w = dc->GetTextExtent(date).cx;
   DrawChartLabelBox(dc, {x - w / 2 - 2, m_panes.bottom - 20, x + w / 2 + 2, m_panes.bottom}, date);
@@ -186,10 +188,11 @@ void CDayLineDraw::DrawDataBox(CDC* dc, int index, int x) {
   const double prev = index > 0 ? double(m_bars[index - 1].close) : double(b.close);
   const bool day = m_period == 6;
   const int rows = day ? 10 : 9;
-  const std::tm tm = ChartLocalTime(b.time);
-  CString first;
-  first.Format("%04d/%02d/%02d %s", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-               static_cast<const char*>(GetWeekdayName(tm.tm_wday + 1)));
+  std::tm tm;
+  CString first = "--";
+  if (ChartLocalTime(b.time, tm))
+    first.Format("%04d/%02d/%02d %s", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                 static_cast<const char*>(GetWeekdayName(tm.tm_wday + 1)));
   // 130 px, wider only when the date row would not fit (the weekday names are long in some fonts).
   const int width = std::max(130, static_cast<int>(dc->GetTextExtent(first).cx) + 10);
   const int left = x - m_main.left < width + 1 ? m_main.right - width : m_main.left;
@@ -203,9 +206,7 @@ void CDayLineDraw::DrawDataBox(CDC* dc, int index, int x) {
   const double diff = b.close - prev;
   table.push_back({"涨跌额", FormatChartPrice(diff), ChartColourAgainst(diff, 0)});
   const double ratio = prev != 0 ? diff / prev * 100 : 0;
-  CString ratioText;
-  ratioText.Format("%.2f%%", ratio);
-  table.push_back({"涨跌幅", ratioText, ChartColourAgainst(ratio, 0)});
+  table.push_back({"涨跌幅", FormatShownNumber("%.2f%%", ratio), ChartColourAgainst(ratio, 0)});
   table.push_back({"成交量", FormatChartAmount(static_cast<double>(b.volume)), 0xFF000000u});
   table.push_back({"成交额", FormatChartAmount(b.amount), 0xFF000000u});
   if (day) {

@@ -7,6 +7,7 @@
 
 #include "chart/ChartRules.h"
 #include "chart/IndexDraw.h"
+#include "common/Format.h"
 #include "formula/FormularContent.h"
 #include "platform/gdi/AfxDC.h"
 #include "platform/gdi/AfxGdi.h"
@@ -153,7 +154,7 @@ void CIndexDraw::DrawProprietaryTitle(CDC* dc, int k, int type) {
   if (index && !(m_layout.crossIndex > m_layout.lastVisible) && at >= m_layout.firstVisible && at >= 0 &&
       at < index->m_nBarCount) {
     const double v = index->GetValue(at);
-    value.Format("%.2f", v);
+    value = FormatShownNumber("%.2f", v);
     if (type == INDEX_PELLARO) colour = v > 50 ? kRed : kGreen;
   }
   RECT after = title;

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <ctime>
 
+#include "common/DateTime.h"
 #include "common/Format.h"
 
 namespace {
 
 CString DateText(const char* label, int64_t t) {
-  std::tm tm{};
-  const time_t tt = static_cast<time_t>(t);
-  localtime_r(&tt, &tm);
-  CString s;
-  s.Format("%s%04d-%02d-%02d", label, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  std::tm tm;
+  CString s = CString(label) + "--";
+  if (LocalCalendarTime(t, tm)) s.Format("%s%04d-%02d-%02d", label, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
   return s;
 }
 

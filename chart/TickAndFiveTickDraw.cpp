@@ -11,7 +11,9 @@
 #include "chart/TimeShareAxis.h"
 #include "common/DateTime.h"
 #include "common/Format.h"
+#include "common/Saturating.h"
 #include "net/ClientAsk.h"
+#include "net/ReplyRecords.h"
 #include "platform/gdi/AfxDC.h"
 #include "platform/gdi/AfxGdi.h"
 #include "platform/gdi/GdiPlus.h"
@@ -70,20 +72,19 @@ void CTickAndFiveTickDraw::ComputeScale(bool full) {
   if (m_days.empty()) return;
   m_totalPoints = static_cast<int>(m_days.size()) * m_pointsPerDay;
   bool firstPoint = full;
+  bool firstPrice = full;
+  // Prices that cannot be shown (NaN, infinities, 1e308 from a broken reply) stay out of the scale.
+  auto scanPrice = [&](double price) {
+    if (!IsShownNumber(price)) return;
+    m_scanMin = firstPrice ? price : std::min(m_scanMin, price);
+    m_scanMax = firstPrice ? price : std::max(m_scanMax, price);
+    firstPrice = false;
+  };
   auto scan = [&](const TickPoint& p) {
-    if (firstPoint) {
-      m_largestVolume = p.llVolume;
-      m_scanMax = m_scanMin = p.dPrice;
-      firstPoint = false;
-    } else {
-      m_largestVolume = std::max(m_largestVolume, int64_t(p.llVolume));
-      m_scanMin = std::min(m_scanMin, double(p.dPrice));
-      m_scanMax = std::max(m_scanMax, double(p.dPrice));
-    }
-    if (m_averageLine) {
-      m_scanMin = std::min(m_scanMin, double(p.dAvgPrice));
-      m_scanMax = std::max(m_scanMax, double(p.dAvgPrice));
-    }
+    m_largestVolume = firstPoint ? p.llVolume : std::max(m_largestVolume, int64_t(p.llVolume));
+    firstPoint = false;
+    scanPrice(p.dPrice);
+    if (m_averageLine) scanPrice(p.dAvgPrice);
   };
   if (full) {
     for (const auto& [day, pts] : m_days)
@@ -94,7 +95,7 @@ void CTickAndFiveTickDraw::ComputeScale(bool full) {
   m_top = m_scanMax;
   m_bottom = m_scanMin;
   if (m_largestVolume < 100) m_largestVolume = 100;
-  const double P = m_previousClose;
+  const double P = IsShownNumber(m_previousClose) ? m_previousClose : 0;
   const double R = std::max({std::fabs(m_top - P), std::fabs(m_bottom - P), P * 0.01});
   m_top = P + R;
   m_bottom = P - R;
@@ -150,11 +151,11 @@ void CTickAndFiveTickDraw::OnQuotePush(const CStockPanKou* quote) {
         double amount = 0;
         for (const TickPoint& q : day) {
           if (q.llTime / 60 < minute) {
-            volume += q.llVolume;
+            volume = SaturatingAdd(volume, q.llVolume);
             amount += q.dAmount;
           }
         }
-        p.llVolume = std::max<int64_t>(0, quote->m_Volume - volume);
+        p.llVolume = std::max<int64_t>(0, SaturatingSub(quote->m_Volume, volume));
         p.dAmount = std::max(0.0, quote->m_Amount - amount);
         if (minute > lastMinute) {
           day.push_back(p);
@@ -191,13 +192,14 @@ int CTickAndFiveTickDraw::PointX(int n) const {
 int CTickAndFiveTickDraw::PriceY(double p) const {
   const double span = m_top - m_bottom;
   if (!(span != 0)) return m_price.bottom;
-  const int y = static_cast<int>(m_price.bottom - (p - m_bottom) / span * (m_price.bottom - m_price.top));
+  if (!IsShownNumber(p)) return m_price.bottom;
+  const int y = ToPixel(m_price.bottom - (p - m_bottom) / span * (m_price.bottom - m_price.top));
   return std::max(y, static_cast<int>(m_price.top));
 }
 
 int CTickAndFiveTickDraw::VolumeY(double v) const {
   if (m_largestVolume <= 0) return m_volume.bottom;
-  const int y = static_cast<int>(m_volume.bottom - v / m_largestVolume * (m_volume.bottom - m_volume.top));
+  const int y = ToPixel(m_volume.bottom - v / m_largestVolume * (m_volume.bottom - m_volume.top));
   return std::min(y, static_cast<int>(m_volume.bottom));
 }
 
@@ -266,8 +268,7 @@ void CTickAndFiveTickDraw::DrawAxes(CDC* dc) {
         dc->MoveTo(l, m_plot.top);
         dc->LineTo(l, m_plot.bottom);
       }
-      CString text;
-      text.Format("%04d-%02d-%02d", day / 10000, day / 100 % 100, day % 100);
+      const CString text(TimeShareDayLabel(day).c_str());
       RECT rc{l, m_plot.bottom, r, m_client.bottom};
       dc->DrawText(text, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       ++i;
@@ -298,8 +299,7 @@ void CTickAndFiveTickDraw::DrawAxes(CDC* dc) {
     dc->SetTextColor(ArgbToColorRef(c));
     RECT l{m_client.left, y - 10, m_plot.left - 2, y + 10};
     dc->DrawText(FormatChartPrice(price), &l, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    CString pct;
-    pct.Format(ratio >= 0 ? " %.2f%%" : "%.2f%%", ratio * 100);
+    const CString pct = FormatShownNumber(ratio >= 0 ? " %.2f%%" : "%.2f%%", ratio * 100);
     RECT r{m_plot.right + 2, y - 10, m_client.right, y + 10};
     dc->DrawText(pct, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (i != 0 && i + 1 != m_priceGrid.size()) {
@@ -408,12 +408,12 @@ void CTickAndFiveTickDraw::DrawCrosshair(CDC* dc) {
     const int h = m_price.bottom - m_price.top;
     const double v = h > 0 ? m_bottom + static_cast<double>(m_price.bottom - cy) / h * (m_top - m_bottom) : m_bottom;
     DrawChartLabelBox(dc, {m_client.left, cy - 7, m_price.left, cy + 8}, FormatChartPrice(v));
-    CString pct;
-    pct.Format("%.2f%%", m_previousClose != 0 ? (v - m_previousClose) / m_previousClose * 100 : 0.0);
+    const CString pct =
+        FormatShownNumber("%.2f%%", m_previousClose != 0 ? (v - m_previousClose) / m_previousClose * 100 : 0.0);
     DrawChartLabelBox(dc, {m_price.right, cy - 7, m_client.right, cy + 8}, pct);
   } else {
     const int h = m_volume.bottom - m_volume.top;
-    const int64_t v = h > 0 ? static_cast<int64_t>(static_cast<double>(m_volume.bottom - cy) / h * m_largestVolume) : 0;
+    const int64_t v = h > 0 ? Int64FromReply(static_cast<double>(m_volume.bottom - cy) / h * m_largestVolume) : 0;
     CString text;
     if (v >= 100000001) text.Format("%.2f亿", v / 1e8);
     else if (v <= 10000) text.Format("%d", static_cast<int>(v));
@@ -421,9 +421,10 @@ void CTickAndFiveTickDraw::DrawCrosshair(CDC* dc) {
     DrawChartLabelBox(dc, {m_client.left, cy - 7, m_volume.left, cy + 8}, text);
     DrawChartLabelBox(dc, {m_volume.right, cy - 7, m_client.right, cy + 8}, text);
   }
-  const std::tm tm = ChartLocalTime(p->llTime);
-  CString when;
-  when.Format("%04d-%02d-%02d %02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
+  std::tm tm;
+  const bool dated = ChartLocalTime(p->llTime, tm);
+  CString when = "--";
+  if (dated) when.Format("%04d-%02d-%02d %02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
   const int w = dc->GetTextExtent(when).cx;
   DrawChartLabelBox(dc, {cx - w / 2 - 2, m_volume.bottom + 3, cx + w / 2 + 2, m_volume.bottom + 18}, when);
 
@@ -431,8 +432,8 @@ void CTickAndFiveTickDraw::DrawCrosshair(CDC* dc) {
   const int left = cx - m_price.left < 131 ? m_price.right - 130 : m_price.left;
   const RECT box{left, m_price.top, left + 130, m_price.top + rows * 20};
   std::vector<ChartDataRow> table;
-  CString t;
-  t.Format("%02d:%02d", tm.tm_hour, tm.tm_min);
+  CString t = "--";
+  if (dated) t.Format("%02d:%02d", tm.tm_hour, tm.tm_min);
   table.push_back({"时间", t, 0xFF000000u});
   table.push_back({"价格", FormatChartPrice(p->dPrice), ChartColourAgainst(p->dPrice, m_previousClose)});
   if (m_averageLine)
@@ -440,9 +441,7 @@ void CTickAndFiveTickDraw::DrawCrosshair(CDC* dc) {
   const double diff = p->dPrice - m_previousClose;
   table.push_back({"涨跌额", FormatChartPrice(diff), ChartColourAgainst(diff, 0)});
   const double ratio = m_previousClose != 0 ? diff / m_previousClose * 100 : 0;
-  CString r;
-  r.Format("%.2f%%", ratio);
-  table.push_back({"涨跌幅", r, ChartColourAgainst(ratio, 0)});
+  table.push_back({"涨跌幅", FormatShownNumber("%.2f%%", ratio), ChartColourAgainst(ratio, 0)});
   table.push_back({"成交量", p->llVolume < 0 ? CString("0") : FormatChartAmount(static_cast<double>(p->llVolume)),
                    0xFF000000u});
   table.push_back({"成交额", FormatChartAmount(p->dAmount), 0xFF000000u});

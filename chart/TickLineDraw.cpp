@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "chart/ChartHost.h"
+#include "chart/ChartPaint.h"
 #include "common/AppSettings.h"
 #include "common/Format.h"
 #include "net/AskTypes.h"
@@ -31,13 +32,6 @@ const COLORREF kNameColour = RGB(0xEB, 0xEB, 0xEB);
 constexpr DWORD kScaleFlatColour = 0xFFB9BEC2;
 constexpr DWORD kHeaderFlatColour = 0xFFEBEBEB;
 
-// A pixel coordinate from a computed value: server numbers may be anything, so NaN and values far
-// outside the cell are pinned before the conversion.
-int ToPixel(double value) {
-  if (!std::isfinite(value)) return 0;
-  return static_cast<int>(std::clamp(value, -1e6, 1e6));
-}
-
 // The GDI colour of value against base: the rise or fall colour of the user's convention, `flat`
 // when equal.
 COLORREF SignColour(double value, double base, DWORD flat) {
@@ -60,14 +54,14 @@ bool ComputeTickLineScale(const std::vector<TickPoint>& points, double lastClose
   scale.llMaxVolume = points.front().llVolume;
   for (const TickPoint& p : points) {
     scale.llMaxVolume = std::max(scale.llMaxVolume, p.llVolume);
-    if (std::isfinite(p.dPrice)) {
-      highest = std::isfinite(highest) ? std::max(highest, p.dPrice) : p.dPrice;
-      lowest = std::isfinite(lowest) ? std::min(lowest, p.dPrice) : p.dPrice;
+    if (IsShownNumber(p.dPrice)) {
+      highest = IsShownNumber(highest) ? std::max(highest, p.dPrice) : p.dPrice;
+      lowest = IsShownNumber(lowest) ? std::min(lowest, p.dPrice) : p.dPrice;
     }
   }
   if (scale.llMaxVolume < 100) scale.llMaxVolume = 100;
-  const double close = std::isfinite(lastClose) ? lastClose : 0;
-  if (!std::isfinite(highest)) highest = lowest = close;
+  const double close = IsShownNumber(lastClose) ? lastClose : 0;
+  if (!IsShownNumber(highest)) highest = lowest = close;
   double half = std::max(std::fabs(lowest - close), std::fabs(highest - close));
   half = std::max(half, close * 0.01);
   // Without a positive close (or with every price on it) the 1% rule gives no range at all.
@@ -208,9 +202,9 @@ void CTickLineDraw::DrawHeader(CDC* dc) {
   const double change = m_data.dNewPrice - m_data.dLastClose;
   const double rate = m_data.dLastClose != 0 ? change / m_data.dLastClose * 100 : 0;
   CString texts[3];
-  texts[0].Format("%.2f", m_data.dNewPrice);
-  texts[1].Format("%.2f", change);
-  texts[2].Format("%.2f%%", rate);
+  texts[0] = FormatShownNumber("%.2f", m_data.dNewPrice);
+  texts[1] = FormatShownNumber("%.2f", change);
+  texts[2] = FormatShownNumber("%.2f%%", rate);
   dc->SetTextColor(SignColour(change, 0, kHeaderFlatColour));
   box.left += name.IsEmpty() ? 0 : dc->GetTextExtent(name).cx;
   for (const CString& text : texts) {
@@ -271,9 +265,8 @@ void CTickLineDraw::DrawAxes(CDC* dc) {
     size_t index = 0;
     for (const auto& [gridPrice, ratio] : scale.priceGrid) {
       const int y = TickPriceY(gridPrice, scale, price);
-      CString priceText, rateText;
-      priceText.Format("%.2f", gridPrice);
-      rateText.Format(ratio >= 0 ? " %.2f%%" : "%.2f%%", ratio * 100);
+      const CString priceText = FormatShownNumber("%.2f", gridPrice);
+      const CString rateText = FormatShownNumber(ratio >= 0 ? " %.2f%%" : "%.2f%%", ratio * 100);
       dc->SetTextColor(SignColour(gridPrice, m_data.dLastClose, kScaleFlatColour));
       RECT left{cell.left, y - 10, plot.left - 2, y + 10};
       RECT right{plot.right + 2, y - 10, cell.right, y + 10};

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
+
+#include "common/Saturating.h"
 
 namespace {
 
@@ -41,9 +44,17 @@ int TimeShareX(int index, int left, int right, int points) {
   return static_cast<int>(std::min<int64_t>(x, right));
 }
 
+std::string TimeShareDayLabel(int date) {
+  const int year = date / 10000, month = date / 100 % 100, day = date % 100;
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return std::string();
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+  return text;
+}
+
 void ConvertCumulativeToPerMinute(std::vector<TickPoint>& points) {
   for (size_t i = points.size(); i-- > 1;) {
-    points[i].llVolume -= points[i - 1].llVolume;
+    points[i].llVolume = SaturatingSub(points[i].llVolume, points[i - 1].llVolume);
     points[i].dAmount -= points[i - 1].dAmount;
   }
 }

@@ -25,6 +25,11 @@ TimeShareAxis MakeTimeShareAxis(const StockCode& code, TimeShareView view);
 // never right of `right`.
 int TimeShareX(int index, int left, int right, int points);
 
+// The label of a day column: "YYYY-MM-DD" of a date YYYYMMDD (TimeToDateNumber), "" for anything that
+// is no date of the years 1..9999 (0 holds the points whose time is no date).
+std::string TimeShareDayLabel(int date);
+
 // The reply sends running totals of the day: from the last point down to the second, each volume
-// and amount becomes the difference to the point before; the first keeps its values.
+// and amount becomes the difference to the point before; the first keeps its values. Volumes stop at
+// the limits of int64_t.
 void ConvertCumulativeToPerMinute(std::vector<TickPoint>& points);

@@ -13,12 +13,14 @@
 set(KRV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
   $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 
+# Every sanitizer finding is fatal: a run that printed undefined behaviour must not pass. (With GCC,
+# -fno-sanitize-recover=undefined already covers all that the sanitized build checks.)
 if(KRV_SANITIZE AND NOT KRV_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(KRV_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -66,7 +68,7 @@ function(krv_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${K_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KRV_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts;KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KRV_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts;KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
 function(krv_fuzz name)

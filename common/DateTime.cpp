@@ -124,10 +124,15 @@ bool IsPlainMidnight(__time64_t midnight, long offset) {
 
 }  // namespace
 
+bool LocalCalendarTime(__time64_t t, struct tm& out) {
+  // tm_year counts from 1900; years 1..9999 keep year x 10000 and every text of a date in range.
+  return LocalFields(t, out) && out.tm_year >= 1 - 1900 && out.tm_year <= 9999 - 1900;
+}
+
 int TimeToDateNumber(__time64_t t) {
   if (t < 1000) return 0;
   struct tm f;
-  if (!LocalFields(t, f)) return 0;
+  if (!LocalCalendarTime(t, f)) return 0;
   return (f.tm_year + 1900) * 10000 + (f.tm_mon + 1) * 100 + f.tm_mday;
 }
 

@@ -4,11 +4,18 @@
 // Time values are seconds since 1970-01-01 UTC. A market's wall clock is handled by shifting a value
 // so that its local reading (localtime on this computer) shows that clock: a "shifted frame". Each
 // function says which frame it takes and gives.
+#include <ctime>
+
 #include "common/StockCode.h"
 #include "platform/mfc/AfxString.h"
 #include "platform/win/WinTypes.h"
 
-// Local date as YYYYMMDD (20230917); 0 below 1000 (negative included) or when the conversion fails.
+// Local date and time fields of t, true when localtime converts it and its year lies in 1..9999: the
+// dates that can be numbered and shown. A reply's time far outside that range is no date at all.
+bool LocalCalendarTime(__time64_t t, struct tm& out);
+
+// Local date as YYYYMMDD (20230917); 0 below 1000 (negative included) or when the conversion fails or
+// leaves the years 1..9999 (LocalCalendarTime).
 int TimeToDateNumber(__time64_t t);
 
 // Now in the UTC-clock frame: its local reading shows the current UTC wall clock.

@@ -1,6 +1,7 @@
 #include "common/Format.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,7 +43,19 @@ DWORD SwapRedBlue(DWORD colour) {
   return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
 }
 
+bool IsShownNumber(double value) {
+  constexpr double kLargestShown = 1e18;
+  return std::isfinite(value) && std::fabs(value) < kLargestShown;
+}
+
+CString FormatShownNumber(const char* format, double value) {
+  CString text("--");
+  if (IsShownNumber(value)) text.Format(format, value);
+  return text;
+}
+
 CString FormatVolumeText(int64_t value) {
+  if (!IsShownNumber(static_cast<double>(value))) return CString("--");
   CString text;
   if (value < 0 || value <= 100) {
     text.Format("%.3f万", static_cast<double>(value) / 10000);
@@ -55,6 +68,7 @@ CString FormatVolumeText(int64_t value) {
 }
 
 CString FormatAmountText(double value) {
+  if (!IsShownNumber(value)) return CString("--");
   CString text;
   if (value > 1e8) {
     text.Format("%.2f亿", value / 1e8);

@@ -12,9 +12,17 @@ void GetRiseFallColor(DWORD& colour, double value, double base);
 // 0x00RRGGBB <-> 0x00BBGGRR; the top byte is cleared.
 DWORD SwapRedBlue(DWORD colour);
 
+// True when a number can be shown as digits: finite and below 1e18 in size. NaN, infinities and the
+// like of 1e308 come only from broken replies and would print as "nan", "inf" or hundreds of digits.
+bool IsShownNumber(double value);
+// `format` (with one double conversion) applied to value, or "--", as for a missing value, when the
+// value cannot be shown (IsShownNumber).
+CString FormatShownNumber(const char* format, double value);
+
 // Volumes: "x.xx亿" above 100000000, three decimals of 万 up to 100 and for negatives, else "x.xx万".
 CString FormatVolumeText(int64_t value);
-// Amounts: "x.xx亿" above 1e8, "x.xx万" above 10000, else "x.xx".
+// Amounts: "x.xx亿" above 1e8, "x.xx万" above 10000, else "x.xx". Both give "--" for a value that
+// cannot be shown (IsShownNumber).
 CString FormatAmountText(double value);
 // The leading number of a list cell, times 1e8 for "亿", else times 10000 for "万"; "--" gives 0.
 double ParseAmountText(const char* text);

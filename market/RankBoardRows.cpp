@@ -9,11 +9,10 @@
 
 namespace {
 
-// A rate as "%.2f%%"; a rate that rounds to zero prints "0.00%", never "-0.00%".
+// A rate as "%.2f%%"; a rate that rounds to zero prints "0.00%", never "-0.00%"; one that cannot be
+// shown prints "--".
 CString RateText(double rate) {
-  CString text;
-  text.Format("%.2f%%", std::fabs(rate) < 0.005 ? 0.0 : rate);
-  return text;
+  return FormatShownNumber("%.2f%%", std::fabs(rate) < 0.005 ? 0.0 : rate);
 }
 
 }  // namespace
@@ -62,14 +61,12 @@ std::vector<CString> MakeStockBoardRow(int index, const StockRankRow& row, const
   cells[3] = name;
   cells[4] = FormatListPrice(row.dNewPrice, row.dNewPrice).c_str();
   cells[5] = RateText(row.dRate);
-  cells[7].Format("%.2f", row.dVolume);
+  cells[7] = FormatShownNumber("%.2f", row.dVolume);
   return cells;
 }
 
 CString MakeStockBoardMarketValue(int64_t totalShares, const CString& priceText) {
-  CString text;
-  text.Format("%.2f", static_cast<double>(totalShares) * std::atof(priceText));
-  return text;
+  return FormatShownNumber("%.2f", static_cast<double>(totalShares) * std::atof(priceText));
 }
 
 std::vector<CString> MakeIndustryBoardRow(int index, const IndustryRankRow& row, const CString& industryName,

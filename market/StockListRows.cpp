@@ -15,7 +15,9 @@ namespace {
 
 constexpr int kIndustryClassMode = 2;
 
+// A value that cannot be shown (IsShownNumber) gives "--", as a missing one does.
 std::string Printf(const char* format, double value) {
+  if (!IsShownNumber(value)) return std::string("--");
   char buffer[400];
   int n = std::snprintf(buffer, sizeof(buffer), format, value);
   if (n < 0) return std::string();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
+#include "common/Format.h"
 #include "net/ReplyBounds.h"
 #include "platform/win/Encoding.h"
 
@@ -110,8 +111,5 @@ QuoteDerived DeriveQuote(const QuoteDetailRow& row, bool valuation, double price
 }
 
 CString FormatDerived(const std::optional<double>& value, const char* format) {
-  if (!value) return CString("--");
-  CString text;
-  text.Format(format, *value);
-  return text;
+  return value ? FormatShownNumber(format, *value) : CString("--");
 }

@@ -94,5 +94,6 @@ struct QuoteDerived {
 };
 QuoteDerived DeriveQuote(const QuoteDetailRow& row, bool valuation, double price);
 
-// `format` (one double conversion, e.g. "%.2f" or "%.2f%%") of the value, "--" for none.
+// `format` (one double conversion, e.g. "%.2f" or "%.2f%%") of the value, "--" for none and for a value
+// that cannot be shown (IsShownNumber).
 CString FormatDerived(const std::optional<double>& value, const char* format);

@@ -3,15 +3,16 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "common/Format.h"
+
 int TradePriceDecimals(double newPrice) { return newPrice >= 1.0 ? 2 : 4; }
 
 CString FormatTradePrice(double price, double refPrice) {
-  CString text;
-  text.Format(TradePriceDecimals(refPrice) == 2 ? "%.2f" : "%.4f", price);
-  return text;
+  return FormatShownNumber(TradePriceDecimals(refPrice) == 2 ? "%.2f" : "%.4f", price);
 }
 
 CString FormatTradeVolume(double volume) {
+  if (!IsShownNumber(volume)) return CString("--");
   CString text;
   if (volume > 100000000) {
     text.Format("%.2f亿", volume / 100000000);
@@ -45,7 +46,7 @@ void FormatPriceVolumeRow(const PriceVolumeRow& row, int64_t dayVolume, CString 
   cells[PRICEVOL_COL_PRICE] = FormatTradePrice(row.dPrice, row.dPrice);
   cells[PRICEVOL_COL_VOLUME] = FormatTradeVolume(row.dVolume);
   if (dayVolume > 0) {
-    cells[PRICEVOL_COL_SHARE].Format("%.2f%%", row.dVolume / static_cast<double>(dayVolume) * 100);
+    cells[PRICEVOL_COL_SHARE] = FormatShownNumber("%.2f%%", row.dVolume / static_cast<double>(dayVolume) * 100);
   } else {
     cells[PRICEVOL_COL_SHARE] = "0.00%";
   }

@@ -30,23 +30,11 @@ const StockDetailFieldInfo kFields[DETAIL_FIELD_COUNT] = {
 };
 
 // The day's prices keep four decimals below 1.
-CString PriceText(double value) {
-  CString text;
-  text.Format(value >= 1 ? "%.2f" : "%.4f", value);
-  return text;
-}
+CString PriceText(double value) { return FormatShownNumber(value >= 1 ? "%.2f" : "%.4f", value); }
 
-CString Fixed2(double value) {
-  CString text;
-  text.Format("%.2f", value);
-  return text;
-}
+CString Fixed2(double value) { return FormatShownNumber("%.2f", value); }
 
-CString Percent2(double value) {
-  CString text;
-  text.Format("%.2f%%", value);
-  return text;
-}
+CString Percent2(double value) { return FormatShownNumber("%.2f%%", value); }
 
 CString AmountOrNone(const std::optional<double>& value) {
   return value ? FormatAmountText(*value) : CString("--");

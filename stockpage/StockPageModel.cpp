@@ -104,7 +104,7 @@ StockHeaderTexts BuildStockHeader(const CStockPanKou& quote, const char* stockNa
   header.colour = StockChangeColour(change);
   header.price = FormatTradePrice(quote.m_NewPrice, quote.m_NewPrice);
   header.rise = FormatTradePrice(change, quote.m_NewPrice);
-  header.rate.Format("%.2f%%", quote.m_LastClose != 0 ? change / quote.m_LastClose * 100 : 0.0);
+  header.rate = FormatShownNumber("%.2f%%", quote.m_LastClose != 0 ? change / quote.m_LastClose * 100 : 0.0);
   header.arrowVisible = quote.m_NewPrice != quote.m_LastClose;
   header.arrowRise = quote.m_NewPrice > quote.m_LastClose;
   return header;

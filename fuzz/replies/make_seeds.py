@@ -23,6 +23,16 @@ m_UserID: 4294967297 m_UserAttribute: 1 m_IsShowWarn: true m_WarnMsg: "\346\217\
 m_ErrCode: 1 m_Info: "\347\224\250\346\210\267\345\220\215\346\210\226\345\257\206\347\240\201\351\224\231\350\257\257"'''),
     ("orderbook", 13, "VXN_STOCK_PANKOUNEW", "QZ_VXN_STOCK_PANKOUNEW", r'''
 m_StockID: "SH600519" m_NewPrice: 1700.5 m_High: 1710 m_Low: 1690 m_Open: 1695 m_LastClose: 1698 m_Volume: 12345 m_Time: 1700000000'''),
+    ("ticks", 7, "VXN_ASK_TICK", "QZ_VXN_ASK_TICK_RES", r'''
+m_sPanKou { m_StockID: "SH600519" m_NewPrice: 10.2 m_High: 10.3 m_Low: 9.8 m_LastClose: 10 }
+m_TickDataAy { m_Price: 10 m_Time: 1700011800 m_Volume: 100 m_dTradE: 100000 }
+m_TickDataAy { m_Price: 10.1 m_Time: 1700011860 m_Volume: 250 m_dTradE: 251500 }
+m_TickDataAy { m_Price: 10.2 m_Time: 1700098200 m_Volume: 80 m_dTradE: 81600 }'''),
+    ("quote-detail", 18, "VXN_ASK_STOCK_DETAIL", "QZ_VXN_ASK_STOCK_DETAIL_RES", r'''
+m_StockDetailAy { m_StockID: "SH600519" m_NewPrice: 1700.5 m_Close: 1700.5 m_LastClose: 1698 m_Volume: 12345 }
+m_StockDetailAy { m_StockID: "USAAPL" m_NewPrice: 0.5 m_LastClose: 0 m_Volume: 1e19 }'''),
+    ("select-stock", 19, "VXN_ASK_CAL_SELECTSTOCK", "QZ_VXN_ASK_CAL_SELECTSTOCK_RES", r'''
+m_StockInfos { m_StockID: "SH600519" } m_StockInfos { m_StockID: "SZ000001" }'''),
 ]
 
 
@@ -34,6 +44,10 @@ def main():
                                  input=text.encode(), capture_output=True, check=True, cwd=PROTO).stdout
         with open(os.path.join(out, name), "wb") as f:
             f.write(bytes([rule, 1]) + payload)
+    # The US new issues: JSON, not protobuf.
+    with open(os.path.join(out, "new-issues"), "wb") as f:
+        f.write(bytes([20, 0]) + b'{"state": 1, "data": {"data": [{"symbol": "ABCD", "companyName": "Abcd Inc",'
+                b' "price": "10.00-12.00", "dateRriced": 1700000000000, "symbolUrl": "https://example.com/ABCD"}]}}')
     # Raw bar items for the bar producer: a time and six doubles.
     import struct
     with open(os.path.join(out, "bars"), "wb") as f:

@@ -26,21 +26,6 @@ bool WriteAll(int fd, const char* p, size_t n) {
   return true;
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// The rename is only durable once the folder entry itself has reached the disk.
-void SyncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 CFile::~CFile() {
@@ -155,15 +140,8 @@ void CFile::Abort() {
 }
 
 bool CFile::CommitReplacement() {
-  struct stat st;
-  const mode_t mode = ::stat(m_strPath.GetString(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  // Renamed while still open, so its lock covers it until it is the target; only then does it take
-  // the old file's permission bits.
-  bool ok = !m_bFailed && ::fsync(m_fd) == 0 && ::rename(m_tempPath.c_str(), m_strPath.GetString()) == 0;
-  if (ok) {
-    ::fchmod(m_fd, mode);
-    m_tempPath.clear();
-  }
+  // Renamed while still open, so its lock covers it until it is the target.
+  const bool ok = !m_bFailed && CommitSaveTemporary(m_fd, m_tempPath, m_strPath.str());
   ::close(m_fd);
   m_fd = -1;
   if (!ok) {
@@ -171,7 +149,6 @@ bool CFile::CommitReplacement() {
     DiscardTemporary();
     return false;
   }
-  SyncFolder(FolderOf(m_strPath.str()));
   m_tempPath.clear();
   return true;
 }

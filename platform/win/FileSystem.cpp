@@ -33,19 +33,6 @@ std::string ResolveTarget(const std::string& path) {
   return path;
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-void SyncFolder(const std::string& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 }  // namespace
 
 BOOL CreateDirectoryA(LPCSTR path, void* /*securityAttributes*/) {
@@ -109,18 +96,14 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
 bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   if (path.empty()) return false;
   const std::string target = ResolveTarget(path);
-  const std::string folder = FolderOf(target);
   std::string temp;
   int fd = CreateSaveTemporary(target, SaveTempName::Hidden, temp);
   if (fd < 0) return false;
-  struct stat old;
-  mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  // The temporary file stays private (0600) and locked until it has become the target: a copy left
-  // by a kill is readable by nobody else and is removed by the next save.
-  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0 && rename(temp.c_str(), target.c_str()) == 0;
-  if (ok) {
-    fchmod(fd, mode);
-    SyncFolder(folder);
+  // The temporary file stays private (0600) and locked while it is written: a copy left by a kill is
+  // readable by nobody else and is removed by the next save.
+  bool ok = false;
+  if (WriteAll(fd, bytes)) {
+    ok = CommitSaveTemporary(fd, temp, target);
   } else {
     unlink(temp.c_str());
   }

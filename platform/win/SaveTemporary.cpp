@@ -29,7 +29,7 @@ std::string Joined(const std::string& folder, const std::string& name) {
 }
 
 std::string Prefix(const std::string& name, SaveTempName naming) {
-  return naming == SaveTempName::Hidden ? "." + name + "." : name + ".tmp-";
+  return naming == SaveTempName::Hidden ? "." + name + ".krvsave-" : name + ".krvsave-";
 }
 
 // mkstemp's random part: letters and digits.
@@ -68,7 +68,27 @@ bool RemoveIfStale(const std::string& path) {
   return removed;
 }
 
+// The rename is only durable once the folder entry itself has reached the disk.
+void SyncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 }  // namespace
+
+bool CommitSaveTemporary(int fd, const std::string& tempPath, const std::string& target) {
+  struct stat old;
+  const mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  const bool ok = fchmod(fd, mode) == 0 && fsync(fd) == 0 && rename(tempPath.c_str(), target.c_str()) == 0;
+  if (ok) {
+    SyncFolder(FolderOf(target));
+  } else {
+    unlink(tempPath.c_str());
+  }
+  return ok;
+}
 
 int RemoveStaleSaveTemporaries(const std::string& target) {
   const std::string folder = FolderOf(target);

@@ -1,12 +1,18 @@
 // The crash-safe saves leave no copies behind: temporary files that a killed save left beside its
 // target are removed by the next save of that target, a temporary file that a running save holds is
-// not, and a temporary file is private to the user for as long as it exists.
+// not, nor is any file that only looks like one; a temporary file is private to the user while it is
+// written, and a save killed around its rename leaves the target at its own mode.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -57,12 +63,14 @@ TEST(SaveLeftovers, TheNextSaveRemovesWhatKilledSavesLeftAndNothingElse) {
     TempAppDir dir;
     dir.write("user.dat", "old");
     // What kills during saves left: complete and empty copies under both namings.
-    const char* const leftovers[] = {".user.dat.Ab12Cd", ".user.dat.000000", "user.dat.tmp-xY9zQ1",
-                                     "user.dat.tmp-ZZZZZZ"};
+    const char* const leftovers[] = {".user.dat.krvsave-Ab12Cd", ".user.dat.krvsave-000000",
+                                     "user.dat.krvsave-xY9zQ1", "user.dat.krvsave-ZZZZZZ"};
     for (const char* name : leftovers) dir.write(name, name[0] == '.' ? "old" : "");
-    // Files that only look alike: another target's copies, other lengths, other suffixes.
-    const char* const others[] = {".config.ini.Ab12Cd", "user.dat.tmp-Ab12Cd7", "user.dat.bak", ".user.dat.Ab-2Cd",
-                                  "xuser.dat.tmp-Ab12Cd", "user.dat.bad"};
+    // Files that only look alike: another target's copies, other lengths, other suffixes, and other
+    // programs' temporary files without the saves' marker.
+    const char* const others[] = {".config.ini.krvsave-Ab12Cd", "user.dat.krvsave-Ab12Cd7", "user.dat.bak",
+                                  ".user.dat.krvsave-Ab-2Cd", "xuser.dat.krvsave-Ab12Cd", "user.dat.bad",
+                                  ".user.dat.Ab12Cd", "user.dat.tmp-xY9zQ1", ".user.dat.tmp-000000"};
     for (const char* name : others) dir.write(name, "keep");
 
     ASSERT_TRUE(saver.save(dir.file("user.dat"), "new")) << saver.name;
@@ -91,7 +99,7 @@ TEST(SaveLeftovers, ATemporaryFileThatARunningSaveHoldsIsKept) {
   EXPECT_EQ(std::set<std::string>{"list.dat"}, Names(dir.path()));
 }
 
-TEST(SaveLeftovers, ATemporaryFileIsPrivateWhileItExistsAndTheTargetKeepsItsMode) {
+TEST(SaveLeftovers, ATemporaryFileIsPrivateWhileItIsWrittenAndTheTargetKeepsItsMode) {
   TempAppDir dir;
   for (int mode : {0644, 0600, 0640}) {
     dir.write("archive.dat", "old");
@@ -115,6 +123,91 @@ TEST(SaveLeftovers, ATemporaryFileIsPrivateWhileItExistsAndTheTargetKeepsItsMode
   // A new file gets the usual mode once it is complete.
   ASSERT_TRUE(ReplaceFileContents(dir.file("fresh.ini"), "x"));
   EXPECT_EQ(0644, Mode(dir.file("fresh.ini")));
+}
+
+// Where a traced save is killed: as its rename starts (the target is still the old file) or right
+// after the rename has returned.
+enum class KillAt { RenameStart, RenameDone };
+
+bool IsRename(long call) { return call == SYS_rename || call == SYS_renameat || call == SYS_renameat2; }
+
+// Runs save in a child process under ptrace and kills it with SIGKILL at `when` of its first rename.
+// Returns "" when the child was killed there, else what went wrong (tracing not allowed here, the
+// child never renamed).
+std::string SaveKilledAtRename(const std::function<void()>& save, KillAt when) {
+#if defined(__x86_64__)
+  const pid_t child = fork();
+  if (child < 0) return "fork failed";
+  if (child == 0) {
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(3);
+    raise(SIGSTOP);
+    save();
+    _exit(0);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) return "the child did not stop";
+  ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+  bool inCall = false;
+  int pass = 0;  // a signal that stopped the child, handed on
+  for (;;) {
+    if (ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(static_cast<long>(pass))) != 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return "tracing is not allowed here";
+    }
+    pass = 0;
+    if (waitpid(child, &status, 0) != child) return "waitpid failed";
+    if (WIFEXITED(status)) return WEXITSTATUS(status) == 3 ? "tracing is not allowed here" : "the save never renamed";
+    if (WIFSIGNALED(status)) return "the child died on its own";
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      pass = WSTOPSIG(status);
+      continue;
+    }
+    user_regs_struct regs;
+    if (ptrace(PTRACE_GETREGS, child, nullptr, &regs) != 0) return "registers unreadable";
+    const bool entering = !inCall;
+    inCall = !inCall;
+    if (!IsRename(static_cast<long>(regs.orig_rax))) continue;
+    if ((when == KillAt::RenameStart) == entering) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return "";
+    }
+  }
+#else
+  (void)save;
+  (void)when;
+  return "tracing is only written for x86-64";
+#endif
+}
+
+TEST(SaveLeftovers, ASaveKilledAroundItsRenameLeavesTheTargetAtItsOwnMode) {
+  struct Case {
+    KillAt when;
+    const char* content;  // what the target holds afterwards
+  } const cases[] = {{KillAt::RenameStart, "old"}, {KillAt::RenameDone, "new"}};
+  for (const Saver& saver : kSavers) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(saver.name) + (c.when == KillAt::RenameStart ? " killed at the rename" : " killed after it"));
+      TempAppDir dir;
+      const std::string target = dir.file("screener.dat");
+      dir.write("screener.dat", "old");
+      ASSERT_EQ(0, chmod(target.c_str(), 0640));
+      const std::string trouble = SaveKilledAtRename([&] { saver.save(target, "new"); }, c.when);
+      if (trouble == "tracing is not allowed here" || trouble == "tracing is only written for x86-64") GTEST_SKIP() << trouble;
+      ASSERT_EQ("", trouble);
+      EXPECT_EQ(c.content, dir.read("screener.dat"));
+      EXPECT_EQ(0640, Mode(target));
+      // A copy left at the rename already has the mode it was to take.
+      for (const std::string& name : Names(dir.path())) {
+        if (name != "screener.dat") EXPECT_EQ(0640, Mode(dir.file(name))) << name;
+      }
+      // The next save keeps that mode and clears what the kill left.
+      ASSERT_TRUE(saver.save(target, "newer"));
+      EXPECT_EQ(0640, Mode(target));
+      EXPECT_EQ(std::set<std::string>{"screener.dat"}, Names(dir.path()));
+    }
+  }
 }
 
 }  // namespace

@@ -261,7 +261,9 @@ void CheckBaselineOrder() {
   std::vector<int> order;
   BareRowsInOrder(MakeReplies(0), rows, order);
   bool same = shown.size() == order.size();
-  for (size_t i = 0; same && i < shown.size(); ++i) same = shown[i].Text(SLC_CODE) == rows[order[i]][SLC_CODE];
+  for (size_t i = 0; same && i < shown.size(); ++i) {
+    same = shown[i].Text(SLC_FULL_CODE) == rows[static_cast<size_t>(order[i])][SLC_FULL_CODE];
+  }
   if (!same) {
     std::printf("the baseline does not list the rank list's rows in its order (%zu rows against %zu)\n",
                 order.size(), shown.size());

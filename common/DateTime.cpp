@@ -111,15 +111,32 @@ void AlignBarFields(struct tm& f, int period) {
   f.tm_sec = 0;
 }
 
+// The Gregorian date (year, month 1-12, day 1-31) of a count of days since 1970-01-01, counted in
+// 400-year eras of 146,097 days that begin on 1 March, so that the leap day ends its year.
+void DateOfDayCount(int64_t days, int& year, int& month, int& day) {
+  const int64_t shifted = days + 719468;  // days from 0000-03-01 to 1970-01-01
+  const int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+  const int64_t dayOfEra = shifted - era * 146097;
+  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
+  day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+  month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+  year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+}
+
 // True when `midnight` reads as 00:00:00 local at `offset`, exactly as a plain shift by the offset
-// reads (no leap second counted in).
+// reads (no leap second counted in). The shifted reading is worked out by arithmetic: this runs for
+// every day a K-line run covers.
 bool IsPlainMidnight(__time64_t midnight, long offset) {
   struct tm local;
-  struct tm shifted;
-  if (!LocalFields(midnight, local) || !UtcFields(midnight + offset, shifted)) return false;
-  return local.tm_gmtoff == offset && shifted.tm_hour == 0 && shifted.tm_min == 0 && shifted.tm_sec == 0 &&
-         local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0 && local.tm_mday == shifted.tm_mday &&
-         local.tm_mon == shifted.tm_mon && local.tm_year == shifted.tm_year;
+  if (!LocalFields(midnight, local)) return false;
+  const __time64_t shifted = midnight + offset;
+  if (local.tm_gmtoff != offset || FloorMod(shifted, kDay) != 0) return false;
+  if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0) return false;
+  int year = 0, month = 0, day = 0;
+  DateOfDayCount((shifted - FloorMod(shifted, kDay)) / kDay, year, month, day);
+  return local.tm_mday == day && local.tm_mon == month - 1 && local.tm_year == year - 1900;
 }
 
 }  // namespace

@@ -117,16 +117,36 @@ bool IsValidNumberInput(const char* text, int decimals) {
   return !point || static_cast<int>(std::strlen(point + 1)) <= decimals;
 }
 
-int CompareListCells(const char* cell1, const char* cell2, int sortType, bool ascending) {
-  if (sortType == 0 || sortType == 1) {
-    bool missing1 = IsMissingValue(cell1);
-    bool missing2 = IsMissingValue(cell2);
-    if (missing1 || missing2) return missing1 == missing2 ? 0 : (missing1 ? 1 : -1);
-    int order = sortType == 0 ? Order<long long>(std::atoll(cell1), std::atoll(cell2))
-                              : Order<double>(ParseAmountText(cell1), ParseAmountText(cell2));
-    return ascending ? order : -order;
+void ListColumnOrder::Reserve(size_t rows) { m_keys.reserve(rows); }
+
+void ListColumnOrder::Add(const char* cell) { m_keys.push_back(KeyOf(cell)); }
+
+ListColumnOrder::Key ListColumnOrder::KeyOf(const char* cell) const {
+  Key key;
+  key.text = cell ? cell : "";
+  if (m_sortType != 0 && m_sortType != 1) return key;
+  key.missing = IsMissingValue(key.text);
+  if (key.missing) return key;
+  if (m_sortType == 0) {
+    key.integer = std::atoll(key.text);
+  } else {
+    key.amount = ParseAmountText(key.text);
   }
-  return ascending ? CompareNoCaseAscii(cell1, cell2) : CompareNoCaseAscii(cell2, cell1);
+  return key;
+}
+
+int ListColumnOrder::Compare(const Key& x, const Key& y) const {
+  if (m_sortType != 0 && m_sortType != 1)
+    return m_ascending ? CompareNoCaseAscii(x.text, y.text) : CompareNoCaseAscii(y.text, x.text);
+  // A missing value goes after every present one, in either direction.
+  if (x.missing || y.missing) return x.missing == y.missing ? 0 : (x.missing ? 1 : -1);
+  const int order = m_sortType == 0 ? Order(x.integer, y.integer) : Order(x.amount, y.amount);
+  return m_ascending ? order : -order;
+}
+
+int CompareListCells(const char* cell1, const char* cell2, int sortType, bool ascending) {
+  const ListColumnOrder order(sortType, ascending);
+  return order.Compare(order.KeyOf(cell1), order.KeyOf(cell2));
 }
 
 CString GetMarketRegionName(const StockCode& code) {

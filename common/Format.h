@@ -1,6 +1,9 @@
 #pragma once
 // Number and amount texts of the quote lists, their inverse, checks of typed numbers, the lists' sort
 // comparator, colours and market region names.
+#include <cstddef>
+#include <vector>
+
 #include "common/StockCode.h"
 #include "platform/mfc/AfxString.h"
 #include "platform/win/WinTypes.h"
@@ -37,6 +40,33 @@ bool IsValidNumberInput(const char* text, int decimals);
 // a missing value ("--" or "") sorts after every present one in either direction. Any other type:
 // case-blind text order. Result < 0, 0 or > 0.
 int CompareListCells(const char* cell1, const char* cell2, int sortType, bool ascending);
+
+// CompareListCells' order over the cells of one column, each cell read once: Add the cells in row
+// order, then Less(a, b) orders rows a and b (by their positions in the adding order) as
+// CompareListCells(cell a, cell b) < 0 would. A long sort then parses every number once instead of
+// once per comparison. Text cells are compared where they lie: they must outlive the order.
+class ListColumnOrder {
+ public:
+  ListColumnOrder(int sortType, bool ascending) : m_sortType(sortType), m_ascending(ascending) {}
+  void Reserve(size_t rows);
+  void Add(const char* cell);
+  bool Less(size_t a, size_t b) const { return Compare(m_keys[a], m_keys[b]) < 0; }
+
+  // What the order reads from one cell.
+  struct Key {
+    bool missing = false;
+    long long integer = 0;
+    double amount = 0;
+    const char* text = "";
+  };
+  Key KeyOf(const char* cell) const;
+  int Compare(const Key& x, const Key& y) const;
+
+ private:
+  int m_sortType;
+  bool m_ascending;
+  std::vector<Key> m_keys;
+};
 
 // The lists' sort callback over two rows of text cells (anything with GetText(int column)).
 template <typename Row>

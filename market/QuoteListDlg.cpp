@@ -11,6 +11,7 @@
 #include "platform/dui/UIListElements.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/WinMessages.h"
+#include "ui/ListColumnSort.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ void CQuoteListDlg::BindList() {
     m_sort = ListSortState(std::move(sortable), std::move(types), *m_pLastSortColumn);
   }
   m_sort.InitialSort();
+  PublishSortOrder();
   ShowSortModes();
   if (m_pList) {
     m_pList->InitListCtrl();
@@ -107,8 +109,57 @@ void CQuoteListDlg::ShowSortModes() {
   }
 }
 
+void CQuoteListDlg::PublishSortOrder() {
+  ListSortState::Order order;
+  const bool active = m_sort.Active(&order);
+  std::lock_guard<std::mutex> hold(m_preparedMutex);
+  m_preparedSortActive = active;
+  m_preparedSort = order;
+}
+
+void CQuoteListDlg::PrepareRows(RowFilter filter) {
+  auto prepared = std::make_unique<PreparedRows>();
+  prepared->filter = filter;
+  {
+    std::lock_guard<std::mutex> hold(m_preparedMutex);
+    prepared->sorted = m_preparedSortActive;
+    prepared->order = m_preparedSort;
+  }
+  {
+    // The shown rows read the table's cells: they get a copy of their own, which stays as it is
+    // whatever the next reply does to m_current.
+    CReadLockGuard hold(m_lock);
+    auto table = std::make_shared<StockListTable>(m_current);
+    prepared->rows = BuildShownRows(*table, m_previous, filter);
+    prepared->table = std::move(table);
+  }
+  const ListSortState::Order& order = prepared->order;
+  if (prepared->sorted) SortShownRows(prepared->rows, order.column, order.sortType, order.ascending);
+  std::lock_guard<std::mutex> hold(m_preparedMutex);
+  m_prepared = std::move(prepared);
+}
+
 void CQuoteListDlg::ShowRows(RowFilter filter) {
   if (!m_pList) return;
+  std::unique_ptr<PreparedRows> prepared;
+  {
+    std::lock_guard<std::mutex> hold(m_preparedMutex);
+    prepared = std::move(m_prepared);
+  }
+  if (prepared && prepared->filter == filter) {
+    ListSortState::Order order;
+    const bool sorted = m_sort.Active(&order);
+    const bool sameOrder = sorted == prepared->sorted &&
+                           (!sorted || (order.column == prepared->order.column &&
+                                        order.sortType == prepared->order.sortType &&
+                                        order.ascending == prepared->order.ascending));
+    // The header changed while the rows were being made: they are put in its order here.
+    if (!sameOrder && sorted) SortShownRows(prepared->rows, order.column, order.sortType, order.ascending);
+    if (sameOrder || sorted) {
+      ShowStockListRows(m_pList, prepared->rows);
+      return;
+    }
+  }
   // The shown rows read the current table's cells: the shared hold lasts until the list is filled.
   CReadLockGuard hold(m_lock);
   std::vector<ShownStockRow> rows = BuildShownRows(m_current, m_previous, filter);
@@ -119,7 +170,7 @@ void CQuoteListDlg::ShowRows(RowFilter filter) {
 }
 
 void CQuoteListDlg::SortList(const ListSortState::Order& order) {
-  if (m_pList) m_pList->SortItems(&CompareListItems<CListTextElementUI>, order.column, order.sortType, order.ascending);
+  SortListByColumn(m_pList, order.column, order.sortType, order.ascending);
 }
 
 bool CQuoteListDlg::HandleListNotify(TNotifyUI& msg) {
@@ -162,6 +213,7 @@ void CQuoteListDlg::OnHeaderClick(CControlUI* control) {
   ListSortState::Order order;
   if (!m_sort.Click(column, &order)) return;
   *m_pLastSortColumn = column;
+  PublishSortOrder();
   ShowSortModes();
   SortList(order);
 }

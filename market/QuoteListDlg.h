@@ -8,6 +8,8 @@
 // A page derives from it (CStockListPage for the pages that show a set of codes, CUsStockList for the
 // rankings), passes its class name for the log lines and the variable that keeps its last sorted
 // column, calls BindList from InitWindow and HandleListNotify from Notify.
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "common/RWSpinLock.h"
@@ -52,8 +54,14 @@ class CQuoteListDlg : public CUIDialog, public IListTextColorCallbackUI {
   // Finds the list and its header, reads the sortable columns from the header, sorts the last sorted
   // column ascending and installs the colour callback.
   void BindList();
-  // Rebuilds every row from m_current (shared hold of m_lock), then sorts as the header says.
+  // Rebuilds every row from m_current (shared hold of m_lock), then sorts as the header says. Rows
+  // that PrepareRows made for the same filter are put in as they are (re-sorted only when the
+  // header's order changed since).
   void ShowRows(RowFilter filter);
+  // The reply thread's part of a refresh, called after m_current has its new rows and before the
+  // page posts for ShowRows: the rows to show are built from a copy of the table and sorted in the
+  // header's order there, so that the UI thread only puts them into the list.
+  void PrepareRows(RowFilter filter);
   // The list events every stock list handles alike; true when msg was one of them.
   bool HandleListNotify(TNotifyUI& msg);
   // Publishes the full codes of the list's rows, in list order, as the request layer's browse list.
@@ -75,8 +83,23 @@ class CQuoteListDlg : public CUIDialog, public IListTextColorCallbackUI {
   void OnOpenRow(CControlUI* row);
   void OnRowChecked(CControlUI* row, bool checked);
 
+  // Rows built off the UI thread, with the copy of the table they read.
+  struct PreparedRows {
+    std::shared_ptr<const StockListTable> table;
+    std::vector<ShownStockRow> rows;
+    RowFilter filter = RowFilter::All;
+    bool sorted = false;
+    ListSortState::Order order;
+  };
+  // The header's order as PrepareRows reads it (m_sort belongs to the UI thread).
+  void PublishSortOrder();
+
   int* m_pLastSortColumn;
   ListSortState m_sort;
+  std::mutex m_preparedMutex;  // guards m_prepared and m_preparedSort
+  std::unique_ptr<PreparedRows> m_prepared;  // the newest rows not shown yet
+  bool m_preparedSortActive = false;
+  ListSortState::Order m_preparedSort;
   CListExUI* m_pList = nullptr;
   CListHeaderUI* m_pHeader = nullptr;
 };

@@ -297,54 +297,15 @@ std::vector<ShownStockRow> BuildShownRows(const StockListTable& current, const S
   return shown;
 }
 
-namespace {
-
-// What CompareListCells reads from a cell for the number sorts, read once per row instead of once
-// per comparison.
-struct SortKey {
-  bool missing = false;
-  long long integer = 0;
-  double amount = 0;
-};
-
-template <typename T>
-int Order(T a, T b) {
-  return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-}  // namespace
-
 void SortShownRows(std::vector<ShownStockRow>& rows, int column, int sortType, bool ascending) {
   if (column < 0 || column >= SLC_COUNT) return;
   std::vector<uint32_t> order(rows.size());
   std::iota(order.begin(), order.end(), 0u);
-  if (sortType == 0 || sortType == 1) {
-    // The same order as CompareListCells: a missing value after every present one in either
-    // direction, else the numbers (integers for type 0, amounts for type 1).
-    std::vector<SortKey> keys(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const char* text = rows[i].Text(column).c_str();
-      SortKey& key = keys[i];
-      key.missing = text[0] == '\0' || std::strcmp(text, "--") == 0;
-      if (key.missing) continue;
-      if (sortType == 0) {
-        key.integer = std::atoll(text);
-      } else {
-        key.amount = ParseAmountText(text);
-      }
-    }
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-      const SortKey& x = keys[a];
-      const SortKey& y = keys[b];
-      if (x.missing || y.missing) return !x.missing && y.missing;
-      const int o = sortType == 0 ? Order(x.integer, y.integer) : Order(x.amount, y.amount);
-      return (ascending ? o : -o) < 0;
-    });
-  } else {
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-      return CompareListCells(rows[a].Text(column).c_str(), rows[b].Text(column).c_str(), sortType, ascending) < 0;
-    });
-  }
+  // CompareListCells' order, each cell read once.
+  ListColumnOrder keys(sortType, ascending);
+  keys.Reserve(rows.size());
+  for (const ShownStockRow& row : rows) keys.Add(row.Text(column).c_str());
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys.Less(a, b); });
   // Into the new order along the permutation's cycles, in place.
   for (size_t start = 0; start < order.size(); ++start) {
     if (order[start] == start) continue;

@@ -218,6 +218,7 @@ void CUsStockList::OnSnapshotReply(const std::string& payload, int64_t askType, 
     MergeSnapshotIntoTable(items, facts, &m_current);
     m_bCurrentShown = true;
   }
+  PrepareRows(RowFilter::RankList);
   ::PostMessageA(m_hWnd, WM_NET_RESPONSE, ASK_STOCK_RANK, static_cast<LPARAM>(reserved & 0xFFFFFFFF));
 }
 

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/chart/FrameRecording.h"
+#include "bench/support/FrameRecording.h"
 #include "bench/support/MemoryCanvas.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/SyntheticBars.h"

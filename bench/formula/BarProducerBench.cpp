@@ -1,18 +1,18 @@
 // The bar producer on one K-line reply: 250 day bars (weekdays of a year, stamped 15:00 Beijing)
-// and 240 one-minute bars of one session day, as AppendKLineBars turns them into bars. Two
-// baselines doing the same work: the plain conversion through the C library (localtime_r and mktime
-// for every bar, what AlignTimeToKLinePeriod does), and the floor of the same arithmetic without any
-// check (localtime_r, then the bar start counted from the local midnight, wrong near a daylight
-// change). Run in the computer's own zone: TZ stays as the environment has it (unset on a desktop,
-// where mktime reads the zone file again on every call). Prints the ratios of the medians of
-// interleaved repetitions of CPU time.
+// and 240 one-minute bars of one session day, as AppendKLineBars turns them into bars, against the
+// plain conversion: localtime_r per bar, the A-share session clamp, then the bar start counted from
+// the local midnight (right for these replies, which cross no daylight change; the producer also
+// handles those). The baseline's
+// bars are checked against the producer's before timing. Run in the computer's own zone: TZ stays as
+// the environment has it. Prints the ratios of the medians of interleaved repetitions of CPU time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <ctime>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/support/RatioReporter.h"
@@ -65,55 +65,76 @@ void Producer(benchmark::State& state, const std::vector<KLineReplyItem>& items,
   }
 }
 
-void PlainLibrary(benchmark::State& state, const std::vector<KLineReplyItem>& items, int period) {
+// localtime_r, then the start counted from the midnight, with none of the producer's checks; the
+// fields moved as for day (00:00) or minute (seconds dropped) bars.
+void PlainBars(std::vector<KLineBar>& bars, const std::vector<KLineReplyItem>& items, int period) {
+  bars.clear();
+  bars.reserve(items.size());
+  for (const KLineReplyItem& item : items) {
+    time_t v = item.time;
+    struct tm f;
+    localtime_r(&v, &f);
+    const int64_t midnight = item.time - (f.tm_hour * 3600 + f.tm_min * 60 + f.tm_sec);
+    // The A-share sessions' clamp, as every bar gets it: before the open is the open, the lunch break
+    // the last minute of the morning, the close and later the last minute of the afternoon.
+    int minute = f.tm_hour * 60 + f.tm_min;
+    if (minute < 9 * 60 + 30) {
+      minute = 9 * 60 + 30;
+    } else if (minute >= 11 * 60 + 30 && minute < 13 * 60) {
+      minute = 11 * 60 + 29;
+    } else if (minute >= 15 * 60) {
+      minute = 14 * 60 + 59;
+    }
+    KLineBar bar;
+    std::memset(&bar, 0, sizeof bar);
+    bar.time = period == kDayPeriod ? midnight : midnight + minute * 60;
+    bar.open = item.open;
+    bar.high = item.high;
+    bar.low = item.low;
+    bar.close = item.close;
+    bar.volume = KLineVolumeFromReply(item.volume);
+    bar.amount = item.amount;
+    bars.push_back(bar);
+  }
+}
+
+void Unchecked(benchmark::State& state, const std::vector<KLineReplyItem>& items, int period) {
   std::vector<KLineBar> bars;
   for (auto _ : state) {
-    bars.clear();
-    bars.reserve(items.size());
-    for (const KLineReplyItem& item : items) bars.push_back(MakeKLineBar(item, period));
+    PlainBars(bars, items, period);
     benchmark::DoNotOptimize(bars.data());
   }
 }
 
-// localtime_r, then the start counted from the midnight, as the producer's fast path does, with
-// none of its checks; the fields moved as for day (00:00) or minute (seconds dropped) bars.
-void Unchecked(benchmark::State& state, const std::vector<KLineReplyItem>& items, int period) {
-  std::vector<KLineBar> bars;
-  for (auto _ : state) {
-    bars.clear();
-    bars.reserve(items.size());
-    for (const KLineReplyItem& item : items) {
-      time_t v = item.time;
-      struct tm f;
-      localtime_r(&v, &f);
-      const int64_t midnight = item.time - (f.tm_hour * 3600 + f.tm_min * 60 + f.tm_sec);
-      KLineBar bar;
-      std::memset(&bar, 0, sizeof bar);
-      bar.time = period == kDayPeriod ? midnight : midnight + f.tm_hour * 3600 + f.tm_min * 60;
-      bar.open = item.open;
-      bar.high = item.high;
-      bar.low = item.low;
-      bar.close = item.close;
-      bar.volume = KLineVolumeFromReply(item.volume);
-      bar.amount = item.amount;
-      bars.push_back(bar);
+// Before timing: the plain conversion gives the producer's bars, byte for byte.
+void CheckPlainBars() {
+  for (const auto& [items, period] : {std::pair{&DayItems(), kDayPeriod}, std::pair{&MinuteItems(), kMinutePeriod}}) {
+    std::vector<KLineBar> product, plain;
+    AppendKLineBars(product, *items, period);
+    PlainBars(plain, *items, period);
+    if (product.size() != plain.size() ||
+        std::memcmp(product.data(), plain.data(), product.size() * sizeof(KLineBar)) != 0) {
+      size_t at = 0;
+      while (at < product.size() && at < plain.size() &&
+             std::memcmp(&product[at], &plain[at], sizeof(KLineBar)) == 0)
+        ++at;
+      std::printf("period %d: the plain conversion differs from the producer's bars from bar %zu on (time %lld "
+                  "against %lld)\n",
+                  period, at, at < product.size() ? static_cast<long long>(product[at].time) : -1LL,
+                  at < plain.size() ? static_cast<long long>(plain[at].time) : -1LL);
+      std::exit(1);
     }
-    benchmark::DoNotOptimize(bars.data());
   }
 }
 
 void BM_ProducerDay(benchmark::State& s) { Producer(s, DayItems(), kDayPeriod); }
-void BM_PlainLibraryDay(benchmark::State& s) { PlainLibrary(s, DayItems(), kDayPeriod); }
 void BM_UncheckedDay(benchmark::State& s) { Unchecked(s, DayItems(), kDayPeriod); }
 void BM_ProducerMinute(benchmark::State& s) { Producer(s, MinuteItems(), kMinutePeriod); }
-void BM_PlainLibraryMinute(benchmark::State& s) { PlainLibrary(s, MinuteItems(), kMinutePeriod); }
 void BM_UncheckedMinute(benchmark::State& s) { Unchecked(s, MinuteItems(), kMinutePeriod); }
 
 BENCHMARK(BM_ProducerDay)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainLibraryDay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UncheckedDay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProducerMinute)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainLibraryMinute)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UncheckedMinute)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -123,16 +144,15 @@ int main(int argc, char** argv) {
       argc, argv, [] {
         DayItems();
         MinuteItems();
+        CheckPlainBars();
         const char* tz = std::getenv("TZ");
         std::printf("zone: TZ %s%s\n", tz ? "=" : "unset", tz ? tz : "");
       },
       [](const krvbench::RatioReporter& times) {
         for (const char* kind : {"Day", "Minute"}) {
           const std::string producer = std::string("BM_Producer") + kind;
-          if (const auto r = times.Ratio(producer, std::string("BM_PlainLibrary") + kind))
-            std::printf("%s reply: producer / localtime_r+mktime per bar: %.3fx\n", kind, *r);
           if (const auto r = times.Ratio(producer, std::string("BM_Unchecked") + kind))
-            std::printf("%s reply: producer / unchecked localtime_r per bar: %.3fx\n", kind, *r);
+            std::printf("%s reply: producer / plain localtime_r per bar: %.3fx\n", kind, *r);
         }
       });
 }

@@ -1,12 +1,15 @@
 // The shipped MACD and KDJ formulas evaluated over a market's worth of bars (5,000 stocks x 250 bars),
 // each against a plain loop that computes the same lines straight from the bar array into reused
-// buffers, its constant factors worked out before the loop. The formula is compiled once and evaluated per stock, as a screening run does; the
+// buffers, its constant factors worked out before the loop and KDJ's nine-bar high and low found in
+// O(n); both loops are checked against the formula's lines before anything is timed. The formula is compiled once and evaluated per stock, as a screening run does; the
 // *Compiling benchmarks show the cost of a fresh object per stock (what one chart paint does) for
 // comparison. Prints the ratio per formula (medians of interleaved repetitions of CPU time); the goal is 3.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -109,52 +112,101 @@ void BM_FormulaKdjCompiling(benchmark::State& state) {
   RunFormulaCompiling(state, *f);
 }
 
-// The same EMA chain, in double, into reused buffers.
-void BM_PlainMacd(benchmark::State& state) {
-  const auto& market = Market();
-  std::vector<double> dif(kBars), dea(kBars), macd(kBars);
+// Lines of a plain loop, reused from stock to stock.
+struct PlainLines {
+  std::vector<double> a = std::vector<double>(kBars), b = std::vector<double>(kBars), c = std::vector<double>(kBars);
+};
+
+// The same EMA chain, in double: DIF, DEA and MACD into a, b and c.
+void PlainMacd(const std::vector<KLineBar>& bars, PlainLines& out) {
   constexpr double kShort = 2.0 / 13, kLong = 2.0 / 27, kMid = 2.0 / 10;
+  double e12 = bars[0].close, e26 = e12, d = 0;
+  for (int i = 0; i < kBars; ++i) {
+    const double c = bars[i].close;
+    e12 += (c - e12) * kShort;
+    e26 += (c - e26) * kLong;
+    const double dif = e12 - e26;
+    d = i == 0 ? dif : d + (dif - d) * kMid;
+    out.a[i] = dif;
+    out.b[i] = d;
+    out.c[i] = (dif - d) * 2;
+  }
+}
+
+// RSV over the last nine bars (fewer at the start), then two 1/3 smoothings: K, D and J into a, b
+// and c. The window's high and low in O(n) without branches: the bars cut into blocks of nine, the
+// running extreme from each block's start and from each block's end; a window of nine is the end
+// part of one block and the start part of the next.
+void PlainKdj(const std::vector<KLineBar>& bars, PlainLines& out) {
+  constexpr int kWindow = 9;
+  constexpr double kThird = 1.0 / 3;
+  double highFromStart[kBars], highToEnd[kBars], lowFromStart[kBars], lowToEnd[kBars];
+  for (int i = 0; i < kBars; ++i) {
+    const bool blockStart = i % kWindow == 0;
+    highFromStart[i] = blockStart ? bars[i].high : std::max(highFromStart[i - 1], static_cast<double>(bars[i].high));
+    lowFromStart[i] = blockStart ? bars[i].low : std::min(lowFromStart[i - 1], static_cast<double>(bars[i].low));
+  }
+  for (int i = kBars - 1; i >= 0; --i) {
+    const bool blockEnd = i % kWindow == kWindow - 1 || i == kBars - 1;
+    highToEnd[i] = blockEnd ? bars[i].high : std::max(highToEnd[i + 1], static_cast<double>(bars[i].high));
+    lowToEnd[i] = blockEnd ? bars[i].low : std::min(lowToEnd[i + 1], static_cast<double>(bars[i].low));
+  }
+  double kk = 0, dd = 0, rsv = 0;
+  for (int i = 0; i < kBars; ++i) {
+    const int first = i - kWindow + 1;
+    const double hi = first <= 0 ? highFromStart[i] : std::max(highToEnd[first], highFromStart[i]);
+    const double lo = first <= 0 ? lowFromStart[i] : std::min(lowToEnd[first], lowFromStart[i]);
+    if (hi != lo) rsv = (bars[i].close - lo) / (hi - lo) * 100;
+    kk = i == 0 ? rsv : (kk * 2 + rsv) * kThird;
+    dd = i == 0 ? kk : (dd * 2 + kk) * kThird;
+    out.a[i] = kk;
+    out.b[i] = dd;
+    out.c[i] = 3 * kk - 2 * dd;
+  }
+}
+
+void RunPlain(benchmark::State& state, void (*plain)(const std::vector<KLineBar>&, PlainLines&)) {
+  const auto& market = Market();
+  PlainLines lines;
   for (auto _ : state) {
     for (const auto& bars : market) {
-      double e12 = bars[0].close, e26 = e12, d = 0;
-      for (int i = 0; i < kBars; ++i) {
-        double c = bars[i].close;
-        e12 += (c - e12) * kShort;
-        e26 += (c - e26) * kLong;
-        dif[i] = e12 - e26;
-        d = i == 0 ? dif[0] : d + (dif[i] - d) * kMid;
-        dea[i] = d;
-        macd[i] = (dif[i] - dea[i]) * 2;
-      }
-      benchmark::DoNotOptimize(macd.data());
+      plain(bars, lines);
+      benchmark::DoNotOptimize(lines.c.data());
     }
   }
 }
 
-// RSV over the last nine bars (fewer at the start), then two 1/3 smoothings.
-void BM_PlainKdj(benchmark::State& state) {
+void BM_PlainMacd(benchmark::State& state) { RunPlain(state, PlainMacd); }
+void BM_PlainKdj(benchmark::State& state) { RunPlain(state, PlainKdj); }
+
+// Before timing: each plain loop gives the formula's three output lines on every bar of every stock
+// (the formula keeps its lines in float, so values agree to float precision).
+bool SameLines(const char* name, const CFormularContent& formula,
+               void (*plain)(const std::vector<KLineBar>&, PlainLines&)) {
   const auto& market = Market();
-  std::vector<double> k(kBars), d(kBars), j(kBars);
-  constexpr double kThird = 1.0 / 3;
-  for (auto _ : state) {
-    for (const auto& bars : market) {
-      double kk = 0, dd = 0, rsv = 0;
-      for (int i = 0; i < kBars; ++i) {
-        double hi = bars[i].high, lo = bars[i].low;
-        for (int w = std::max(0, i - 8); w < i; ++w) {
-          hi = std::max(hi, static_cast<double>(bars[w].high));
-          lo = std::min(lo, static_cast<double>(bars[w].low));
-        }
-        if (hi != lo) rsv = (bars[i].close - lo) / (hi - lo) * 100;
-        kk = i == 0 ? rsv : (kk * 2 + rsv) * kThird;
-        dd = i == 0 ? kk : (dd * 2 + kk) * kThird;
-        k[i] = kk;
-        d[i] = dd;
-        j[i] = 3 * kk - 2 * dd;
+  CFormularCompute fc(kBars, market[0].data(), &formula, nullptr, nullptr);
+  PlainLines lines;
+  long differing = 0;
+  for (const auto& bars : market) {
+    fc.Evaluate(kBars, bars.data());
+    plain(bars, lines);
+    const std::vector<double>* mine[3] = {&lines.a, &lines.b, &lines.c};
+    for (int line = 0; line < 3; ++line) {
+      const ARRAY_BE& theirs = fc.m_lineOut[static_cast<size_t>(line)];
+      for (int i = theirs.ClampedFirst(); i < theirs.ClampedEnd(kBars); ++i) {
+        const double a = theirs.m_values[static_cast<size_t>(i)], b = (*mine[line])[static_cast<size_t>(i)];
+        differing += !(std::fabs(a - b) <= 1e-3 * std::max(1.0, std::fabs(b)));
       }
-      benchmark::DoNotOptimize(j.data());
     }
   }
+  if (differing) std::printf("%s: the plain loop differs from the formula on %ld values\n", name, differing);
+  return differing == 0;
+}
+
+void CheckPlainLoops() {
+  const bool same = SameLines("MACD", *Formula(kMacd, {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}}), PlainMacd) &
+                    SameLines("KDJ", *Formula(kKdj, {{"N", 9}, {"M1", 3}, {"M2", 3}}), PlainKdj);
+  if (!same) std::exit(1);
 }
 
 BENCHMARK(BM_FormulaMacd)->Unit(benchmark::kMillisecond);
@@ -168,7 +220,7 @@ BENCHMARK(BM_FormulaKdjCompiling)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return krvbench::RunWithRatios(
-      argc, argv, [] { Market(); },
+      argc, argv, [] { CheckPlainLoops(); },
       [](const krvbench::RatioReporter& times) {
         for (const char* name : {"Macd", "Kdj"}) {
           if (const auto ratio = times.Ratio(std::string("BM_Formula") + name, std::string("BM_Plain") + name))

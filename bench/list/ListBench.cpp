@@ -1,5 +1,5 @@
 // A stock list of 10,000 rows by 26 columns refreshed as a list page does it: the rows filled (rows
-// made, texts set, laid out), sorted by a price column with the stock lists' comparator, and the
+// made, texts set, laid out), sorted by a price column as the stock lists' header sorts it, and the
 // rows in view painted into a memory bitmap. Against the same work done plainly: the same strings
 // in a bare grid, sorted by keys parsed once, and the rows in view drawn with QPainter into an image
 // of the same size. Prints the ratio (medians of interleaved repetitions of CPU time).
@@ -25,6 +25,7 @@
 #include "platform/dui/UIListElements.h"
 #include "platform/dui/UIManager.h"
 #include "platform/win/UiThread.h"
+#include "ui/ListColumnSort.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void BM_ListRefresh(benchmark::State& state) {
   krvbench::MemoryCanvas canvas(kWidth, kHeight);
   for (auto _ : state) {
     scene.Fill();
-    scene.list->SortItems(&CompareListItems<CListTextElementUI>, kSortColumn, 1, true);
+    SortListByColumn(scene.list, kSortColumn, 1, true);
     scene.manager.Paint(canvas.dc.GetSafeHdc(), RECT{0, 0, kWidth, kHeight});
   }
   state.SetItemsProcessed(state.iterations() * kRows);

@@ -2,9 +2,9 @@
 // (rows filtered, formatted, matched to the snapshot by code), change directions against the
 // previous fill, the sort by the header's column, the list control rebuilt and one page painted.
 // The baseline does the same work with the plainest means: it parses the same replies, formats the
-// same 26 strings per row, sorts them with std::sort and paints one page of a plain QPainter grid.
-// Goal: the list within 2x of the baseline. The UI thread's part (rows shown, control rebuilt, page
-// painted) is reported on its own.
+// same 26 strings per row, sorts an index of them by code and paints one page of a plain QPainter grid.
+// Goal: the list within 2x of the baseline. The UI thread's part (the rows the reply thread built and
+// sorted put into the list, one page painted) is reported on its own; goal at most 8 ms.
 #include <QImage>
 #include <QPainter>
 
@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <numeric>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -138,11 +140,16 @@ void ReadReplies(const Replies& r, StockListTable& current, StockListTable& prev
   MergeSnapshotIntoTable(snapshot, FactsOf(r.facts, codes), &current);
 }
 
-// The UI thread's part: the rows shown, the control rebuilt, one page painted.
-void ShowAndPaint(ListScene& scene, krvbench::MemoryCanvas& canvas, const StockListTable& current,
-                  const StockListTable& previous) {
+// The rest of the reply thread's part, as the rank list does it before it posts: the rows to show
+// built from the table and sorted by the header's column.
+std::vector<ShownStockRow> PrepareShownRows(const StockListTable& current, const StockListTable& previous) {
   std::vector<ShownStockRow> rows = BuildShownRows(current, previous, RowFilter::RankList);
   SortShownRows(rows, SLC_CODE, 2, true);
+  return rows;
+}
+
+// The UI thread's part: the prepared rows put into the list, one page painted.
+void ShowAndPaint(ListScene& scene, krvbench::MemoryCanvas& canvas, const std::vector<ShownStockRow>& rows) {
   ShowStockListRows(scene.list, rows);
   scene.manager.SetLayoutRect(RECT{0, 0, kWidth, kHeight});
   scene.manager.Paint(canvas.dc.GetSafeHdc(), RECT{0, 0, kWidth, kHeight});
@@ -156,7 +163,8 @@ void BM_RankListRefresh(benchmark::State& state) {
   int tick = 0;
   for (auto _ : state) {
     ReadReplies(MakeReplies(tick++), current, previous);
-    ShowAndPaint(scene, canvas, current, previous);
+    const StockListTable shownTable = current;  // the page builds its rows from a copy of its table
+    ShowAndPaint(scene, canvas, PrepareShownRows(shownTable, previous));
   }
   state.counters["rows"] = scene.list->GetCount();
   state.SetItemsProcessed(state.iterations() * kRows);
@@ -172,55 +180,69 @@ void BM_RankListUiThread(benchmark::State& state) {
   ReadReplies(MakeReplies(1), current[0], previous[0]);
   ReadReplies(MakeReplies(1), current[1], previous[1]);
   ReadReplies(MakeReplies(0), current[1], previous[1]);
+  const std::vector<ShownStockRow> rows[2] = {PrepareShownRows(current[0], previous[0]),
+                                              PrepareShownRows(current[1], previous[1])};
   int tick = 0;
   for (auto _ : state) {
-    ShowAndPaint(scene, canvas, current[tick & 1], previous[tick & 1]);
+    ShowAndPaint(scene, canvas, rows[tick & 1]);
     ++tick;
   }
   state.counters["rows"] = scene.list->GetCount();
 }
 
-// The baseline: the same replies parsed, 26 strings formatted per row, std::sort, one page of a grid.
+using BareRow = std::array<std::string, SLC_COUNT>;
+
+// The baseline's work before painting: the same replies parsed, 26 strings formatted per row, and an
+// index of the rows sorted by code.
+void BareRowsInOrder(const Replies& r, std::vector<BareRow>& rows, std::vector<int>& order) {
+  QZ::QZ_VXN_ASK_STOCK_RANK_RES rank;
+  QZ::QZ_VXN_ASK_STOCK_DETAIL_RES detail;
+  rank.ParseFromString(r.rank);
+  detail.ParseFromString(r.detail);
+  rows.assign(static_cast<size_t>(rank.m_stockdetailay_size()), BareRow());
+  char text[64];
+  for (int i = 0; i < rank.m_stockdetailay_size(); ++i) {
+    const auto& a = rank.m_stockdetailay(i);
+    const auto& d = detail.m_stockdetailay(i);  // the baseline knows the replies line up
+    const double v[SLC_COUNT] = {0, double(i + 1), 0, 0, 0, a.m_newprice(), a.m_rise(), a.m_rate(), a.m_buyprice1(),
+                                 a.m_sellprice1(), double(d.m_i64totalequity()) * a.m_newprice(), a.m_volume(),
+                                 d.m_dalltrade(), a.m_volume() * 100 / double(d.m_i64float()) * 100, d.m_dliangbi(),
+                                 a.m_newprice() / d.m_dearningspershare(), a.m_yearhigh(), a.m_yearlow(), a.m_open(),
+                                 a.m_lastclose(), a.m_high(), a.m_low(),
+                                 (a.m_high() - a.m_low()) / a.m_lastclose() * 100, d.m_dannulinterest() * 100, 0, 0};
+    BareRow& row = rows[static_cast<size_t>(i)];
+    for (int c = 0; c < SLC_COUNT; ++c) {
+      std::snprintf(text, sizeof(text), "%.2f", v[c]);
+      row[c] = text;
+    }
+    row[SLC_FULL_CODE] = row[SLC_CODE] = a.m_stockid();
+    row[SLC_NAME] = r.facts.at(a.m_stockid()).name;
+  }
+  order.resize(rows.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return rows[x][SLC_CODE] < rows[y][SLC_CODE]; });
+}
+
+// The baseline: the rows above, then one page of a plain grid.
 void BM_BareRefresh(benchmark::State& state) {
   InitUi();  // text needs the application's fonts; with interleaving the baseline may run first
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  std::vector<BareRow> rows;
+  std::vector<int> order;
   int tick = 0;
   for (auto _ : state) {
-    const Replies& r = MakeReplies(tick++);
-    QZ::QZ_VXN_ASK_STOCK_RANK_RES rank;
-    QZ::QZ_VXN_ASK_STOCK_DETAIL_RES detail;
-    rank.ParseFromString(r.rank);
-    detail.ParseFromString(r.detail);
-    std::vector<std::array<std::string, SLC_COUNT>> rows(static_cast<size_t>(rank.m_stockdetailay_size()));
-    char text[64];
-    for (int i = 0; i < rank.m_stockdetailay_size(); ++i) {
-      const auto& a = rank.m_stockdetailay(i);
-      const auto& d = detail.m_stockdetailay(i);  // the baseline knows the replies line up
-      const double v[SLC_COUNT] = {0, double(i + 1), 0, 0, 0, a.m_newprice(), a.m_rise(), a.m_rate(), a.m_buyprice1(),
-                                   a.m_sellprice1(), double(d.m_i64totalequity()) * a.m_newprice(), a.m_volume(),
-                                   d.m_dalltrade(), a.m_volume() * 100 / double(d.m_i64float()) * 100, d.m_dliangbi(),
-                                   a.m_newprice() / d.m_dearningspershare(), a.m_yearhigh(), a.m_yearlow(), a.m_open(),
-                                   a.m_lastclose(), a.m_high(), a.m_low(),
-                                   (a.m_high() - a.m_low()) / a.m_lastclose() * 100, d.m_dannulinterest() * 100, 0, 0};
-      auto& row = rows[static_cast<size_t>(i)];
-      for (int c = 0; c < SLC_COUNT; ++c) {
-        std::snprintf(text, sizeof(text), "%.2f", v[c]);
-        row[c] = text;
-      }
-      row[SLC_FULL_CODE] = row[SLC_CODE] = a.m_stockid();
-      row[SLC_NAME] = r.facts.at(a.m_stockid()).name;
-    }
-    std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x[SLC_CODE] < y[SLC_CODE]; });
+    BareRowsInOrder(MakeReplies(tick++), rows, order);
     QPainter p(&image);
     p.fillRect(image.rect(), Qt::black);
     p.setPen(Qt::white);
     const int visible = kHeight / kRowHeight;
-    for (int r = 0; r < visible && r < static_cast<int>(rows.size()); ++r) {
+    for (int r = 0; r < visible && r < static_cast<int>(order.size()); ++r) {
+      const BareRow& row = rows[static_cast<size_t>(order[static_cast<size_t>(r)])];
       int x = 0;
       for (int c = 0; c < SLC_COUNT; ++c) {
         if (!kWidths[c]) continue;
         p.drawText(QRect(x, r * kRowHeight, kWidths[c], kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromLatin1(rows[static_cast<size_t>(r)][c].c_str()));
+                   QString::fromLatin1(row[c].c_str()));
         x += kWidths[c];
       }
     }
@@ -228,6 +250,25 @@ void BM_BareRefresh(benchmark::State& state) {
     benchmark::DoNotOptimize(image.bits());
   }
   state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// Before timing: the baseline lists the same stocks in the same order as the rank list.
+void CheckBaselineOrder() {
+  StockListTable current, previous;
+  ReadReplies(MakeReplies(0), current, previous);
+  const std::vector<ShownStockRow> shown = PrepareShownRows(current, previous);
+  std::vector<BareRow> rows;
+  std::vector<int> order;
+  BareRowsInOrder(MakeReplies(0), rows, order);
+  bool same = shown.size() == order.size();
+  for (size_t i = 0; same && i < shown.size(); ++i) {
+    same = shown[i].Text(SLC_FULL_CODE) == rows[static_cast<size_t>(order[i])][SLC_FULL_CODE];
+  }
+  if (!same) {
+    std::printf("the baseline does not list the rank list's rows in its order (%zu rows against %zu)\n",
+                order.size(), shown.size());
+    std::exit(1);
+  }
 }
 
 BENCHMARK(BM_RankListRefresh)->Unit(benchmark::kMillisecond);
@@ -242,13 +283,14 @@ int main(int argc, char** argv) {
       [] {
         MakeReplies(0);  // built before timing
         MakeReplies(1);
+        CheckBaselineOrder();
       },
       [](const krvbench::RatioReporter& times) {
         if (const auto r = times.Ratio("BM_RankListRefresh", "BM_BareRefresh")) {
           std::printf("rank list refresh / bare baseline, 10,000 rows: %.2fx (goal <= 2x)\n", *r);
         }
         if (const auto ui = times.TimeOf("BM_RankListUiThread")) {
-          std::printf("UI thread part of the refresh (CPU): %.1f ms\n", *ui);
+          std::printf("UI thread part of the refresh (CPU): %.1f ms (goal at most 8)\n", *ui);
         }
       });
 }

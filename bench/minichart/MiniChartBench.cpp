@@ -1,8 +1,8 @@
 // Painting the market-index panel: nine US mini charts of 391 minute points each (header, grid,
 // labels, volume sticks and price line) through the panel's DrawClient into a memory bitmap, against
-// a bare QPainter drawing of the same nine polylines and 9 x 391 sticks on the same kind of image,
-// both starting from a black background. The ratio of the two is printed at the end (goal: at most
-// 2). The machine is shared: each benchmark runs five times by default, interleaved at random, and
+// a plain QPainter replay of the very calls the panel draws (headers, grids, labels, sticks and lines,
+// see FrameRecording.h) on the same kind of image; before timing the program prints how many calls
+// the replay leaves out and how many of its pixels differ from the panel's. The ratio of the two is printed at the end (goal: at most 2). The machine is shared: each benchmark runs five times by default, interleaved at random, and
 // the ratio comes from the median CPU times.
 #include <QImage>
 #include <QPainter>
@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
+#include "bench/support/FrameRecording.h"
 #include "bench/support/MemoryCanvas.h"
 #include "bench/support/RatioReporter.h"
 #include "chart/MarketIndexDlg.h"
 #include "net/AskTypes.h"
 #include "net/NetPack.h"
 #include "platform/qt/QtApplication.h"
+#include "platform/qt/QtGdiBridge.h"
 
 namespace {
 
@@ -70,27 +72,45 @@ Panel& ThePanel() {
   return panel;
 }
 
-// The same polylines and sticks, in the same cells, for QPainter.
-struct Lines {
-  std::vector<std::vector<QPoint>> polylines;
-  std::vector<QLine> sticks;
-  Lines() {
-    const MiniChartGrid grid = LayoutMiniChartGrid(kCharts, kWidth, kHeight);
-    int i = 0;
-    for (const auto& chart : ThePanel().dlg.GetCharts()) {
-      const RECT& cell = grid.cells[i++];
-      const TickLineLayout layout = MakeTickLineLayout(cell.left, cell.top, cell.right, cell.bottom);
-      const TickLineData& data = chart->GetData();
-      std::vector<QPoint> line;
-      for (int k = 0; k < static_cast<int>(data.points.size()); ++k) {
-        const int x = TimeShareX(k, layout.price.left, layout.price.right, kPoints);
-        line.emplace_back(x, TickPriceY(data.points[k].dPrice, data.scale, layout.price));
-        sticks.emplace_back(x, layout.volume.bottom - 1, x, TickVolumeY(data.points[k].llVolume, data.scale, layout.volume));
-      }
-      polylines.push_back(std::move(line));
+// The panel's frame as drawing calls, recorded once; the replay's pixels are compared with the
+// panel's own before anything is timed.
+const krvbench::FrameRecording& PanelFrame() {
+  static const krvbench::FrameRecording frame = [] {
+    Panel& panel = ThePanel();
+    krvbench::FrameRecording recorded = krvbench::FrameRecording::Record(kWidth, kHeight, [&](QPainter& p) {
+      HDC hdc = KrvCreatePainterDC(&p, p.device());
+      CDC dc;
+      dc.Attach(hdc);
+      panel.dlg.DrawClient(&dc, kWidth, kHeight);
+      dc.Detach();
+      KrvDeletePainterDC(hdc);
+    });
+    krvbench::MemoryCanvas canvas(kWidth, kHeight);
+    panel.dlg.DrawClient(&canvas.dc, kWidth, kHeight);
+    const QImage& product = *KrvBitmapImage(static_cast<HBITMAP>(canvas.bitmap.m_hObject));
+    QImage replay(kWidth, kHeight, QImage::Format_RGB32);
+    replay.fill(Qt::black);
+    {
+      QPainter p(&replay);
+      recorded.Replay(p);
     }
-  }
-};
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      const QRgb* a = reinterpret_cast<const QRgb*>(product.constScanLine(y));
+      const QRgb* b = reinterpret_cast<const QRgb*>(replay.constScanLine(y));
+      for (int x = 0; x < kWidth; ++x) differing += a[x] != b[x];
+    }
+    std::fprintf(stderr,
+                 "baseline of %d line runs, %d rectangles, %d polylines, %d texts; %d calls left out; %d pixels "
+                 "differ from the panel's\n",
+                 recorded.LineCount(), recorded.RectCount(), recorded.PolylineCount(), recorded.TextCount(),
+                 recorded.Unsupported(), differing);
+    // What the recorder cannot take (clips, images) is left out of the replay: the baseline then does
+    // less than the panel, never more, and the line above says by how much.
+    return recorded;
+  }();
+  return frame;
+}
 
 void BM_PanelThroughDrawClient(benchmark::State& state) {
   krvbench::MemoryCanvas canvas(kWidth, kHeight);
@@ -100,34 +120,31 @@ void BM_PanelThroughDrawClient(benchmark::State& state) {
   }
 }
 
-void BM_BareQPainterLines(benchmark::State& state) {
-  static const Lines lines;
+// The same frame straight through QPainter, with none of the panel's or the GDI layer's work.
+void BM_BareQPainter(benchmark::State& state) {
+  const krvbench::FrameRecording& frame = PanelFrame();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::black);
   QPainter p(&image);
-  QPen price(QColor(0xC5, 0xC5, 0xC5)), volume(QColor(0xFB, 0xFB, 0x3F));
-  price.setCapStyle(Qt::FlatCap);
-  volume.setCapStyle(Qt::FlatCap);
   for (auto _ : state) {
-    p.fillRect(0, 0, kWidth, kHeight, Qt::black);
-    p.setPen(volume);
-    p.drawLines(lines.sticks.data(), static_cast<int>(lines.sticks.size()));
-    p.setPen(price);
-    for (const auto& line : lines.polylines) p.drawPolyline(line.data(), static_cast<int>(line.size()));
+    p.setPen(QPen());
+    p.setBrush(QBrush());
+    frame.Replay(p);
   }
 }
 
 BENCHMARK(BM_PanelThroughDrawClient)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareQPainterLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQPainter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   KrvEnsureQtApplication();
   return krvbench::RunWithRatios(
-      argc, argv, [] { ThePanel(); },  // built before timing
+      argc, argv, [] { PanelFrame(); },  // built and checked before timing
       [](const krvbench::RatioReporter& times) {
-        if (const auto r = times.Ratio("BM_PanelThroughDrawClient", "BM_BareQPainterLines")) {
-          std::printf("panel of 9 mini charts / bare QPainter lines: %.2fx (goal: at most 2x)\n", *r);
+        if (const auto r = times.Ratio("BM_PanelThroughDrawClient", "BM_BareQPainter")) {
+          std::printf("panel of 9 mini charts / QPainter replay of its calls: %.2fx (goal: at most 2x)\n", *r);
         }
       });
 }

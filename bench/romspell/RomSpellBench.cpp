@@ -1,14 +1,20 @@
 // One keystroke of the stock search (the keyboard wizard and the search pop-up): the whole path from
 // the typed text to the rows' texts (code without prefix, name, region) over a code table of 20,000
-// stocks in the request layer, against a plain substring scan of the same 20,000 codes and names.
+// stocks in the request layer, against the plainest search that finds the same rows: every stock put
+// to the matcher, the matches ranked and the same row texts made (checked before timing). The
+// candidates the search prepares once per code table are timed on their own.
 // Typed texts: pinyin initials, code digits and a Chinese character. The ratio of each (medians of
 // interleaved repetitions of CPU time) is printed after the run; the goal is 3.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <list>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/SearchList.h"
@@ -83,33 +89,102 @@ void BM_SearchKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchKeystroke)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-void BM_SubstringScan(benchmark::State& state) {
-  const auto& stocks = Stocks();
-  const char* typed = kTyped[state.range(0)];
-  size_t hits = 0;
-  for (auto _ : state) {
-    hits = 0;
-    for (const Stock& s : stocks) {
-      hits += std::strstr(s.name.c_str(), typed) != nullptr || std::strstr(s.code.c_str(), typed) != nullptr;
-    }
-    benchmark::DoNotOptimize(hits);
+// The baseline: every stock put to the matcher as it stands (no prepared initials ruling names out),
+// the matches ranked with the same order, and the same row texts made.
+std::vector<StockSearchItem> PlainSearch(const std::vector<StockSearchCandidate>& candidates, const CString& typed,
+                                         const CRomSpell& spell) {
+  CString pattern = typed;
+  pattern.MakeUpper();
+  const std::string_view text(pattern.GetString(), static_cast<size_t>(pattern.GetLength()));
+  std::vector<StockSearchItem> items;
+  for (const StockSearchCandidate& c : candidates) {
+    int nameLength = c.name.GetLength(), patternLength = pattern.GetLength();
+    if (spell.Match(c.name.GetString(), nameLength, c.code.c_str(), pattern.GetString(), patternLength) >= 0)
+      items.push_back({c.name, c.code});
   }
-  state.counters["rows"] = static_cast<double>(hits);
+  auto exchangeCode = [](const StockSearchItem& item) { return item.code.view().substr(2); };
+  std::stable_sort(items.begin(), items.end(), [&](const StockSearchItem& a, const StockSearchItem& b) {
+    const bool aFirst = exchangeCode(a).starts_with(text), bFirst = exchangeCode(b).starts_with(text);
+    if (aFirst != bFirst) return aFirst;
+    return exchangeCode(a).size() < exchangeCode(b).size();
+  });
+  return items;
 }
-BENCHMARK(BM_SubstringScan)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The code table as the search reads it, without the prepared initials.
+const std::vector<StockSearchCandidate>& PlainCandidates() {
+  static const std::vector<StockSearchCandidate> candidates = [] {
+    std::list<CStockInfo> records;
+    theClientAsk.GetStockInfoList(records, 2);
+    return ToSearchCandidates(records);
+  }();
+  return candidates;
+}
+
+void BM_PlainSearch(benchmark::State& state) {
+  CRomSpell spell;
+  const CString typed(kTyped[state.range(0)]);
+  size_t rows = 0;
+  for (auto _ : state) {
+    const std::vector<StockSearchItem> results = PlainSearch(PlainCandidates(), typed, spell);
+    for (const StockSearchItem& item : results) {
+      StockSearchRow row = MakeSearchRow(item);
+      benchmark::DoNotOptimize(row.region.GetString());
+    }
+    rows = results.size();
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_PlainSearch)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// What the search does once per code table (at sign-in, or when the table is replaced): the records
+// read into candidates and their initials prepared.
+void BM_PrepareCandidates(benchmark::State& state) {
+  CRomSpell spell;
+  for (auto _ : state) {
+    std::list<CStockInfo> records;
+    theClientAsk.GetStockInfoList(records, 2);
+    std::vector<StockSearchCandidate> candidates = ToSearchCandidates(records);
+    PrepareSearchCandidates(candidates, spell);
+    benchmark::DoNotOptimize(candidates.data());
+  }
+}
+BENCHMARK(BM_PrepareCandidates)->Unit(benchmark::kMillisecond);
+
+// Before timing: the baseline finds the search's rows, in its order, for every typed text.
+void CheckPlainSearch() {
+  CRomSpell spell;
+  for (const char* typed : kTyped) {
+    const std::vector<StockSearchItem> product = SearchCodeTable(CString(typed), 2, spell);
+    const std::vector<StockSearchItem> plain = PlainSearch(PlainCandidates(), CString(typed), spell);
+    bool same = product.size() == plain.size();
+    for (size_t i = 0; same && i < product.size(); ++i) same = product[i].code == plain[i].code;
+    if (!same || product.empty()) {
+      std::printf("typed \"%s\": the search finds %zu rows, the baseline %zu, not the same\n", typed, product.size(),
+                  plain.size());
+      std::exit(1);
+    }
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return krvbench::RunWithRatios(
-      argc, argv, [] { FillCodeTable(); },
+      argc, argv,
+      [] {
+        FillCodeTable();
+        CheckPlainSearch();
+      },
       [](const krvbench::RatioReporter& times) {
         const char* const labels[] = {"initials \"GZMT\"", "code digits \"600\"", "a Chinese character"};
         for (int i = 0; i < 3; ++i) {
           const std::string arg = "/" + std::to_string(i);
-          if (const auto ratio = times.Ratio("BM_SearchKeystroke" + arg, "BM_SubstringScan" + arg))
-            std::printf("search keystroke / substring scan over %d stocks, %s: %.2f (goal 3)\n", kStocks, labels[i],
+          if (const auto ratio = times.Ratio("BM_SearchKeystroke" + arg, "BM_PlainSearch" + arg))
+            std::printf("search keystroke / plain search over %d stocks, %s: %.2f (goal 3)\n", kStocks, labels[i],
                         *ratio);
         }
+        if (const auto prepare = times.TimeOf("BM_PrepareCandidates"))
+          std::printf("candidates prepared once per code table of %d stocks: %.2f ms\n", kStocks, *prepare);
       });
 }

@@ -4,11 +4,13 @@
 //   for the whole pass, reading the stock's bars in place, with the same rule; goal 1.5, and under
 //   1 s per pass;
 // - Judge over a server reply of 1,000 stocks x 2 periods x 6 indicators (250 colours each) against a
-//   plain pass that finds the first and last colour of every series; goal 2.
+//   plain pass that applies the same rule with the same early exits (a stock is dropped at its first
+//   failing period, a period at its first failing series) and accepts the same stocks; goal 2.
 // Ratios are of median CPU times over interleaved repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <random>
@@ -95,7 +97,8 @@ const QZ::QZ_VXN_ASK_CAL_SELECTSTOCK_RES& Reply() {
           for (int i = 0; i < kBars; ++i) {
             auto* c = series->add_m_colours();
             c->set_m_time(1704124800 + 86400LL * i);
-            // Mostly passing series so that Judge walks whole stocks, not just their first series.
+            // Every series ends on colour 0 and the earliest colours are random, so that some stocks
+            // pass and the rest fail at different series and periods.
             c->set_m_colour(i == kBars - 1 ? 0 : static_cast<int>(rng() % 3));
           }
         }
@@ -106,34 +109,63 @@ const QZ::QZ_VXN_ASK_CAL_SELECTSTOCK_RES& Reply() {
   return reply;
 }
 
+constexpr int kJudgeMask = 0x08;
+
 void BM_Judge(benchmark::State& state) {
   const auto& reply = Reply();
   for (auto _ : state) {
     int accepted = 0;
-    for (const auto& info : reply.m_stockinfos()) accepted += AcceptSelectStockInfo(info, 0x08);
+    for (const auto& info : reply.m_stockinfos()) accepted += AcceptSelectStockInfo(info, kJudgeMask);
     benchmark::DoNotOptimize(accepted);
   }
 }
 
-// The first and the last colour of every series, and nothing else.
+// The rule written out plainly: per series the colours at its earliest and latest times; a period
+// fails at a series that does not end on 0, passes when some series began other than 0 and, for the
+// first period, every series the mask names began on 1; a stock fails at its first failing period.
+bool PlainAccept(const QZ::QZ_VXN_STOCKINFO& info, int modeMask) {
+  for (int k = 0; k < info.m_klinetypes_size(); ++k) {
+    const auto& period = info.m_klinetypes(k);
+    bool anySeries = false, beganOtherThan0 = false, modesHold = true;
+    for (const auto& series : period.m_indexs()) {
+      if (series.m_colours_size() == 0) continue;
+      int64_t first = std::numeric_limits<int64_t>::max(), last = std::numeric_limits<int64_t>::min();
+      int firstColour = 0, lastColour = 0;
+      for (const auto& c : series.m_colours()) {
+        if (c.m_time() <= first) first = c.m_time(), firstColour = c.m_colour();
+        if (c.m_time() >= last) last = c.m_time(), lastColour = c.m_colour();
+      }
+      if (lastColour != 0) return false;
+      anySeries = true;
+      beganOtherThan0 |= firstColour != 0;
+      if (k == 0 && (modeMask & SelectStockModeBit(series.m_indextype())) && firstColour != 1) modesHold = false;
+    }
+    if (!anySeries || !beganOtherThan0 || !modesHold) return false;
+  }
+  return true;
+}
+
 void BM_PlainSeriesPass(benchmark::State& state) {
   const auto& reply = Reply();
   for (auto _ : state) {
-    int sum = 0;
-    for (const auto& info : reply.m_stockinfos()) {
-      for (const auto& period : info.m_klinetypes()) {
-        for (const auto& series : period.m_indexs()) {
-          int64_t first = std::numeric_limits<int64_t>::max(), last = std::numeric_limits<int64_t>::min();
-          int firstColour = 0, lastColour = 0;
-          for (const auto& c : series.m_colours()) {
-            if (c.m_time() <= first) first = c.m_time(), firstColour = c.m_colour();
-            if (c.m_time() >= last) last = c.m_time(), lastColour = c.m_colour();
-          }
-          sum += firstColour + lastColour;
-        }
-      }
-    }
-    benchmark::DoNotOptimize(sum);
+    int accepted = 0;
+    for (const auto& info : reply.m_stockinfos()) accepted += PlainAccept(info, kJudgeMask);
+    benchmark::DoNotOptimize(accepted);
+  }
+}
+
+// Before timing: the plain pass accepts exactly the stocks Judge accepts.
+void CheckPlainJudge() {
+  int accepted = 0, differing = 0;
+  for (const auto& info : Reply().m_stockinfos()) {
+    const bool judged = AcceptSelectStockInfo(info, kJudgeMask);
+    accepted += judged;
+    differing += judged != PlainAccept(info, kJudgeMask);
+  }
+  std::printf("Judge accepts %d of %d stocks\n", accepted, Reply().m_stockinfos_size());
+  if (differing) {
+    std::printf("the plain pass disagrees with Judge on %d stocks\n", differing);
+    std::exit(1);
   }
 }
 
@@ -149,7 +181,7 @@ int main(int argc, char** argv) {
       argc, argv,
       [] {
         Market();  // built before timing
-        Reply();
+        CheckPlainJudge();
       },
       [](const krvbench::RatioReporter& times) {
         std::printf("\n");

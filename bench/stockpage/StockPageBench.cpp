@@ -1,8 +1,18 @@
 // Pushed quotes applied to the stock page: 1,000 snapshots of the page's stock, each setting the
 // header, the ten-level order book with its split bar, and inserting one row at the top of a trade
-// list of 2,000 rows (the real windows, offscreen). The baseline formats the same texts with
-// snprintf and inserts the same rows into a std::deque. The goal: within 2x of the baseline; the
-// program prints the ratio and the mean UI-thread time per push.
+// list of 2,000 rows (the real windows, shown offscreen), each push carried through to the painted
+// page: the messages pumped after every push, so that the page repaints what the push changed. The
+// baseline formats the same texts with snprintf, inserts the same rows into a std::deque and draws
+// the header, the book, the split bar and the trade rows in view with QPainter into an image of the
+// page's size after every push. The goal: within 2x of the baseline; the program prints the ratio and
+// the mean UI-thread time per push.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QObject>
+#include <QPainter>
+#include <QString>
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -95,7 +105,18 @@ struct PageScene {
       row->SetText(TRADE_COL_VOLUME, "35", 0);
       list->Add(row);
     }
+    ::ShowWindow(owner.GetSafeHwnd(), SW_SHOW);
     PumpMessages();
+  }
+};
+
+// Counts the paints Qt delivers, so that the benchmark can tell that the page did paint.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    paints += e->type() == QEvent::Paint;
+    return false;
   }
 };
 
@@ -106,6 +127,8 @@ PageScene& Scene() {
 
 void BM_StockPagePushes(benchmark::State& state) {
   PageScene& scene = Scene();
+  PaintCounter counter;
+  QCoreApplication::instance()->installEventFilter(&counter);
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<CStockPanKou> pushes = MakePushes(scene.volume);
@@ -115,14 +138,40 @@ void BM_StockPagePushes(benchmark::State& state) {
     for (const CStockPanKou& q : pushes) {
       scene.page->OnQuotePush(q);
       scene.ticks->OnQuotePush(q);
+      PumpMessages();
     }
   }
+  QCoreApplication::instance()->removeEventFilter(&counter);
   state.counters["rows"] = scene.ticks->GetTradeList()->GetCount();
+  state.counters["paints"] = counter.paints;
+  if (counter.paints == 0) state.SkipWithError("the page never painted");
+}
+
+// The baseline's paint after a push: the page cleared, then every text in its own cell.
+template <typename Rows>
+void PaintPlainPage(QImage& image, const std::array<std::string, 4>& header, const std::array<std::string, 40>& levels,
+                    const std::array<std::string, 2>& bar, const Rows& rows, int visibleRows) {
+  QPainter p(&image);
+  p.fillRect(image.rect(), Qt::black);
+  p.setPen(Qt::white);
+  auto text = [&](int x, int y, const std::string& s) {
+    p.drawText(QRect(x, y, 120, 20), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(s.data(), int(s.size())));
+  };
+  for (int i = 0; i < 4; ++i) text(10 + 130 * i, 5, header[i]);
+  for (int i = 0; i < 40; ++i) text(10 + 130 * (i % 2), 40 + 20 * (i / 2), levels[i]);
+  for (int i = 0; i < 2; ++i) text(10 + 130 * i, 450, bar[i]);
+  int y = 40;
+  for (int r = 0; r < visibleRows && r < static_cast<int>(rows.size()); ++r, y += 20) {
+    for (int c = 0; c < 5; ++c) text(300 + 90 * c, y, rows[r][c]);
+  }
 }
 
 // The same texts with snprintf into strings kept in place, the same rows into a deque of five
-// strings each.
+// strings each, and the page painted plainly after every push.
 void BM_PlainPushes(benchmark::State& state) {
+  InitUi();  // text needs the application's fonts
+  QImage image(1360, 740, QImage::Format_RGB32);
+  const int visibleRows = (Scene().ticks->GetTradeList()->GetPos().bottom - Scene().ticks->GetTradeList()->GetPos().top) / CHandicapDlg::kRowHeight;
   std::deque<std::array<std::string, 5>> rows(kTradeRows);
   std::array<std::string, 4> header;    // name, price, change, rate
   std::array<std::string, 40> levels;   // price and volume of ten bid and ten ask levels
@@ -174,6 +223,7 @@ void BM_PlainPushes(benchmark::State& state) {
       volume = q.m_Volume;
       if (rows.size() > 200) rows.pop_back();
       rows.push_front(std::move(row));
+      PaintPlainPage(image, header, levels, bar, rows, visibleRows);
     }
     benchmark::DoNotOptimize(rows.front().data());
     benchmark::DoNotOptimize(levels.data());

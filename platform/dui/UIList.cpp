@@ -286,6 +286,17 @@ void CListBodyUI::SortRows(const std::function<bool(CControlUI*, CControlUI*)>& 
   NeedUpdate();
 }
 
+void CListBodyUI::SortRowsByPosition(const std::function<bool(int, int)>& less) {
+  std::vector<int> order(m_items.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::stable_sort(order.begin(), order.end(), less);
+  std::vector<CControlUI*> sorted;
+  sorted.reserve(order.size());
+  for (int at : order) sorted.push_back(m_items[static_cast<size_t>(at)]);
+  m_items.swap(sorted);
+  NeedUpdate();
+}
+
 void CListBodyUI::NotifyScrollEnd() {
   if (m_pManager) m_pManager->SendNotify(m_pOwner ? static_cast<CControlUI*>(m_pOwner) : this, "scrollend");
 }
@@ -453,11 +464,23 @@ bool CListUI::SortItems(PULVCompareFunc pfnCompare, int column, int sortType, bo
     if (!rowA || !rowB) return rowA != nullptr && rowB == nullptr;
     return pfnCompare(rowA, rowB, column, sortType, ascending) < 0;
   });
+  FinishSort(selected);
+  return true;
+}
+
+bool CListUI::SortItemsByPosition(const std::function<bool(int, int)>& less) {
+  if (!less) return false;
+  CControlUI* selected = GetItemAt(m_iCurSel);
+  m_pBody->SortRowsByPosition(less);
+  FinishSort(selected);
+  return true;
+}
+
+void CListUI::FinishSort(CControlUI* selected) {
   Reindex(0);
   m_iCurSel = selected ? GetItemIndex(selected) : -1;
   Invalidate();
   if (m_pManager) m_pManager->SendNotify(this, "sortcomplete");
-  return true;
 }
 
 void CListUI::SetPos(RECT rc, bool bNeedInvalidate) {

@@ -7,6 +7,7 @@
 // "itemdbclick" (the row), "itemrselected" (the row, when right-click selection is on), "menu" (the
 // list, on a right click when "menu" is on), "listitemchecked" (the row; wParam the new state),
 // "listheaderclick" (the header item), "sortcomplete" (list, after SortItems), "scrollend" (list).
+#include <functional>
 #include <vector>
 
 #include "platform/dui/UIContainer.h"
@@ -217,6 +218,9 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   // Orders the rows by pfnCompare on the column (stable: equal rows keep their order), keeps the
   // selected row selected, and sends "sortcomplete". Rows that are not text rows compare as equal.
   bool SortItems(PULVCompareFunc pfnCompare, int column, int sortType, bool ascending);
+  // The same with the order given over the rows' positions before the sort: less(a, b) is true when
+  // the row now at a goes before the row now at b. For callers that read each row's key once.
+  bool SortItemsByPosition(const std::function<bool(int, int)>& less);
 
   void SetPos(RECT rc, bool bNeedInvalidate = true) override;
   void DoEvent(TEventUI& event) override;
@@ -227,6 +231,8 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   // when an index is next read, so that a run of inserts at the top of a long list renumbers the
   // rows once, not once per insert.
   void Reindex(int iFrom);
+  // After the rows were reordered: indices, the selected row and "sortcomplete".
+  void FinishSort(CControlUI* selected);
   // Rows that fit in the body's view, for page up and down.
   int RowsPerPage() const;
 
@@ -261,6 +267,8 @@ class CListBodyUI : public CVerticalLayoutUI {
   void DoPaint(HDC hDC, const RECT& rcPaint) override;
   // Stable sort of the rows by less.
   void SortRows(const std::function<bool(CControlUI*, CControlUI*)>& less);
+  // Stable sort of the rows by less over their positions before the sort.
+  void SortRowsByPosition(const std::function<bool(int, int)>& less);
   void SetMinContentWidth(int cx) { m_nMinContentCross = cx; }
   RECT GetViewRect() const { return ViewRect(); }
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -28,13 +29,52 @@ size_t GbkSkipLength(const unsigned char* in, size_t left) {
 
 size_t WideSkipLength(const unsigned char*, size_t) { return sizeof(wchar_t); }
 
+// The iconv descriptors of one thread, opened at its first conversion of each kind and kept: a
+// descriptor costs an allocation that grows dear as the heap fills, and a sign-in converts three texts
+// for each of 20,000 stocks.
+class ThreadConverters {
+ public:
+  ~ThreadConverters() {
+    for (const Entry& e : m_entries) iconv_close(e.cd);
+  }
+  // The descriptor from `from` to `to` in its initial state; (iconv_t)-1 when iconv has none. The
+  // names are the literals of this file, so their addresses tell the kinds apart.
+  iconv_t Get(const char* to, const char* from) {
+    for (const Entry& e : m_entries) {
+      if (e.to == to && e.from == from) {
+        iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+        return e.cd;
+      }
+    }
+    iconv_t cd = iconv_open(to, from);
+    if (cd != (iconv_t)-1) m_entries.push_back({to, from, cd});
+    return cd;
+  }
+
+ private:
+  struct Entry {
+    const char* to;
+    const char* from;
+    iconv_t cd;
+  };
+  std::vector<Entry> m_entries;
+};
+
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 // Converts with iconv; what cannot be converted becomes `replacement` (in the target encoding), one
 // per bad or unmappable character.
 std::string Convert(std::string_view in, const char* to, const char* from,
                     size_t (*skipLength)(const unsigned char*, size_t), std::string_view replacement) {
   std::string out;
   if (in.empty()) return out;
-  iconv_t cd = iconv_open(to, from);
+  thread_local ThreadConverters converters;
+  iconv_t cd = converters.Get(to, from);
   if (cd == (iconv_t)-1) return std::string(in);
   out.reserve(in.size() * 3 / 2 + 8);
   char* src = const_cast<char*>(in.data());
@@ -55,7 +95,6 @@ std::string Convert(std::string_view in, const char* to, const char* from,
     out.append(replacement);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
-  iconv_close(cd);
   return out;
 }
 
@@ -74,9 +113,14 @@ std::string_view WideBytes(std::wstring_view wide) {
 
 }  // namespace
 
-std::string Utf8ToGbk(std::string_view utf8) { return Convert(utf8, "GBK", "UTF-8", Utf8SkipLength, "?"); }
+// ASCII reads the same in UTF-8 and GBK: codes and most names need no conversion.
+std::string Utf8ToGbk(std::string_view utf8) {
+  return IsAscii(utf8) ? std::string(utf8) : Convert(utf8, "GBK", "UTF-8", Utf8SkipLength, "?");
+}
 
-std::string GbkToUtf8(std::string_view gbk) { return Convert(gbk, "UTF-8", "GBK", GbkSkipLength, "?"); }
+std::string GbkToUtf8(std::string_view gbk) {
+  return IsAscii(gbk) ? std::string(gbk) : Convert(gbk, "UTF-8", "GBK", GbkSkipLength, "?");
+}
 
 std::wstring Utf8ToWide(std::string_view utf8) {
   return BytesToWide(Convert(utf8, "WCHAR_T", "UTF-8", Utf8SkipLength, kWideReplacement));

@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/win/WinMessages.h"
 #include "tests/dui/DuiTestSupport.h"
+#include "ui/ListColumnSort.h"
 
 namespace {
 
@@ -105,43 +106,56 @@ struct SortCase {
 
 class ListSortTest : public ::testing::TestWithParam<SortCase> {};
 
+// Both ways of sorting by a column: the comparator per pair of rows, and the header's sort that
+// reads every cell once. They must give the same order.
+bool SortByColumn(CListUI* list, bool keyed, int column, int sortType, bool ascending) {
+  return keyed ? SortListByColumn(list, column, sortType, ascending)
+               : list->SortItems(&CompareListItems<CListTextElementUI>, column, sortType, ascending);
+}
+
 TEST_P(ListSortTest, SortsRowsWithTheStockListComparator) {
   const SortCase& c = GetParam();
-  ListPage p(0);
-  for (const char* cell : c.cells) {
-    auto* row = new CListTextExtElementUI();
-    p.list->Add(row);
-    row->SetText(2, cell, 0);
-    row->SetText(0, cell);
+  for (bool keyed : {false, true}) {
+    SCOPED_TRACE(keyed ? "cells read once" : "comparator");
+    ListPage p(0);
+    for (const char* cell : c.cells) {
+      auto* row = new CListTextExtElementUI();
+      p.list->Add(row);
+      row->SetText(2, cell, 0);
+      row->SetText(0, cell);
+    }
+    p.list->SelectItem(0);
+    CControlUI* selected = p.list->GetItemAt(0);
+    ASSERT_TRUE(SortByColumn(p.list, keyed, 2, c.sortType, c.ascending));
+    std::vector<std::string> expected(c.expected.begin(), c.expected.end());
+    EXPECT_EQ(p.Column(2), expected) << c.title;
+    EXPECT_EQ(p.list->GetItemAt(p.list->GetCurSel()), selected) << "the selected row stays selected";
+    for (int i = 0; i < p.list->GetCount(); ++i) EXPECT_EQ(p.Row(i)->GetIndex(), i) << "rows know their new places";
+    EXPECT_EQ(p.page.recorder.Summary().back(), "sortcomplete:list");
   }
-  p.list->SelectItem(0);
-  CControlUI* selected = p.list->GetItemAt(0);
-  ASSERT_TRUE(p.list->SortItems(&CompareListItems<CListTextElementUI>, 2, c.sortType, c.ascending));
-  std::vector<std::string> expected(c.expected.begin(), c.expected.end());
-  EXPECT_EQ(p.Column(2), expected) << c.title;
-  EXPECT_EQ(p.list->GetItemAt(p.list->GetCurSel()), selected) << "the selected row stays selected";
-  for (int i = 0; i < p.list->GetCount(); ++i) EXPECT_EQ(p.Row(i)->GetIndex(), i) << "rows know their new places";
-  EXPECT_EQ(p.page.recorder.Summary().back(), "sortcomplete:list");
 }
 
 TEST(ListMixedSortTest, RowsWithoutTextsGoLastInTheirOwnOrder) {
-  ListPage p(0);
-  std::vector<CControlUI*> containers;
-  for (const char* cell : {"30", "", "10", "", "20", ""}) {
-    if (*cell == '\0') {
-      containers.push_back(new CListContainerElementUI());
-      p.list->Add(containers.back());
-      continue;
+  for (bool keyed : {false, true}) {
+    SCOPED_TRACE(keyed ? "cells read once" : "comparator");
+    ListPage p(0);
+    std::vector<CControlUI*> containers;
+    for (const char* cell : {"30", "", "10", "", "20", ""}) {
+      if (*cell == '\0') {
+        containers.push_back(new CListContainerElementUI());
+        p.list->Add(containers.back());
+        continue;
+      }
+      auto* row = new CListTextExtElementUI();
+      p.list->Add(row);
+      row->SetText(2, cell, 0);
     }
-    auto* row = new CListTextExtElementUI();
-    p.list->Add(row);
-    row->SetText(2, cell, 0);
+    ASSERT_TRUE(SortByColumn(p.list, keyed, 2, 0, true));
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3; ++i) texts.push_back(p.Row(i)->GetText(2));
+    EXPECT_EQ(texts, (std::vector<std::string>{"10", "20", "30"}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(p.list->GetItemAt(3 + i), containers[i]);
   }
-  ASSERT_TRUE(p.list->SortItems(&CompareListItems<CListTextElementUI>, 2, 0, true));
-  std::vector<std::string> texts;
-  for (int i = 0; i < 3; ++i) texts.push_back(p.Row(i)->GetText(2));
-  EXPECT_EQ(texts, (std::vector<std::string>{"10", "20", "30"}));
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(p.list->GetItemAt(3 + i), containers[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,6 +198,39 @@ TEST(ListSelectTest, ClicksSelectAndKeysMoveTheSelectionIntoView) {
   p.page.recorder.log.clear();
   p.Mouse(WM_LBUTTONDBLCLK, POINT{30, 30});
   EXPECT_EQ(p.page.recorder.Summary(), (std::vector<std::string>{"itemdbclick:"}));
+}
+
+// A list as long as a market: the header's sort, the keys, the clicks and the scroll position all
+// land on the right rows at both ends.
+TEST(ListLongTest, TenThousandRowsSortScrollSelectAndOpenTheRightRows) {
+  ListPage p(10000);  // five rows of 20 in view under the header
+  ASSERT_TRUE(SortListByColumn(p.list, 2, 0, false));
+  p.Layout();
+  EXPECT_STREQ(p.Row(0)->GetText(2), "99990");
+  EXPECT_STREQ(p.Row(9999)->GetText(2), "0");
+  EXPECT_EQ(p.Row(0)->GetPos().top, 20) << "the first row shows under the header";
+
+  p.Mouse(WM_LBUTTONDOWN, POINT{30, 30});  // the list takes the keys once a row is clicked
+  p.Mouse(WM_LBUTTONUP, POINT{30, 30});
+  EXPECT_EQ(p.list->GetCurSel(), 0);
+  p.Key(VK_END);
+  EXPECT_EQ(p.list->GetCurSel(), 9999);
+  EXPECT_EQ(p.list->GetBody()->GetScrollPos().cy, 10000 * 20 - 100);
+  EXPECT_EQ(p.Row(9999)->GetPos().bottom, 120) << "the last row shows at the bottom";
+
+  p.page.recorder.log.clear();
+  p.Mouse(WM_LBUTTONDOWN, POINT{30, 90});
+  p.Mouse(WM_LBUTTONUP, POINT{30, 90});
+  EXPECT_EQ(p.list->GetCurSel(), 9998);
+  EXPECT_STREQ(p.Row(p.list->GetCurSel())->GetText(2), "10");
+  p.Mouse(WM_LBUTTONDBLCLK, POINT{30, 90});
+  EXPECT_EQ(p.page.recorder.Summary(), (std::vector<std::string>{"itemselect:list", "itemlbclick:", "itemdbclick:"}));
+  EXPECT_EQ(p.list->GetCurSel(), 9998);
+
+  p.Key(VK_HOME);
+  EXPECT_EQ(p.list->GetBody()->GetScrollPos().cy, 0);
+  EXPECT_TRUE(p.Row(0)->IsSelected());
+  EXPECT_FALSE(p.Row(9998)->IsSelected());
 }
 
 TEST(ListSelectTest, RightClickSelectsAndAsksForAMenuOnlyWhenTurnedOn) {

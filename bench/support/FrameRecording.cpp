@@ -1,4 +1,4 @@
-#include "bench/chart/FrameRecording.h"
+#include "bench/support/FrameRecording.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>

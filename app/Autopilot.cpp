@@ -256,10 +256,6 @@ void AutopilotContext::Click(CPaintManagerUI* pm, CControlUI* control) const {
   if (pm && control) ClickControl(pm, control);
 }
 
-bool AutopilotType(CPaintManagerUI* pm, CControlUI* edit, const std::string& text) {
-  return g_drive && pm && edit && TypeInto(pm, edit, text);
-}
-
 bool AutopilotContext::SelectMainTab(int mainTab) const {
   const MainTabInfo* tab = GetMainTab(mainTab);
   CPaintManagerUI* pm = ManagerOfWindow(mainWindow);

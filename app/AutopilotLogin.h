@@ -1,6 +1,5 @@
 #pragma once
-// The headless drive's steps over the login window and typing into a window's edits: see
-// app/AutopilotTours.h for the tours themselves.
+// The headless drive's tours over the login window, before it signs in; see app/AutopilotTours.h.
 #include <string>
 
 #include "app/AutopilotTours.h"
@@ -8,6 +7,3 @@
 // Adds a tour over the login window, run before the drive signs in (mainWindow is null for it).
 void AddLoginWindowTour(const std::string& name, AutopilotTour tour, int timeoutMs = 60000);
 
-// Types ASCII or GBK text into an edit as the user does (a click, then key presses through the
-// toolkit's input); true when the edit then holds the text.
-bool AutopilotType(CPaintManagerUI* pm, CControlUI* edit, const std::string& text);

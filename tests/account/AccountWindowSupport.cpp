@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QWidget>
 
 #include "app/HalvexApp.h"
@@ -13,6 +12,7 @@
 #include "platform/win/Encoding.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/RealInput.h"
 
 namespace {
 MessageBoxAnswerer* s_answerer = nullptr;
@@ -41,18 +41,9 @@ std::string TextOf(HWND window, const char* name) {
 
 void ClickControl(HWND window, const char* name) {
   CControlUI* control = FindIn(window, name);
-  QWidget* widget = WidgetOf(window);
-  if (!control || !widget) return;
+  if (!control) return;
   const RECT& rc = control->GetPos();
-  const QPointF at((rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0);
-  QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &move);
-  QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(widget, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(widget, &release);
+  RealClick(window, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
   PumpMessages();
 }
 

@@ -20,9 +20,24 @@ bool AnswerMessageBox(AutopilotContext& ctx, const char* capture) {
   return true;
 }
 
+// A tour of numbered steps.
+class StepwiseTour {
+ protected:
+  TourStep Next() {
+    ++m_step;
+    return TourStep::Going;
+  }
+  static TourStep Fail(AutopilotContext& ctx, const char* why) {
+    ctx.why = why;
+    return TourStep::Failed;
+  }
+
+  int m_step = 0;
+};
+
 // Over the login window: "免费注册" opens the registration window; a new mobile number with a
 // password and a referral code is typed and registered, and the window closes on the server's yes.
-class RegistrationTour {
+class RegistrationTour : public StepwiseTour {
  public:
   TourStep operator()(AutopilotContext& ctx) {
     switch (m_step) {
@@ -67,22 +82,12 @@ class RegistrationTour {
   }
 
  private:
-  TourStep Next() {
-    ++m_step;
-    return TourStep::Going;
-  }
-  static TourStep Fail(AutopilotContext& ctx, const char* why) {
-    ctx.why = why;
-    return TourStep::Failed;
-  }
-
-  int m_step = 0;
   HWND m_window = nullptr;
 };
 
 // Over the main window: the settings button opens the settings window; each page is shown and
 // captured, the hot-key page while "放大K线" waits for a key (Up, its default, then sets it again).
-class SettingsTour {
+class SettingsTour : public StepwiseTour {
  public:
   TourStep operator()(AutopilotContext& ctx) {
     CPaintManagerUI* pm = ctx.ManagerWithControl("setting_tab_switch");
@@ -135,21 +140,11 @@ class SettingsTour {
   }
 
  private:
-  TourStep Next() {
-    ++m_step;
-    return TourStep::Going;
-  }
-  static TourStep Fail(AutopilotContext& ctx, const char* why) {
-    ctx.why = why;
-    return TourStep::Failed;
-  }
   // The control is on the page shown and laid out.
   static bool Shown(CPaintManagerUI* pm, const char* name) {
     CControlUI* control = pm->FindControl(name);
     return control && control->IsVisible() && control->GetWidth() > 0;
   }
-
-  int m_step = 0;
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "app/RegisterDlg.h"
 
 #include "app/AccountInput.h"
-#include "app/ChildKeyRouting.h"
 #include "common/Log.h"
 #include "net/ClientAsk.h"
 #include "platform/dui/UIEdit.h"
@@ -11,23 +10,12 @@ namespace {
 constexpr const char* kClassName = "CRegisterDlg";
 }  // namespace
 
-CRegisterDlg::CRegisterDlg() = default;
-
-CRegisterDlg::~CRegisterDlg() = default;
-
-void CRegisterDlg::OnFinalMessage(HWND hWnd) {
-  // No reply reaches the window from here on; a handler still running only posts and returns.
-  m_token.Revoke();
-  m_keyRouting.reset();
-  COwnPopup::OnFinalMessage(hWnd);
-}
-
 void CRegisterDlg::InitWindow() {
   m_pUser = dynamic_cast<CEditUI*>(m_PaintManager.FindControl("registuseredit"));
   m_pPassword = dynamic_cast<CEditUI*>(m_PaintManager.FindControl("registpaswordedit"));
   m_pConfirm = dynamic_cast<CEditUI*>(m_PaintManager.FindControl("surepaswordedit"));
   m_pReferral = dynamic_cast<CEditUI*>(m_PaintManager.FindControl("codeedit"));
-  m_keyRouting = std::make_unique<CChildKeyRouting>(m_hWnd, this);
+  RouteChildKeys();
 }
 
 void CRegisterDlg::Notify(TNotifyUI& msg) {

@@ -12,14 +12,11 @@
 
 #include "app/AccountReply.h"
 #include "app/OwnPopup.h"
-#include "net/LifetimeToken.h"
 
-class CChildKeyRouting;
 class CEditUI;
 
 class CRegisterDlg : public COwnPopup {
  public:
-  CRegisterDlg();
   void InitWindow() override;
   void Notify(TNotifyUI& msg) override;
 
@@ -34,10 +31,8 @@ class CRegisterDlg : public COwnPopup {
   LPCTSTR GetWindowClassName() const override { return "RegisterDlg"; }
   void OnWindowKeyDown(WPARAM virtualKey) override;
   LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  void OnFinalMessage(HWND hWnd) override;
 
  private:
-  ~CRegisterDlg() override;
   void ShowReply();
 
   // The last attempt.
@@ -48,8 +43,6 @@ class CRegisterDlg : public COwnPopup {
   CEditUI* m_pPassword = nullptr;
   CEditUI* m_pConfirm = nullptr;
   CEditUI* m_pReferral = nullptr;
-  std::unique_ptr<CChildKeyRouting> m_keyRouting;
 
   CAccountReplyBox m_reply;
-  CLifetimeToken m_token;
 };

@@ -4,7 +4,6 @@
 #include <strings.h>
 
 #include "app/AccountInput.h"
-#include "app/ChildKeyRouting.h"
 #include "app/HotKeyEdits.h"
 #include "common/AppDirectory.h"
 #include "common/AppSettings.h"
@@ -37,17 +36,6 @@ HWND MainWindow() {
 
 }  // namespace
 
-CSettingDlg::CSettingDlg() = default;
-
-CSettingDlg::~CSettingDlg() = default;
-
-void CSettingDlg::OnFinalMessage(HWND hWnd) {
-  // No reply reaches the window from here on; a handler still running only posts and returns.
-  m_token.Revoke();
-  m_keyRouting.reset();
-  COwnPopup::OnFinalMessage(hWnd);
-}
-
 // --- start ----------------------------------------------------------------------------------------
 
 void CSettingDlg::InitWindow() {
@@ -55,7 +43,7 @@ void CSettingDlg::InitWindow() {
   ShowVersion();
   CollectHotKeyControls();
   ShowSettings();
-  m_keyRouting = std::make_unique<CChildKeyRouting>(m_hWnd, this);
+  RouteChildKeys();
 }
 
 void CSettingDlg::FindControls() {

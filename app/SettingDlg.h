@@ -19,10 +19,8 @@
 #include <vector>
 
 #include "app/AccountReply.h"
-#include "net/LifetimeToken.h"
 #include "app/OwnPopup.h"
 
-class CChildKeyRouting;
 class CCheckBoxUI;
 class CEditUI;
 class CLabelUI;
@@ -31,7 +29,6 @@ class CTabLayoutUI;
 
 class CSettingDlg : public COwnPopup {
  public:
-  CSettingDlg();
   void InitWindow() override;
   void Notify(TNotifyUI& msg) override;
   // The key filter: the hot-key capture, and DuiLib's default keys (Esc closes).
@@ -49,10 +46,8 @@ class CSettingDlg : public COwnPopup {
   CDuiString GetSkinFile() override { return "setting.xml"; }
   LPCTSTR GetWindowClassName() const override { return "SettingDlg"; }
   LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  void OnFinalMessage(HWND hWnd) override;
 
  private:
-  ~CSettingDlg() override;
   void FindControls();
   void ShowVersion();
   void CollectHotKeyControls();
@@ -77,8 +72,6 @@ class CSettingDlg : public COwnPopup {
   CCheckBoxUI* m_pAutoLogin = nullptr;
   CCheckBoxUI* m_pAutoShowJpjl = nullptr;
   CTabLayoutUI* m_pPages = nullptr;
-  std::unique_ptr<CChildKeyRouting> m_keyRouting;
 
   CAccountReplyBox m_reply;
-  CLifetimeToken m_token;
 };

@@ -79,6 +79,14 @@ class AccountServerTest : public ::testing::Test {
     TypeInto(m_hwnd, "newpasswordedit", newPassword);
     TypeInto(m_hwnd, "surepaswordedit", newPassword);
   }
+  // user.dat remembers the demo account with its password.
+  static bool RememberDemoAccount() {
+    UserRecord remembered = {};
+    std::strcpy(remembered.szUser, kDemoUser);
+    std::strcpy(remembered.szPassword, kDemoPassword);
+    remembered.nSavePassword = 1;
+    return WriteUserFile(GetUserFilePath(), remembered);
+  }
   static size_t Count(int64_t askType) {
     return s_server->ReceivedCount([askType](const ReceivedEntry& e) { return e.askType == askType; });
   }
@@ -174,11 +182,7 @@ TEST_F(AccountServerTest, ClosingWhileTheRegistrationIsOutIsSafe) {
 }
 
 TEST_F(AccountServerTest, ChangedPasswordIsUsedByTheNextReconnectAndRemembered) {
-  UserRecord remembered = {};
-  std::strcpy(remembered.szUser, kDemoUser);
-  std::strcpy(remembered.szPassword, kDemoPassword);
-  remembered.nSavePassword = 1;
-  ASSERT_TRUE(WriteUserFile(GetUserFilePath(), remembered));
+  ASSERT_TRUE(RememberDemoAccount());
 
   OpenPasswordPage();
   FillPasswordChange(kDemoPassword, "abc12345");
@@ -213,11 +217,7 @@ TEST_F(AccountServerTest, ChangedPasswordIsUsedByTheNextReconnectAndRemembered) 
 }
 
 TEST_F(AccountServerTest, RefusedChangeShowsTheServersTextAndChangesNothing) {
-  UserRecord remembered = {};
-  std::strcpy(remembered.szUser, kDemoUser);
-  std::strcpy(remembered.szPassword, kDemoPassword);
-  remembered.nSavePassword = 1;
-  ASSERT_TRUE(WriteUserFile(GetUserFilePath(), remembered));
+  ASSERT_TRUE(RememberDemoAccount());
 
   OpenPasswordPage();
   FillPasswordChange("wrong1", "abc12345");

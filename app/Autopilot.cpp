@@ -1,5 +1,6 @@
 #include "app/Autopilot.h"
 
+#include "app/AutopilotLogin.h"
 #include "app/AutopilotTours.h"
 #include "app/MainTabs.h"
 
@@ -21,7 +22,7 @@ namespace {
 constexpr UINT kTickMs = kAutopilotTickMs;
 constexpr int kGiveUpTicks = 100 * 1000 / kTickMs;  // the whole drive, sign-in and first quote included
 
-enum class Phase { FindLogin, SignIn, WaitMain, Tours, Done };
+enum class Phase { LoginTours, FindLogin, SignIn, WaitMain, Tours, Done };
 
 struct Tour {
   std::string name;
@@ -34,11 +35,17 @@ std::vector<Tour>& Tours() {
   return tours;
 }
 
+// The tours over the login window, run before the sign-in.
+std::vector<Tour>& LoginTours() {
+  static std::vector<Tour> tours;
+  return tours;
+}
+
 struct Drive {
   std::string folder;
   std::string user;
   std::string password;
-  Phase phase = Phase::FindLogin;
+  Phase phase = Phase::LoginTours;
   int ticks = 0;
   bool sawMainWindow = false;
   bool finished = false;
@@ -179,11 +186,18 @@ void EndTours() {
   ::PostQuitMessage(g_drive->failures.empty() ? 0 : 1);
 }
 
-// One step of the current tour; a tour that ends hands over to the next one.
-void StepTours() {
-  std::vector<Tour>& tours = Tours();
+// The login window's tours are done: the sign-in follows.
+void EndLoginTours() {
+  g_drive->tour = 0;
+  g_drive->tourTicks = 0;
+  g_drive->phase = Phase::FindLogin;
+}
+
+// One step of the current tour of the list; a tour that ends hands over to the next one, and the
+// last one to `after`.
+void StepTours(std::vector<Tour>& tours, void (*after)()) {
   if (g_drive->tour >= tours.size()) {
-    EndTours();
+    after();
     return;
   }
   Tour& tour = tours[g_drive->tour];
@@ -210,7 +224,7 @@ void StepTours() {
 void OnTick(HWND, UINT, UINT_PTR, DWORD) {
   if (!g_drive || g_drive->phase == Phase::Done) return;
   if (g_drive->phase == Phase::Tours) {
-    StepTours();
+    StepTours(Tours(), &EndTours);
     return;
   }
   if (++g_drive->ticks > kGiveUpTicks) {
@@ -223,6 +237,10 @@ void OnTick(HWND, UINT, UINT_PTR, DWORD) {
     case Phase::FindLogin: StepFindLogin(); break;
     case Phase::SignIn: StepSignIn(); break;
     case Phase::WaitMain: StepWaitMain(); break;
+    case Phase::LoginTours:
+      // The login window must be up first; its tours find it themselves.
+      if (ManagerWithControl("Loginbtn")) StepTours(LoginTours(), &EndLoginTours);
+      break;
     case Phase::Tours: break;
     case Phase::Done: break;
   }
@@ -253,6 +271,10 @@ CPaintManagerUI* AutopilotContext::ManagerOfWindow(HWND hwnd) const { return ::M
 
 void AddAutopilotTour(const std::string& name, AutopilotTour tour, int timeoutMs) {
   Tours().push_back(Tour{name, std::move(tour), timeoutMs});
+}
+
+void AddLoginWindowTour(const std::string& name, AutopilotTour tour, int timeoutMs) {
+  LoginTours().push_back(Tour{name, std::move(tour), timeoutMs});
 }
 
 void StartAutopilot() {

@@ -9,11 +9,13 @@
 #include <ctime>
 
 #include "app/CloseRule.h"
+#include "app/CustomerDlg.h"
 #include "app/HalvexApp.h"
 #include "app/JpjlDlg.h"
 #include "app/JpjlFirstKey.h"
 #include "app/MainTabPages.h"
 #include "app/SearchRows.h"
+#include "app/SettingDlg.h"
 #include "app/StatusBarFit.h"
 #include "net/LoginSession.h"
 #include "app/StockFilterDlg.h"
@@ -296,6 +298,10 @@ void CHalvexDlg::OnClick(TNotifyUI& msg) {
   } else if (name.CompareNoCase("jpjl") == 0) {
     g_strJpjlFirstKey = "1";
     CJpjlDlg::Open(m_hWnd, GetCurrentMainTab());
+  } else if (name.CompareNoCase("BtnSet") == 0) {
+    OpenOwnPopup<CSettingDlg>(m_hWnd);
+  } else if (name.CompareNoCase("btn_customer") == 0) {
+    OpenOwnPopup<CCustomerDlg>(m_hWnd);
   } else if (name.CompareNoCase("btn_guanwang") == 0) {
     OpenUrlInBrowser(g_AppSettings.GetHomePageUrl());
   } else if (name.CompareNoCase("BtnHelp") == 0) {

@@ -7,6 +7,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_LOGIN.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_USATRA_LOGIN.pb.h"
 #include "net/LoginSession.h"
+#include "app/RegisterDlg.h"
 #include "app/TopLevelWindow.h"
 #include "common/ConfigFile.h"
 #include "common/Log.h"
@@ -113,6 +114,8 @@ void CLoginDlg::Notify(TNotifyUI& msg) {
       ::PostQuitMessage(0);
     } else if (name == "Loginbtn") {
       OnLogin();
+    } else if (name == "registbtn" || name == "forgetpass") {
+      OpenOwnPopup<CRegisterDlg>(GetSafeHwnd());
     }
   }
 }

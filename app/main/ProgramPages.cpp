@@ -1,5 +1,6 @@
 #include "app/main/ProgramPages.h"
 
+#include "app/AccountTours.h"
 #include "app/MainTabPages.h"
 #include "app/MainTabs.h"
 #include "market/IndexPageTours.h"
@@ -18,4 +19,5 @@ void RegisterProgramPages() {
   RegisterStockPages();
   RegisterScreeningPages();
   RegisterWatchPages();
+  AddAccountTours();
 }

@@ -23,6 +23,23 @@ std::string LoggableText(const char* text) {
   return out;
 }
 
+// Starts program (looked up on PATH when it has no '/') with at most one argument, as an argument
+// vector: no shell sees either. The child is reaped off the UI thread.
+bool SpawnDetached(const char* program, const char* argument) {
+  char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
+  pid_t child = 0;
+  int rc = posix_spawnp(&child, program, nullptr, nullptr, argv, environ);
+  if (rc != 0) {
+    PlatformLog(PLATFORM_LOG_ERROR, "%s: %s\n", LoggableText(program).c_str(), strerror(rc));
+    return false;
+  }
+  std::thread([child] {
+    int status = 0;
+    waitpid(child, &status, 0);
+  }).detach();
+  return true;
+}
+
 }  // namespace
 
 bool IsBrowsableUrl(const char* url) {
@@ -43,17 +60,13 @@ void OpenUrlInBrowser(const char* url) {
     PlatformLog(PLATFORM_LOG_WARN, "拒绝打开非网页地址:%s\n", LoggableText(url).c_str());
     return;
   }
-  char program[] = "xdg-open";
-  char* argv[] = {program, const_cast<char*>(url), nullptr};
-  pid_t child = 0;
-  int rc = posix_spawnp(&child, program, nullptr, nullptr, argv, environ);
-  if (rc != 0) {
-    PlatformLog(PLATFORM_LOG_ERROR, "打开网页失败:%s(%s)\n", url, strerror(rc));
-    return;
-  }
-  // xdg-open returns once the browser has the page; reap it off the UI thread.
-  std::thread([child] {
-    int status = 0;
-    waitpid(child, &status, 0);
-  }).detach();
+  // xdg-open returns once the browser has the page.
+  if (!SpawnDetached("xdg-open", url)) PlatformLog(PLATFORM_LOG_ERROR, "打开网页失败:%s\n", url);
+}
+
+bool StartProgram(const char* path) {
+  if (!path || !*path) return false;
+  if (SpawnDetached(path, nullptr)) return true;
+  PlatformLog(PLATFORM_LOG_ERROR, "启动程序失败:%s\n", LoggableText(path).c_str());
+  return false;
 }

@@ -1,0 +1,31 @@
+#include "app/OwnPopup.h"
+
+#include "app/ChildKeyRouting.h"
+#include "platform/win/WinMessages.h"
+#include "ui/MsgWnd.h"
+
+COwnPopup::COwnPopup() = default;
+
+COwnPopup::~COwnPopup() = default;
+
+void COwnPopup::RouteChildKeys() { m_keyRouting = std::make_unique<CChildKeyRouting>(m_hWnd, this); }
+
+LRESULT COwnPopup::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg != WM_KEYDOWN) return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+  LRESULT result = 0;
+  if (!m_PaintManager.PreMessageHandler(uMsg, wParam, lParam, result)) OnWindowKeyDown(wParam);
+  return 0;
+}
+
+void COwnPopup::OnFinalMessage(HWND hWnd) {
+  // No reply reaches the window from here on; a handler still running only posts and returns.
+  m_token.Revoke();
+  m_keyRouting.reset();
+  WindowImplBase::OnFinalMessage(hWnd);
+  delete this;
+}
+
+void COwnPopup::Tell(const char* text) {
+  ShowMessageBox(m_hWnd, text, 0, "确认", "取消");
+  if (m_hWnd) ::SetFocus(m_hWnd);
+}

@@ -7,6 +7,7 @@
 #include "screening/ScreeningPages.h"
 #include "selflist/SelfListPages.h"
 #include "stockpage/StockPages.h"
+#include "trade/TradePages.h"
 #include "watch/WatchMngDlg.h"
 
 void RegisterProgramPages() {
@@ -18,4 +19,5 @@ void RegisterProgramPages() {
   RegisterStockPages();
   RegisterScreeningPages();
   RegisterWatchPages();
+  RegisterTradePages();
 }

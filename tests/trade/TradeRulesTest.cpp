@@ -96,7 +96,9 @@ TEST(SpinStep, TypedTextIsValidatedAndClampedAboveTheRange) {
     const SpinTypedResult r = CheckTypedSpinText(c.range, c.text);
     EXPECT_EQ(r.accepted, c.accepted);
     EXPECT_EQ(r.clamped, c.clamped);
-    if (c.clamped) EXPECT_STREQ(r.text, c.shown);
+    if (c.clamped) {
+      EXPECT_STREQ(r.text, c.shown);
+    }
   }
 }
 

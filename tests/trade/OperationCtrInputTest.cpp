@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 #include <string>
@@ -14,6 +16,7 @@
 #include "platform/qt/QtWindowTable.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/RealInput.h"
 #include "trade/OperationCtr.h"
 
 namespace {
@@ -61,20 +64,6 @@ struct SpinInput : ::testing::Test {
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
   }
-  void Type(const std::string& text) {
-    std::vector<INPUT> keys;
-    for (char ch : text) {
-      for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
-        INPUT key{};
-        key.type = INPUT_KEYBOARD;
-        key.ki.wScan = static_cast<WORD>(ch);
-        key.ki.dwFlags = KEYEVENTF_UNICODE | up;
-        keys.push_back(key);
-      }
-    }
-    ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
-    PumpMessages();
-  }
   static constexpr int kIncrementX = 140;  // inside the right-hand 24-pixel button
   static constexpr int kDecrementX = 10;
   static constexpr int kTextX = 75;
@@ -89,8 +78,7 @@ TEST_F(SpinInput, AClickStepsOnceOnReleaseAndTellsTheParent) {
   EXPECT_STREQ(ctr.GetText(), "");
   Mouse(QEvent::MouseButtonRelease, kIncrementX);
   EXPECT_STREQ(ctr.GetText(), "100");
-  Mouse(QEvent::MouseButtonPress, kDecrementX);
-  Mouse(QEvent::MouseButtonRelease, kDecrementX);
+  EXPECT_TRUE(RealClick(ctr.m_hWnd, POINT{kDecrementX, 12}));
   EXPECT_STREQ(ctr.GetText(), "0");
   EXPECT_TRUE(ctr.Model().m_bAtMin);
   EXPECT_EQ(parent.reported, (std::vector<std::string>{"100", "0"}));
@@ -112,11 +100,14 @@ TEST_F(SpinInput, TypingIntoTheEditorChecksEachChange) {
   ctr.Range().dStep = 0.01;
   ctr.Range().decimals = 2;
   ctr.SetReadOnly(FALSE);
-  Mouse(QEvent::MouseButtonPress, kTextX);
-  Mouse(QEvent::MouseButtonRelease, kTextX);
+  EXPECT_TRUE(RealClick(ctr.m_hWnd, POINT{kTextX, 12}));
   ASSERT_NE(ctr.GetEditHwnd(), nullptr);
-  ::SetFocus(ctr.GetEditHwnd());
-  Type("12.345");
+  // Keys go to the editor's line as the keyboard gives them.
+  QWidget* editWidget = WidgetOf(ctr.GetEditHwnd());
+  auto* line = editWidget ? editWidget->findChild<QLineEdit*>() : nullptr;
+  ASSERT_NE(line, nullptr);
+  QTest::keyClicks(line, "12.345");
+  PumpMessages();
   EXPECT_STREQ(ctr.GetText(), "12.34");
   // Read-only again: the editor goes and the text stays.
   ctr.SetReadOnly(TRUE);

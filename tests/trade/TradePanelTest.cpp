@@ -26,6 +26,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/MessageBoxAnswer.h"
 #include "tests/support/PageFixture.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
@@ -41,49 +42,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Answers every program message box as a user would: records its text and presses its confirm button.
-class BoxAnswerer {
- public:
-  BoxAnswerer() {
-    s_self = this;
-    m_helper.SetHandler([this](UINT message, WPARAM, LPARAM, LRESULT*) {
-      if (message != WM_APP + 7) return false;
-      Answer();
-      return true;
-    });
-    m_previous = SetWindowCreateHook(&OnCreate);
-  }
-  ~BoxAnswerer() {
-    SetWindowCreateHook(m_previous);
-    s_self = nullptr;
-  }
-  int boxes = 0;
-  std::string text;
-
- private:
-  static void OnCreate(HWND hwnd) {
-    char name[32] = {};
-    if (s_self && ::GetClassNameA(hwnd, name, sizeof(name)) > 0 && std::strcmp(name, "MsgWnd") == 0) {
-      s_self->m_box = hwnd;
-      ::PostMessageA(s_self->m_helper.hwnd(), WM_APP + 7, 0, 0);
-    }
-    if (s_self && s_self->m_previous) s_self->m_previous(hwnd);
-  }
-  void Answer() {
-    for (CPaintManagerUI* manager : CPaintManagerUI::GetPaintManagers()) {
-      if (manager->GetPaintWindow() != m_box) continue;
-      ++boxes;
-      if (CControlUI* label = manager->FindControl("MessageText")) text = label->GetText().GetString();
-      if (CControlUI* button = manager->FindControl("confirm_btn")) manager->SendNotify(button, "click");
-      return;
-    }
-  }
-  static BoxAnswerer* s_self;
-  RecordingWindow m_helper{WS_POPUP};
-  WINDOWCREATEHOOK m_previous = nullptr;
-  HWND m_box = nullptr;
-};
-BoxAnswerer* BoxAnswerer::s_self = nullptr;
 
 class TradePanelTest : public ::testing::Test {
  protected:
@@ -225,20 +183,20 @@ TEST_F(TradePanelTest, ALimitPriceTypedByTheUserSurvivesFurtherPushes) {
 TEST_F(TradePanelTest, AnOrderIsCheckedBeforeItGoes) {
   m_order->SetStockCode(StockCode("USAAPL"));
   PumpMessagesUntil([&] { return !OrderText("tradeope_stockname").IsEmpty(); }, 10000);
-  BoxAnswerer answerer;
+  MessageBoxAnswer answerer("confirm_btn");
   CPaintManagerUI& pm = m_order->GetPaintManager();
   m_order->GetNumCtr()->SetText("0");
   Click(pm, "buy_btn");
-  EXPECT_EQ(answerer.boxes, 1);
-  EXPECT_EQ(answerer.text, "请输入股票数量!");
+  EXPECT_EQ(answerer.Boxes(), 1);
+  EXPECT_EQ(answerer.Text(), "请输入股票数量!");
   m_order->GetNumCtr()->SetText("100");
   Click(pm, "sell_btn");  // the default channel is not in the (empty) channel table
-  EXPECT_EQ(answerer.boxes, 2);
-  EXPECT_EQ(answerer.text, "请输入正确的交易通道!");
+  EXPECT_EQ(answerer.Boxes(), 2);
+  EXPECT_EQ(answerer.Text(), "请输入正确的交易通道!");
   dynamic_cast<CEditUI*>(OrderControl("tradechannel"))->SetText("");
   Click(pm, "buy_btn");  // passes every check; the order entry point sends nothing
   PumpMessages();
-  EXPECT_EQ(answerer.boxes, 2);
+  EXPECT_EQ(answerer.Boxes(), 2);
 }
 
 TEST_F(TradePanelTest, TheFormStartsAsAMarketOrderOfOneHundredShares) {

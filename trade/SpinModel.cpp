@@ -38,61 +38,42 @@ CString FormatSpinValue(const SpinRange& range, int64_t integer, double decimal)
   return text;
 }
 
-SpinStepResult SpinStepUp(const SpinRange& range, const CString& text) {
+namespace {
+
+// One step up or down. The bound test is asked without forming a sum that could leave 64 bits.
+SpinStepResult SpinStep(const SpinRange& range, const CString& text, bool up) {
   SpinStepResult result;
+  if (text.IsEmpty() && !up) return result;
   if (range.mode == SPIN_INTEGER) {
     int64_t value = text.IsEmpty() ? range.nMin : ReadInteger(text);
     if (value > range.nMax) value = range.nMax;
-    // value + step >= max, asked without forming a sum that could leave 64 bits.
-    if (range.nStep >= 0 && value >= range.nMax - range.nStep) {
-      value = range.nMax;
-      result.atBound = true;
+    const bool reached = range.nStep >= 0 && (up ? value >= range.nMax - range.nStep : value <= range.nMin + range.nStep);
+    if (reached) {
+      value = up ? range.nMax : range.nMin;
     } else {
-      value += range.nStep;
+      value += up ? range.nStep : -range.nStep;
     }
+    result.atBound = reached;
     result.stepped = true;
     result.text = FormatSpinValue(range, value, 0.0);
   } else if (range.mode == SPIN_DECIMAL) {
     double value = text.IsEmpty() ? range.dMin : ReadDecimal(range, text);
     if (value > range.dMax) value = range.dMax;
-    value += range.dStep;
-    if (!(value < range.dMax)) {
-      value = range.dMax;
-      result.atBound = true;
-    }
+    value += up ? range.dStep : -range.dStep;
+    const bool reached = up ? !(value < range.dMax) : !(value > range.dMin);
+    if (reached) value = up ? range.dMax : range.dMin;
+    result.atBound = reached;
     result.stepped = true;
     result.text = FormatSpinValue(range, 0, value);
   }
   return result;
 }
 
-SpinStepResult SpinStepDown(const SpinRange& range, const CString& text) {
-  SpinStepResult result;
-  if (text.IsEmpty()) return result;
-  if (range.mode == SPIN_INTEGER) {
-    int64_t value = ReadInteger(text);
-    if (value > range.nMax) value = range.nMax;
-    if (range.nStep >= 0 && value <= range.nMin + range.nStep) {
-      value = range.nMin;
-      result.atBound = true;
-    } else {
-      value -= range.nStep;
-    }
-    result.stepped = true;
-    result.text = FormatSpinValue(range, value, 0.0);
-  } else if (range.mode == SPIN_DECIMAL) {
-    double value = ReadDecimal(range, text);
-    if (value > range.dMax) value = range.dMax;
-    value -= range.dStep;
-    if (!(value > range.dMin)) {
-      value = range.dMin;
-      result.atBound = true;
-    }
-    result.stepped = true;
-    result.text = FormatSpinValue(range, 0, value);
-  }
-  return result;
-}
+}  // namespace
+
+SpinStepResult SpinStepUp(const SpinRange& range, const CString& text) { return SpinStep(range, text, true); }
+
+SpinStepResult SpinStepDown(const SpinRange& range, const CString& text) { return SpinStep(range, text, false); }
 
 SpinTypedResult CheckTypedSpinText(const SpinRange& range, const CString& text) {
   SpinTypedResult result;

@@ -54,7 +54,5 @@ void CEmptyPage::OnNavBack(WPARAM wParam) {
 CEmptyPage* CreateMainTabPage(const char* tag, CWnd* parent) {
   const MainTabInfo* tab = FindMainTabByTag(tag);
   if (!tab) return nullptr;
-  // The account tab keeps a class of its own; every other tab's real page has its own maker.
-  if (tab->index == MAIN_TAB_ACCOUNT) return new CAcctMngDlg(parent);
   return new CEmptyPage(tab->index, parent);
 }

@@ -32,18 +32,5 @@ class CEmptyPage : public CDialog {
   WPARAM m_lastNavBackTab = 0;
 };
 
-class CAcctMngDlg : public CEmptyPage {
- public:
-  explicit CAcctMngDlg(CWnd* parent) : CEmptyPage(MAIN_TAB_ACCOUNT, parent) {}
-};
-
-// The quick-trade panel below the tabs. Its order page receives the code the user picks; until the
-// panel has its pages, the panel's own window stands in for the order page.
-class CFastTradeDlg : public CEmptyPage {
- public:
-  explicit CFastTradeDlg(CWnd* owner) : CEmptyPage(-1, owner) {}
-  CWnd* GetOrderPage() { return this; }
-};
-
 // The page object for a main-tab skin tag (compared without regard to case); null for other tags.
 CEmptyPage* CreateMainTabPage(const char* tag, CWnd* parent);

@@ -39,7 +39,7 @@
 #include "platform/win/WinMessages.h"
 #include "ui/MsgWnd.h"
 
-CFastTradeDlg* g_pFastTradeDlg = nullptr;
+CWnd* g_pFastTradeDlg = nullptr;
 CWndUI* g_pFastTradeHost = nullptr;
 
 namespace {
@@ -144,8 +144,8 @@ CControlUI* CHalvexDlg::CreateControl(LPCTSTR pstrClass) {
     return tab.host;
   }
   if (pstrClass && strcasecmp(pstrClass, "FastTradeDlg") == 0 && !g_pFastTradeDlg) {
-    g_pFastTradeDlg = new CFastTradeDlg(this);
-    g_pFastTradeDlg->CreatePage(this);
+    g_pFastTradeDlg = MakeFastTradePanel(this);
+    if (!g_pFastTradeDlg) return nullptr;
     g_pFastTradeHost = CreatePageHost(g_pFastTradeDlg, false);
     return g_pFastTradeHost;
   }
@@ -254,6 +254,7 @@ void CHalvexDlg::OnWindowInit() {
   if (CWnd* stockPage = GetTabPage(MAIN_TAB_STOCK)) {
     stockPage->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&first), 0);
   }
+  HandStockToFastTradePanel(g_pFastTradeDlg, first);
   auto* popup = new CStockFilterDlg(this);
   if (popup->Create(CStockFilterDlg::kTemplateId, this) && ::IsWindow(popup->GetSafeHwnd())) {
     g_pStockFilterDlg = popup;
@@ -459,7 +460,7 @@ LRESULT CHalvexDlg::OnSetTradeCode(WPARAM wParam, LPARAM lParam) {
   if (lParam == 1 || !wParam) return 1;
   CString text = *reinterpret_cast<const CString*>(wParam);
   if (g_pFastTradeDlg) {
-    if (CWnd* orderPage = g_pFastTradeDlg->GetOrderPage()) {
+    if (CWnd* orderPage = GetFastTradeOrderPage(g_pFastTradeDlg)) {
       orderPage->SendMessage(WM_SET_TRADE_CODE, reinterpret_cast<WPARAM>(&text), 0);
     }
   }

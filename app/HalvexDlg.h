@@ -149,5 +149,5 @@ class CHalvexDlg : public CUIDialog {
 bool OpenKeyboardWizardForPage(CUIDialog* page, UINT virtualKey, const CString* imeText);
 
 // The quick-trade panel and its host below the tabs, made by the main window.
-extern CFastTradeDlg* g_pFastTradeDlg;
+extern CWnd* g_pFastTradeDlg;
 extern CWndUI* g_pFastTradeHost;

@@ -6,6 +6,11 @@
 #include "platform/win/WinUser.h"
 
 std::unique_ptr<CMenuWnd> ShowDeleteRowMenu(CPaintManagerUI* pm, CListUI* list, const char* itemName) {
+  return ShowRowMenu(pm, list, itemName, "删除", SLC_FULL_CODE);
+}
+
+std::unique_ptr<CMenuWnd> ShowRowMenu(CPaintManagerUI* pm, CListUI* list, const char* itemName, const char* text,
+                                      int column) {
   if (!pm || !list) return nullptr;
   const int sel = list->GetCurSel();
   if (sel < 0 || sel >= list->GetCount()) return nullptr;
@@ -18,10 +23,10 @@ std::unique_ptr<CMenuWnd> ShowDeleteRowMenu(CPaintManagerUI* pm, CListUI* list, 
   auto* item = new CMenuElementUI;
   item->SetFixedWidth(80);
   item->SetFixedHeight(25);
-  item->SetText("删除");
+  item->SetText(text);
   item->SetName(itemName);
-  const char* fullCode = row->GetText(SLC_FULL_CODE);
-  item->SetUserData(fullCode ? fullCode : "");
+  const char* cell = row->GetText(column);
+  item->SetUserData(cell ? cell : "");
   if (CMenuUI* items = menu->GetMenuUI()) items->Add(item);
   menu->ResizeMenu();
   return menu;

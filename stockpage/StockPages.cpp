@@ -10,7 +10,6 @@
 #include "chart/KlineDlg.h"
 #include "chart/TickAndFiveTickDraw.h"
 #include "net/ClientAsk.h"
-#include "net/StockPanKou.h"
 #include "platform/dui/UIButton.h"
 #include "platform/dui/UIList.h"
 #include "platform/dui/UIManager.h"
@@ -24,18 +23,11 @@ CWnd* MakeStockPage(CWnd* parent) {
   return page.release();
 }
 
-// The order panel of the quick-trade panel subscribes the stock shown and hands its pushes to the
-// request layer, which passes them on to the stock page. The tour does that part while the order
-// panel is not there, so that the page it captures follows a live order book.
+// The quick-trade panel's order form subscribes the stock shown (the page hands it its code) and hands
+// its pushes to the request layer, which passes them on to the stock page.
 StockCode g_tourStock;
 CTradeMngDlg* g_tourPage = nullptr;
 int g_readyTick = -1;  // the tick at which everything was first filled
-
-bool OnTourPush(const Min_Net_MsgBody&, const std::string& payload, const int64_t& askType, const int64_t&) {
-  CStockPanKou quote;
-  if (askType == 10008 && StockPanKouFromPush(payload, g_tourStock, &quote)) theClientAsk.SetQuoteSnapshot(quote);
-  return true;
-}
 
 bool HasText(CPaintManagerUI* pm, const char* name) {
   CControlUI* control = pm ? pm->FindControl(name) : nullptr;
@@ -68,8 +60,7 @@ TourStep StockPageTour(AutopilotContext& ctx) {
       }
       g_tourPage = page;
       g_tourStock = page->GetStockCode();
-      theClientAsk.SubscribeStocks(NetMsgCallback(&OnTourPush), std::vector<StockCode>{g_tourStock});
-      ctx.Note(std::string("stock page: showing ") + g_tourStock.c_str() + ", subscribed its order book for the order panel");
+      ctx.Note(std::string("stock page: showing ") + g_tourStock.c_str());
       return TourStep::Going;
     }
     case 2: {

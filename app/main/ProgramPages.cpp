@@ -8,6 +8,7 @@
 #include "screening/ScreeningPages.h"
 #include "selflist/SelfListPages.h"
 #include "stockpage/StockPages.h"
+#include "trade/TradePages.h"
 #include "watch/WatchMngDlg.h"
 
 void RegisterProgramPages() {
@@ -20,4 +21,5 @@ void RegisterProgramPages() {
   RegisterScreeningPages();
   RegisterWatchPages();
   AddAccountTours();
+  RegisterTradePages();
 }

@@ -36,66 +36,13 @@
 #include "tests/support/TempAppDir.h"
 #include "tools/marketsim/MarketServer.h"
 #include "tests/mainwindow/SearchListFit.h"
+#include "tests/support/MessageBoxAnswer.h"
 #include "tests/support/PageFixture.h"
 #include "tests/window/TestWindow.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-
-
-// Answers the program's message box as a user would, once it is up: records its text, captures it,
-// then presses a button of the box ("confirm_btn", "cancel_btn" or "closebtn").
-class MessageBoxAnswer {
- public:
-  explicit MessageBoxAnswer(const char* button) : m_button(button) {
-    s_self = this;
-    m_helper.SetHandler([this](UINT message, WPARAM, LPARAM, LRESULT*) {
-      if (message != WM_APP + 7) return false;
-      Answer();
-      return true;
-    });
-    m_previous = SetWindowCreateHook(&OnCreate);
-  }
-  ~MessageBoxAnswer() {
-    SetWindowCreateHook(m_previous);
-    s_self = nullptr;
-  }
-  int Boxes() const { return m_boxes; }
-  const std::string& Text() const { return m_text; }
-
- private:
-  static void OnCreate(HWND hwnd) {
-    char name[32] = {};
-    if (s_self && ::GetClassNameA(hwnd, name, sizeof(name)) > 0 && std::strcmp(name, "MsgWnd") == 0) {
-      s_self->m_box = hwnd;
-      ::PostMessageA(s_self->m_helper.hwnd(), WM_APP + 7, 0, 0);
-    }
-    if (s_self && s_self->m_previous) s_self->m_previous(hwnd);
-  }
-  void Answer() {
-    for (CPaintManagerUI* manager : CPaintManagerUI::GetPaintManagers()) {
-      if (manager->GetPaintWindow() != m_box) continue;
-      ++m_boxes;
-      if (CControlUI* text = manager->FindControl("MessageText")) m_text = text->GetText().GetString();
-      ::InvalidateRect(m_box, nullptr, FALSE);
-      PumpMessages();
-      CaptureWindowToPng(m_box, (TestArtifactDir() + "main_window_message_box.png").c_str());
-      if (CControlUI* button = manager->FindControl(m_button)) manager->SendNotify(button, "click");
-      return;
-    }
-  }
-
-  static MessageBoxAnswer* s_self;
-  const char* m_button;
-  RecordingWindow m_helper{WS_POPUP};
-  WINDOWCREATEHOOK m_previous = nullptr;
-  HWND m_box = nullptr;
-  int m_boxes = 0;
-  std::string m_text;
-};
-MessageBoxAnswer* MessageBoxAnswer::s_self = nullptr;
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -331,7 +278,7 @@ TEST_F(MainWindowTest, CloseButtonAsksWhenTheExitModeSaysSoAndStoresTheAnswer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     g_AppSettings.Exit = 1;
-    MessageBoxAnswer answer(c.button);
+    MessageBoxAnswer answer(c.button, "main_window_message_box.png");
     TNotifyUI msg;
     msg.sType = "click";
     msg.pSender = Find("closebtn");
@@ -346,7 +293,7 @@ TEST_F(MainWindowTest, CloseButtonAsksWhenTheExitModeSaysSoAndStoresTheAnswer) {
 }
 
 TEST_F(MainWindowTest, ForcedLogoutShowsTheServersTextAndEndsTheWindow) {
-  MessageBoxAnswer answer("confirm_btn");
+  MessageBoxAnswer answer("confirm_btn", "main_window_message_box.png");
   ASSERT_TRUE(m_dlg->IsWindowVisible());
   s_server->BroadcastForcedLogout(GbkToUtf8("您的账号已在别处登录"));
   ASSERT_TRUE(PumpMessagesUntil([&] { return answer.Boxes() == 1 && !m_dlg->IsWindowVisible(); }, 20000));

@@ -45,6 +45,8 @@
 #include "net/NetFrameHeader.h"
 #include "net/NetPack.h"
 #include "net/TradeListRules.h"
+#include "stockpage/OrderPanelLink.h"
+#include "trade/TradeOperationDlg.h"
 #include "stockpage/HandicapDlg.h"
 #include "stockpage/StockChildPages.h"
 #include "stockpage/StockDetailDlg.h"
@@ -65,14 +67,11 @@ const StockCode kMoutai("SH600519");
 const StockCode kPingAn("SZ000001");
 
 
-// The order panel's part: pushes of the subscribed stock go to the request layer's listeners.
-StockCode g_subscribed;
-bool OnPush(const Min_Net_MsgBody&, const std::string& payload, const int64_t& askType, const int64_t&) {
-  CStockPanKou quote;
-  if (askType == ASK_PUSH_STOCK_PANKOUNEW && StockPanKouFromPush(payload, g_subscribed, &quote)) {
-    theClientAsk.SetQuoteSnapshot(quote);
-  }
-  return true;
+// The quick-trade panel's order form, as the program has it: the stock page hands it its stock and
+// its subscription brings the page the pushes. Null while a test wants no pushes.
+CTradeOperationDlg* g_orderPanel = nullptr;
+void HandToOrderPanel(const StockCode& code) {
+  if (g_orderPanel) g_orderPanel->SetStockCode(code);
 }
 
 CStockPanKou Snapshot(const StockCode& code, double price, double lastClose, int64_t volume) {
@@ -179,6 +178,9 @@ class StockPageTest : public ::testing::Test {
     ::SetWindowPos(m_page->GetSafeHwnd(), nullptr, 0, 0, 1360, 740, SWP_NOZORDER | SWP_NOACTIVATE);
     ::ShowWindow(m_main->hwnd(), SW_SHOW);
     m_page->ShowWindow(SW_SHOW);
+    m_orderPanel = std::make_unique<CTradeOperationDlg>(&m_mainWnd);
+    ASSERT_TRUE(m_orderPanel->Create(CTradeOperationDlg::kTemplateId, &m_mainWnd));
+    SetOrderPanelCodeReceiver(&HandToOrderPanel);
     PumpMessages();
   }
   void TearDown() override {
@@ -188,6 +190,10 @@ class StockPageTest : public ::testing::Test {
       EXPECT_TRUE(LocalMarket::RoundTrip());
     }
     s_server->Script().SetHook(nullptr);
+    SetOrderPanelCodeReceiver(nullptr);
+    g_orderPanel = nullptr;
+    if (m_orderPanel && m_orderPanel->GetSafeHwnd()) m_orderPanel->DestroyWindow();
+    m_orderPanel.reset();
     if (m_page && m_page->GetSafeHwnd()) m_page->DestroyWindow();
     m_page.reset();
     m_app.m_pMainWnd = nullptr;
@@ -206,10 +212,7 @@ class StockPageTest : public ::testing::Test {
   CControlUI* PageControl(const char* name) { return m_page->GetPaintManager().FindControl(name); }
   void Open(const StockCode& code, bool subscribe) {
     m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&code), 0);
-    if (subscribe) {
-      g_subscribed = code;
-      theClientAsk.SubscribeStocks(NetMsgCallback(&OnPush), std::vector<StockCode>{code});
-    }
+    g_orderPanel = subscribe ? m_orderPanel.get() : nullptr;
     m_page->PostMessage(WM_PAGE_REFRESH, 0, 0);
   }
   size_t Received(int64_t askType) {
@@ -226,6 +229,7 @@ class StockPageTest : public ::testing::Test {
   std::unique_ptr<RecordingWindow> m_main;
   CWnd m_mainWnd;
   std::unique_ptr<CTradeMngDlg> m_page;
+  std::unique_ptr<CTradeOperationDlg> m_orderPanel;
 };
 
 marketsim::MarketServer* StockPageTest::s_server = nullptr;

@@ -1,0 +1,301 @@
+// The quick-trade panel end to end on real windows built from the program's skin, against the local
+// market server on loopback: the order form subscribes its stock and its pushes reach the quote
+// windows, the price fields follow them, an order is checked before it goes, the account summary is
+// filled and coloured, and the account lists switch tabs, periods and pages.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/HalvexDlg.h"
+#include "common/AppSettings.h"
+#include "common/Log.h"
+#include "net/AskTypes.h"
+#include "net/ClientAsk.h"
+#include "net/StockPanKou.h"
+#include "platform/dui/UIButton.h"
+#include "platform/dui/UICombo.h"
+#include "platform/dui/UIContainer.h"
+#include "platform/dui/UIDateTime.h"
+#include "platform/dui/UIEdit.h"
+#include "platform/dui/UILabel.h"
+#include "platform/dui/UIResource.h"
+#include "platform/dui/UIWnd.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/win/UiThread.h"
+#include "platform/win/WinMessages.h"
+#include "tests/support/MessageBoxAnswer.h"
+#include "tests/support/PageFixture.h"
+#include "tests/support/TempAppDir.h"
+#include "tests/window/TestWindow.h"
+#include "trade/AccountInfoDlg.h"
+#include "trade/FastTradeDlg.h"
+#include "trade/OperationCtr.h"
+#include "trade/OrderRules.h"
+#include "trade/PersonalListDlg.h"
+#include "trade/TradeOperationDlg.h"
+#include "ui/MsgWnd.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+
+class TradePanelTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitUi();
+    InitLog();
+    ASSERT_TRUE(SetSkinZipFromResource());
+    ASSERT_TRUE(LoadSkinIndex());
+    marketsim::ServerOptions options;
+    options.stocksPerMarket = 100;
+    options.pushInterval = 200ms;
+    s_server = s_market.Start(options);
+    ASSERT_NE(s_server, nullptr);
+    ASSERT_TRUE(s_market.SignIn());
+  }
+  static void TearDownTestSuite() { s_market.Stop(); }
+
+  void SetUp() override {
+    ResetPriceFollowCodes();
+    s_server->ClearReceived();
+    m_main = std::make_unique<RecordingWindow>(WS_POPUP, nullptr, RECT{0, 0, 1200, 260});
+    // A quote window as the stock page is one: it frees every copy it is posted.
+    m_main->SetHandler([this](UINT message, WPARAM wParam, LPARAM, LRESULT*) {
+      if (message != WM_QUOTE_PUSH) return false;
+      auto* quote = reinterpret_cast<CStockPanKou*>(wParam);
+      if (quote) m_lastPushed = *quote;
+      ++m_pushes;
+      delete quote;
+      return true;
+    });
+    m_mainWnd.Attach(m_main->hwnd());
+    m_app.m_pMainWnd = &m_mainWnd;
+    theClientAsk.AddQuoteListener(m_main->hwnd());
+    m_panel = std::make_unique<CFastTradeDlg>(&m_mainWnd);
+    ASSERT_TRUE(m_panel->Create(CFastTradeDlg::kTemplateId, &m_mainWnd));
+    ::SetWindowPos(m_panel->GetSafeHwnd(), nullptr, 0, 0, 1200, 260, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::ShowWindow(m_main->hwnd(), SW_SHOW);
+    m_panel->ShowWindow(SW_SHOW);
+    PumpMessages();
+    m_order = m_panel->GetOrderPanel();
+    ASSERT_NE(m_order, nullptr);
+    ASSERT_NE(m_order->GetPriceCtr(), nullptr);
+  }
+  void TearDown() override {
+    if (m_panel && m_panel->GetSafeHwnd()) m_panel->DestroyWindow();
+    m_panel.reset();
+    // Copies already posted are taken before the listener goes.
+    PumpMessagesUntil([] { return false; }, 300);
+    theClientAsk.RemoveListener(m_main->hwnd());
+    m_app.m_pMainWnd = nullptr;
+    m_mainWnd.Detach();
+    m_main.reset();
+  }
+
+  CControlUI* OrderControl(const char* name) { return m_order->GetPaintManager().FindControl(name); }
+  CString OrderText(const char* name) {
+    CControlUI* control = OrderControl(name);
+    return control ? CString(control->GetText()) : CString();
+  }
+  void Click(CPaintManagerUI& pm, const char* name) {
+    CControlUI* control = pm.FindControl(name);
+    ASSERT_NE(control, nullptr) << name;
+    pm.SendNotify(control, "click");
+  }
+  // Waits for a push of that stock to reach the quote window.
+  bool WaitForPushOf(const char* code) {
+    const int before = m_pushes;
+    return PumpMessagesUntil([&] { return m_pushes > before && StockCode(code) == m_lastPushed.m_Code; }, 20000);
+  }
+  size_t Subscriptions() {
+    return s_server->ReceivedCount([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_SUBSCRIBENEW_STOCK; });
+  }
+
+  static marketsim::MarketServer* s_server;
+  static LocalMarket s_market;
+  CWinApp m_app;
+  std::unique_ptr<RecordingWindow> m_main;
+  CWnd m_mainWnd;
+  std::unique_ptr<CFastTradeDlg> m_panel;
+  CTradeOperationDlg* m_order = nullptr;
+  CStockPanKou m_lastPushed;
+  int m_pushes = 0;
+};
+
+marketsim::MarketServer* TradePanelTest::s_server = nullptr;
+LocalMarket TradePanelTest::s_market;
+
+TEST_F(TradePanelTest, TheOrderFormSubscribesItsStockAndItsPushesReachTheQuoteWindows) {
+  m_order->SetStockCode(StockCode("SH600519"));
+  ASSERT_TRUE(WaitForPushOf("SH600519"));
+  EXPECT_GE(Subscriptions(), 1u);
+  EXPECT_STREQ(OrderText("tradeope_stockname"), "贵州茅台");
+  EXPECT_STREQ(OrderText("opera_stockfilter"), "600519");
+  // A Chinese stock has no trade channel row.
+  EXPECT_FALSE(OrderControl("tradechannelRegion")->IsVisible());
+  // Market order: the price follows the last price, read-only, both buttons off; the amount is 100 x it.
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !m_order->GetPriceCtr()->GetText().IsEmpty(); }, 10000));
+  COperationCtr* price = m_order->GetPriceCtr();
+  EXPECT_TRUE(price->IsReadOnly());
+  EXPECT_TRUE(price->Model().m_bAtMax && price->Model().m_bAtMin);
+  const CStockPanKou quote = m_order->GetQuote();
+  EXPECT_STREQ(quote.m_Code.c_str(), "SH600519");
+  EXPECT_STREQ(OrderText("Amount_money"), OrderAmountText("100", price->GetText()));
+
+  // Another stock: the subscription moves with it, and only its pushes are taken.
+  m_order->SetStockCode(StockCode("USAAPL"));
+  ASSERT_TRUE(WaitForPushOf("USAAPL"));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return StockCode("USAAPL") == m_order->GetQuote().m_Code; }, 10000));
+  EXPECT_TRUE(OrderControl("tradechannelRegion")->IsVisible());
+  EXPECT_STREQ(OrderText("tradechannel"), "ARCA1");
+  EXPECT_STREQ(OrderText("tradeope_stockname"), "苹果");
+  const std::vector<StockCode> subscribed = theClientAsk.GetSubscribedStocks();
+  ASSERT_EQ(subscribed.size(), 1u);
+  EXPECT_STREQ(subscribed[0].c_str(), "USAAPL");
+}
+
+TEST_F(TradePanelTest, ALimitPriceTypedByTheUserSurvivesFurtherPushes) {
+  m_order->SetStockCode(StockCode("SZ000001"));
+  ASSERT_TRUE(WaitForPushOf("SZ000001"));
+  auto* type = dynamic_cast<CComboUI*>(OrderControl("type"));
+  ASSERT_NE(type, nullptr);
+  type->SelectItem(ORDER_LIMIT);
+  EXPECT_EQ(m_order->GetOrderType(), ORDER_LIMIT);
+  COperationCtr* price = m_order->GetPriceCtr();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !price->GetText().IsEmpty(); }, 10000));
+  EXPECT_FALSE(price->IsReadOnly());
+  price->SetText("8.88");
+  ASSERT_TRUE(WaitForPushOf("SZ000001"));
+  ASSERT_TRUE(WaitForPushOf("SZ000001"));
+  PumpMessages();
+  EXPECT_STREQ(price->GetText(), "8.88");
+  EXPECT_STREQ(OrderText("Amount_money"), "888.000");
+  // The quantity buttons' hot keys work the quantity field.
+  m_order->GetNumCtr()->Increment();
+  EXPECT_STREQ(m_order->GetNumCtr()->GetText(), "200");
+  EXPECT_STREQ(OrderText("Amount_money"), "1776.000");
+}
+
+TEST_F(TradePanelTest, AnOrderIsCheckedBeforeItGoes) {
+  m_order->SetStockCode(StockCode("USAAPL"));
+  PumpMessagesUntil([&] { return !OrderText("tradeope_stockname").IsEmpty(); }, 10000);
+  MessageBoxAnswer answerer("confirm_btn");
+  CPaintManagerUI& pm = m_order->GetPaintManager();
+  m_order->GetNumCtr()->SetText("0");
+  Click(pm, "buy_btn");
+  EXPECT_EQ(answerer.Boxes(), 1);
+  EXPECT_EQ(answerer.Text(), "请输入股票数量!");
+  m_order->GetNumCtr()->SetText("100");
+  Click(pm, "sell_btn");  // the default channel is not in the (empty) channel table
+  EXPECT_EQ(answerer.Boxes(), 2);
+  EXPECT_EQ(answerer.Text(), "请输入正确的交易通道!");
+  dynamic_cast<CEditUI*>(OrderControl("tradechannel"))->SetText("");
+  Click(pm, "buy_btn");  // passes every check; the order entry point sends nothing
+  PumpMessages();
+  EXPECT_EQ(answerer.Boxes(), 2);
+}
+
+TEST_F(TradePanelTest, TheFormStartsAsAMarketOrderOfOneHundredShares) {
+  auto* type = dynamic_cast<CComboUI*>(OrderControl("type"));
+  auto* validity = dynamic_cast<CComboUI*>(OrderControl("Orderdate"));
+  ASSERT_TRUE(type && validity);
+  EXPECT_EQ(type->GetCount(), 2);
+  EXPECT_EQ(type->GetCurSel(), ORDER_MARKET);
+  EXPECT_EQ(validity->GetCount(), 5);
+  EXPECT_STREQ(m_order->GetNumCtr()->GetText(), "100");
+  EXPECT_FALSE(m_order->GetNumCtr()->IsReadOnly());
+  EXPECT_TRUE(m_order->GetPriceCtr()->IsReadOnly());
+  EXPECT_TRUE(OrderControl("Amount_moneyRegion")->IsVisible());
+  EXPECT_TRUE(OrderControl("StockNumRegion")->IsVisible());
+  EXPECT_FALSE(OrderControl("OrderdateRegion")->IsVisible());
+  EXPECT_FALSE(OrderControl("EntrustPriceRegion")->IsVisible());
+  EXPECT_FALSE(OrderControl("StopTipRegion")->IsVisible());
+}
+
+TEST_F(TradePanelTest, TheAccountSummaryShowsTheUserAndColoursTheFloatingProfit) {
+  CAccountInfoDlg* account = m_panel->GetAccountInfo();
+  ASSERT_NE(account, nullptr);
+  EXPECT_STREQ(account->GetLabel(0)->GetText(), g_LoginSession.m_szUserName);
+  EXPECT_STREQ(account->GetLabel(1)->GetText(), "0.00");
+  const int saved = g_AppSettings.Color.load();
+  g_AppSettings.Color = 1;
+  AccountSummary summary{};
+  summary.totalAssets = 12345.678;
+  summary.floatingProfit = -20.5;
+  account->SendMessage(WM_ACCOUNT_INFO, reinterpret_cast<WPARAM>(&summary), 0);
+  EXPECT_STREQ(account->GetLabel(1)->GetText(), "12345.68");
+  EXPECT_STREQ(account->GetLabel(4)->GetText(), "-20.50");
+  EXPECT_EQ(account->GetLabel(4)->GetTextColor(), 0xFF3FC155u);
+  // The convention changes: the same figure takes the other colour without a new summary.
+  g_AppSettings.Color = 0;
+  account->SendMessage(WM_REDRAW_ALL, 0, 0);
+  EXPECT_EQ(account->GetLabel(4)->GetTextColor(), 0xFFFF3232u);
+  summary.floatingProfit = 0.0;
+  account->SendMessage(WM_ACCOUNT_INFO, reinterpret_cast<WPARAM>(&summary), 0);
+  EXPECT_EQ(account->GetLabel(4)->GetTextColor(), 0xFFEBEBEBu);
+  g_AppSettings.Color = saved;
+}
+
+TEST_F(TradePanelTest, TheListsSwitchTabsPeriodsAndPages) {
+  CPersonalListDlg* lists = m_panel->GetPersonalList();
+  ASSERT_NE(lists, nullptr);
+  CPaintManagerUI& pm = lists->GetPaintManager();
+  // A refresh of the panel reaches the lists only.
+  m_panel->SendMessage(WM_PAGE_REFRESH, 0, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return lists->GetLastQuery().tab == PTAB_HOLD; }, 5000));
+
+  dynamic_cast<COptionUI*>(pm.FindControl("Entrust_tab"))->Selected(true);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return lists->GetLastQuery().tab == PTAB_ENTRUST; }, 5000));
+  EXPECT_EQ(lists->GetShownTab(), PTAB_ENTRUST);
+  PersonalListQuery query = lists->GetLastQuery();
+  EXPECT_TRUE(query.reset);
+  EXPECT_EQ(query.start, query.end);  // today
+  EXPECT_EQ(lists->GetPager(PTAB_ENTRUST)->m_nRowCount, 0);
+
+  // 近一月, then 自定义: only the custom period enables the date pickers.
+  auto* start = dynamic_cast<CDateTimeUI*>(pm.FindControl("entrust_start_time"));
+  ASSERT_NE(start, nullptr);
+  EXPECT_FALSE(start->IsEnabled());
+  dynamic_cast<COptionUI*>(pm.FindControl("entrust_month"))->Selected(true);
+  Click(pm, "entrust_research");
+  query = lists->GetLastQuery();
+  EXPECT_EQ(query.end - query.start, 30 * 86400);
+  EXPECT_FALSE(start->IsEnabled());
+  dynamic_cast<COptionUI*>(pm.FindControl("entrust_custom"))->Selected(true);
+  EXPECT_TRUE(start->IsEnabled());
+  EXPECT_TRUE(pm.FindControl("entrust_end_time")->IsEnabled());
+
+  // A full page received: scrolling to the end asks for the next, older page without a reset.
+  lists->GetPager(PTAB_ENTRUST)->m_nRowCount = 1000;
+  pm.SendNotify(pm.FindControl("personalList_entrust_Listex"), "scrollend");
+  query = lists->GetLastQuery();
+  EXPECT_FALSE(query.reset);
+  EXPECT_EQ(query.page, -2);
+  // Fewer rows than a page: nothing more to ask for.
+  const PersonalListQuery before = lists->GetLastQuery();
+  pm.SendNotify(pm.FindControl("personalList_entrust_Listex"), "scrollend");
+  EXPECT_EQ(lists->GetLastQuery().page, before.page);
+
+  // The hide button hides the panel's host and tells the index pages.
+  CWndUI host;
+  CWndUI* saved = g_pFastTradeHost;
+  g_pFastTradeHost = &host;
+  host.SetVisible(true);
+  Click(pm, "BtnHideTrade");
+  EXPECT_FALSE(host.IsVisible());
+  g_pFastTradeHost = saved;
+}
+
+TEST_F(TradePanelTest, CaptureOfThePanel) {
+  m_order->SetStockCode(StockCode("SH600519"));
+  ASSERT_TRUE(WaitForPushOf("SH600519"));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return OrderText("Amount_money") != "0.00"; }, 10000));
+  PumpMessages();
+  EXPECT_TRUE(CaptureWindowToPng(m_panel->GetSafeHwnd(), (TestArtifactDir() + "quick-trade-panel.png").c_str()));
+}
+
+}  // namespace

@@ -14,6 +14,10 @@
 #include "platform/dui/UIButton.h"
 #include "platform/dui/UIList.h"
 #include "platform/dui/UIManager.h"
+#include "stockpage/EmptyAnalyzeDlg.h"
+#include "stockpage/MoneyFlowDlg.h"
+#include "stockpage/TodayFundControl.h"
+#include "stockpage/TradeDistribute.h"
 #include "stockpage/TradeMngDlg.h"
 
 namespace {
@@ -102,9 +106,82 @@ TourStep StockPageTour(AutopilotContext& ctx) {
   return TourStep::Done;
 }
 
+// The money-flow and short-selling pages sit behind the lower tab's option bar, which the skin hides:
+// the tour chooses them through the page's own options, as that bar would, captures each once its
+// data have come and goes back to the trade ticks.
+bool SelectSubTab(CPaintManagerUI* pm, const char* option) {
+  auto* tab = pm ? dynamic_cast<COptionUI*>(pm->FindControl(option)) : nullptr;
+  if (!tab) return false;
+  tab->Selected(true);
+  return true;
+}
+
+enum AnalysisStage { kChooseFlow, kFlow, kChooseShort, kShort, kBack };
+AnalysisStage g_analysisStage = kChooseFlow;
+int g_analysisReadyTick = -1;
+
+TourStep AnalysisTour(AutopilotContext& ctx) {
+  CPaintManagerUI* page = ctx.ManagerWithControl("stockname");
+  auto* stockPage = page ? dynamic_cast<CTradeMngDlg*>(CWnd::FromHandlePermanent(page->GetPaintWindow())) : nullptr;
+  if (!stockPage) {
+    ctx.why = "the stock page is not shown";
+    return TourStep::Failed;
+  }
+  auto* flow = dynamic_cast<CMoneyFlowDlg*>(stockPage->GetChild(CHILD_MONEY_FLOW));
+  auto* shorts = dynamic_cast<CEmptyAnalyzeDlg*>(stockPage->GetChild(CHILD_SHORT));
+  if (!flow || !shorts || !flow->GetFundChart() || !flow->GetDistributionChart() || !shorts->GetList()) {
+    ctx.why = "the stock page has no money-flow or short-selling page";
+    return TourStep::Failed;
+  }
+  switch (g_analysisStage) {
+    case kChooseFlow:
+      if (!SelectSubTab(page, "Trade_ZJ_tab")) {
+        ctx.why = "the stock page has no money-flow option";
+        return TourStep::Failed;
+      }
+      ctx.Note("stock page: chose the money-flow page");
+      g_analysisStage = kFlow;
+      return TourStep::Going;
+    case kFlow: {
+      const auto& points = flow->GetFundChart()->GetPoints();
+      if (points.empty() || !(flow->GetDistributionChart()->GetData().Total() > 0)) return TourStep::Going;
+      if (g_analysisReadyTick < 0) g_analysisReadyTick = ctx.tick;
+      if (ctx.tick < g_analysisReadyTick + 2) return TourStep::Going;
+      ctx.Note("stock page: money flow of " + std::to_string(points.size()) + " minutes and the trade distribution shown");
+      if (!ctx.Capture(ctx.mainWindow, "money-flow.png")) {
+        ctx.why = "the money-flow page could not be captured";
+        return TourStep::Failed;
+      }
+      g_analysisStage = kChooseShort;
+      return TourStep::Going;
+    }
+    case kChooseShort:
+      SelectSubTab(page, "Trade_ZK_tab");
+      g_analysisReadyTick = -1;
+      g_analysisStage = kShort;
+      return TourStep::Going;
+    case kShort: {
+      if (shorts->GetList()->GetCount() == 0) return TourStep::Going;
+      if (g_analysisReadyTick < 0) g_analysisReadyTick = ctx.tick;
+      if (ctx.tick < g_analysisReadyTick + 2) return TourStep::Going;
+      ctx.Note("stock page: short selling of " + std::to_string(shorts->GetList()->GetCount()) + " settlement days shown");
+      if (!ctx.Capture(ctx.mainWindow, "short-selling.png")) {
+        ctx.why = "the short-selling page could not be captured";
+        return TourStep::Failed;
+      }
+      g_analysisStage = kBack;
+      return TourStep::Going;
+    }
+    default:
+      SelectSubTab(page, "Trade_PK_tab");
+      return TourStep::Done;
+  }
+}
+
 }  // namespace
 
 void RegisterStockPages() {
   RegisterMainTabPage(MAIN_TAB_STOCK, &MakeStockPage);
   AddAutopilotTour("stock page", &StockPageTour, 60000);
+  AddAutopilotTour("stock page analysis", &AnalysisTour, 60000);
 }

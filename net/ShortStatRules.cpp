@@ -24,6 +24,16 @@ void FormatShortStatRow(const ShortStatRow& row, CString cells[SHORT_COL_COUNT])
   }
 }
 
+void FillShortStatTable(const std::vector<ShortStatRow>& rows, CLRRecord* table) {
+  table->m_nColumns = SHORT_COL_COUNT;
+  table->m_arrRows.RemoveAll();
+  table->m_nCurSel = -1;
+  for (const ShortStatRow& day : rows) {
+    CLRColumn* row = table->GetRow(table->AddRow(-1));
+    if (row && row->GetCellCount() >= SHORT_COL_COUNT) FormatShortStatRow(day, row->m_pCells);
+  }
+}
+
 double ShortRatio(int64_t uncoveredShort, int64_t floatShares) {
   if (floatShares == 0) return 0;
   return static_cast<double>(uncoveredShort) / static_cast<double>(floatShares);

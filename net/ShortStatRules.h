@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/LRRecord.h"
 #include "net/RequestRecords.h"
 #include "platform/mfc/AfxString.h"
 
@@ -24,6 +25,9 @@ enum ShortStatColumn { SHORT_COL_DATE, SHORT_COL_UNCOVERED, SHORT_COL_VOLUME, SH
 // "%ld" of the date, the share counts as volume texts, "%.2f" of the days to cover ("--" when that
 // is not a finite number).
 void FormatShortStatRow(const ShortStatRow& row, CString cells[SHORT_COL_COUNT]);
+
+// Empties the table and fills it with the four texts of each day, in reply order.
+void FillShortStatTable(const std::vector<ShortStatRow>& rows, CLRRecord* table);
 
 // The uncovered short over the float shares; 0 when the float is 0.
 double ShortRatio(int64_t uncoveredShort, int64_t floatShares);

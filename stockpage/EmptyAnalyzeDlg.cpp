@@ -18,16 +18,6 @@ namespace {
 constexpr char kClassName[] = "CEmptyAnalyzeDlg";
 }  // namespace
 
-void FillShortStatTable(const std::vector<ShortStatRow>& rows, CLRRecord* table) {
-  table->m_nColumns = SHORT_COL_COUNT;
-  table->m_arrRows.RemoveAll();
-  table->m_nCurSel = -1;
-  for (const ShortStatRow& day : rows) {
-    CLRColumn* row = table->GetRow(table->AddRow(-1));
-    if (row && row->GetCellCount() >= SHORT_COL_COUNT) FormatShortStatRow(day, row->m_pCells);
-  }
-}
-
 CEmptyAnalyzeDlg::CEmptyAnalyzeDlg(CWnd* pParent) : CUIDialog(kTemplateId, pParent) { m_table.m_nColumns = SHORT_COL_COUNT; }
 
 CEmptyAnalyzeDlg::~CEmptyAnalyzeDlg() { m_token.Revoke(); }

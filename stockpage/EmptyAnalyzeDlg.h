@@ -60,6 +60,3 @@ class CEmptyAnalyzeDlg : public CUIDialog {
   CSelfPkControl* m_pChart = nullptr;
   CLifetimeToken m_token;
 };
-
-// Empties the table and fills it with the four texts of each day, in reply order.
-void FillShortStatTable(const std::vector<ShortStatRow>& rows, CLRRecord* table);

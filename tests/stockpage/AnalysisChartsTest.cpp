@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "net/ShortStatRules.h"
-#include "stockpage/EmptyAnalyzeDlg.h"
 #include "stockpage/SelfPkScales.h"
 #include "stockpage/TodayFundScale.h"
 #include "stockpage/TradeDistributeGeometry.h"

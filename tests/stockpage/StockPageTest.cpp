@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -157,6 +158,33 @@ class StockPageTest : public ::testing::Test {
   }
   size_t Received(int64_t askType) {
     return s_server->ReceivedCount([askType](const marketsim::ReceivedEntry& e) { return e.askType == askType; });
+  }
+  // Tall enough for both charts of an analysis page in the lower tab, as on a desktop.
+  void Enlarge() {
+    ::SetWindowPos(m_main->hwnd(), nullptr, 0, 0, 1360, 1100, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(m_page->GetSafeHwnd(), nullptr, 0, 0, 1360, 1100, SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpMessages();
+  }
+  // Shows a sub-tab page through its (hidden) option, as the page's own tab bar would.
+  void ShowSubTab(const char* option) {
+    auto* tab = dynamic_cast<COptionUI*>(PageControl(option));
+    ASSERT_NE(tab, nullptr);
+    tab->Selected(true);
+  }
+  // Answers the next request of askType with the test's payload instead of the server's.
+  void AnswerNext(int64_t askType, const std::function<void()>& ask, const std::string& payload) {
+    std::atomic<uint64_t> sequence{0};
+    s_server->Script().SetHook([&](const marketsim::ReceivedEntry& e) {
+      if (e.askType != askType) return marketsim::Reaction::Answer;
+      uint64_t none = 0;
+      sequence.compare_exchange_strong(none, e.sequence);  // the page's own request comes first
+      return marketsim::Reaction::Drop;
+    });
+    ask();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return sequence != 0; }, 5000));
+    s_server->SendEntryToAll(askType, 1, sequence, payload, 0);
+    PumpMessagesUntil([] { return false; }, 300);
+    s_server->Script().SetHook(nullptr);
   }
   template <class Page>
   Page* Child(int child) {
@@ -489,39 +517,8 @@ RECT Inside(const CControlUI* control, int margin = 0) {
   return RECT{rc.left + margin, rc.top + margin, rc.right - margin, rc.bottom - margin};
 }
 
-class AnalysisPagesTest : public StockPageTest {
- protected:
-  // Tall enough for both charts of a page in the lower tab, as on a desktop.
-  void SetUp() override {
-    StockPageTest::SetUp();
-    ::SetWindowPos(m_main->hwnd(), nullptr, 0, 0, 1360, 1100, SWP_NOZORDER | SWP_NOACTIVATE);
-    ::SetWindowPos(m_page->GetSafeHwnd(), nullptr, 0, 0, 1360, 1100, SWP_NOZORDER | SWP_NOACTIVATE);
-    PumpMessages();
-  }
-  // Shows a sub-tab page through its (hidden) option, as the page's own tab bar would.
-  void ShowSubTab(const char* option) {
-    auto* tab = dynamic_cast<COptionUI*>(PageControl(option));
-    ASSERT_NE(tab, nullptr);
-    tab->Selected(true);
-  }
-  // Answers the next request of askType with the test's payload instead of the server's.
-  void AnswerNext(int64_t askType, const std::function<void()>& ask, const std::string& payload) {
-    std::atomic<uint64_t> sequence{0};
-    s_server->Script().SetHook([&](const marketsim::ReceivedEntry& e) {
-      if (e.askType != askType) return marketsim::Reaction::Answer;
-      uint64_t none = 0;
-      sequence.compare_exchange_strong(none, e.sequence);  // the page's own request comes first
-      return marketsim::Reaction::Drop;
-    });
-    ask();
-    ASSERT_TRUE(PumpMessagesUntil([&] { return sequence != 0; }, 5000));
-    s_server->SendEntryToAll(askType, 1, sequence, payload, 0);
-    PumpMessagesUntil([] { return false; }, 300);
-    s_server->Script().SetHook(nullptr);
-  }
-};
-
-TEST_F(AnalysisPagesTest, MoneyFlowDrawsTheDaysFundAndTheTradeDistribution) {
+TEST_F(StockPageTest, MoneyFlowDrawsTheDaysFundAndTheTradeDistribution) {
+  Enlarge();
   auto* flow = Child<CMoneyFlowDlg>(CHILD_MONEY_FLOW);
   ASSERT_TRUE(flow && flow->GetFundChart() && flow->GetDistributionChart());
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
@@ -566,7 +563,7 @@ TEST_F(AnalysisPagesTest, MoneyFlowDrawsTheDaysFundAndTheTradeDistribution) {
   EXPECT_EQ(CountPixels(image, Inside(fund, 2), 0xFFFFFF), 0) << "black chart, no white background";
 }
 
-TEST_F(AnalysisPagesTest, MoneyFlowKeepsItsLineOnFailedOrUnreadableReplies) {
+TEST_F(StockPageTest, MoneyFlowKeepsItsLineOnFailedOrUnreadableReplies) {
   auto* flow = Child<CMoneyFlowDlg>(CHILD_MONEY_FLOW);
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
   flow->RequestFundTicks();
@@ -595,7 +592,8 @@ TEST_F(AnalysisPagesTest, MoneyFlowKeepsItsLineOnFailedOrUnreadableReplies) {
   s_server->Script().SetReplyDelay(ASK_TICK, 0ms);
 }
 
-TEST_F(AnalysisPagesTest, ShortSellingListsAYearAndChartsItOldestFirst) {
+TEST_F(StockPageTest, ShortSellingListsAYearAndChartsItOldestFirst) {
+  Enlarge();
   auto* shorts = Child<CEmptyAnalyzeDlg>(CHILD_SHORT);
   ASSERT_TRUE(shorts && shorts->GetList() && shorts->GetChart());
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
@@ -659,7 +657,7 @@ TEST_F(AnalysisPagesTest, ShortSellingListsAYearAndChartsItOldestFirst) {
   ASSERT_TRUE(PumpMessagesUntil([&] { return chart->GetHoverIndex() == -1; }, 5000));
 }
 
-TEST_F(AnalysisPagesTest, ShortSellingErrorEmptiesThePageAndGarbageLeavesIt) {
+TEST_F(StockPageTest, ShortSellingErrorEmptiesThePageAndGarbageLeavesIt) {
   auto* shorts = Child<CEmptyAnalyzeDlg>(CHILD_SHORT);
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
   shorts->SendMessage(WM_PAGE_REFRESH, REFRESH_SUB_TAB, 0);

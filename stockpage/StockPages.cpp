@@ -12,10 +12,12 @@
 #include "net/ClientAsk.h"
 #include "net/StockPanKou.h"
 #include "platform/dui/UIButton.h"
+#include "platform/dui/UIContainer.h"
 #include "platform/dui/UIList.h"
 #include "platform/dui/UIManager.h"
 #include "stockpage/EmptyAnalyzeDlg.h"
 #include "stockpage/MoneyFlowDlg.h"
+#include "stockpage/SelfPkControl.h"
 #include "stockpage/TodayFundControl.h"
 #include "stockpage/TradeDistribute.h"
 #include "stockpage/TradeMngDlg.h"
@@ -116,7 +118,16 @@ bool SelectSubTab(CPaintManagerUI* pm, const char* option) {
   return true;
 }
 
-enum AnalysisStage { kChooseFlow, kFlow, kChooseShort, kShort, kBack };
+// The lower tab is shorter than the two charts of a page: the page scrolls, as a user would with the
+// wheel, so that its lower half gets a capture of its own.
+bool ScrollPage(CControlUI* content, bool toEnd) {
+  auto* page = content ? dynamic_cast<CContainerUI*>(content->GetParent()) : nullptr;
+  if (!page) return false;
+  page->SetScrollPos(SIZE{0, toEnd ? page->GetScrollRange().cy : 0});
+  return true;
+}
+
+enum AnalysisStage { kChooseFlow, kFlow, kFlowLower, kChooseShort, kShort, kShortLower, kBack };
 AnalysisStage g_analysisStage = kChooseFlow;
 int g_analysisReadyTick = -1;
 
@@ -152,9 +163,18 @@ TourStep AnalysisTour(AutopilotContext& ctx) {
         ctx.why = "the money-flow page could not be captured";
         return TourStep::Failed;
       }
-      g_analysisStage = kChooseShort;
+      ScrollPage(flow->GetFundChart(), true);
+      g_analysisStage = kFlowLower;
       return TourStep::Going;
     }
+    case kFlowLower:
+      if (!ctx.Capture(ctx.mainWindow, "trade-distribution.png")) {
+        ctx.why = "the trade distribution could not be captured";
+        return TourStep::Failed;
+      }
+      ScrollPage(flow->GetFundChart(), false);
+      g_analysisStage = kChooseShort;
+      return TourStep::Going;
     case kChooseShort:
       SelectSubTab(page, "Trade_ZK_tab");
       g_analysisReadyTick = -1;
@@ -169,9 +189,18 @@ TourStep AnalysisTour(AutopilotContext& ctx) {
         ctx.why = "the short-selling page could not be captured";
         return TourStep::Failed;
       }
-      g_analysisStage = kBack;
+      ScrollPage(shorts->GetChart(), true);
+      g_analysisStage = kShortLower;
       return TourStep::Going;
     }
+    case kShortLower:
+      if (!ctx.Capture(ctx.mainWindow, "short-selling-list.png")) {
+        ctx.why = "the short-selling list could not be captured";
+        return TourStep::Failed;
+      }
+      ScrollPage(shorts->GetChart(), false);
+      g_analysisStage = kBack;
+      return TourStep::Going;
     default:
       SelectSubTab(page, "Trade_PK_tab");
       return TourStep::Done;

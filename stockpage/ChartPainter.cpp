@@ -11,6 +11,15 @@ CChartPainter::~CChartPainter() {
   if (m_saved) ::RestoreDC(m_hdc, m_saved);
 }
 
+bool CChartPainter::BeginChart(const RECT& paint, const RECT& control) {
+  const RECT area{std::max(paint.left, control.left), std::max(paint.top, control.top),
+                  std::min(paint.right, control.right), std::min(paint.bottom, control.bottom)};
+  if (area.left >= area.right || area.top >= area.bottom) return false;
+  Fill(area, RGB(0, 0, 0));
+  ::IntersectClipRect(m_hdc, area.left, area.top, area.right, area.bottom);
+  return true;
+}
+
 void CChartPainter::Fill(const RECT& rc, COLORREF colour) {
   HBRUSH brush = ::CreateSolidBrush(colour);
   ::FillRect(m_hdc, &rc, brush);
@@ -52,10 +61,3 @@ int CChartPainter::TextWidth(const CString& text) {
 
 COLORREF ColourOfArgb(DWORD argb) { return SwapRedBlue(argb); }
 
-bool PaintArea(const RECT& paint, const RECT& control, RECT* area) {
-  area->left = std::max(paint.left, control.left);
-  area->top = std::max(paint.top, control.top);
-  area->right = std::min(paint.right, control.right);
-  area->bottom = std::min(paint.bottom, control.bottom);
-  return area->left < area->right && area->top < area->bottom;
-}

@@ -15,6 +15,9 @@ class CChartPainter {
   CChartPainter& operator=(const CChartPainter&) = delete;
 
   HDC GetDC() const { return m_hdc; }
+  // The start of a chart's paint: the part of the paint rectangle on the control is filled black
+  // and drawing is kept inside it until the painter goes. false when none of the control is painted.
+  bool BeginChart(const RECT& paint, const RECT& control);
   void Fill(const RECT& rc, COLORREF colour);
   void Line(int x1, int y1, int x2, int y2, COLORREF colour, bool dotted = false);
   void Polyline(const POINT* points, int count, COLORREF colour);
@@ -30,5 +33,3 @@ class CChartPainter {
 
 // The GDI colour of an ARGB value.
 COLORREF ColourOfArgb(DWORD argb);
-// The part of the paint rectangle that lies on the control; false when none does.
-bool PaintArea(const RECT& paint, const RECT& control, RECT* area);

@@ -64,12 +64,8 @@ void CSelfPkControl::DoEvent(TEventUI& event) {
 
 void CSelfPkControl::DoPaint(HDC hDC, const RECT& rcPaint) {
   CControlUI::DoPaint(hDC, rcPaint);
-  RECT area;
-  if (!PaintArea(rcPaint, m_rcItem, &area)) return;
   CChartPainter painter(hDC);
-  painter.Fill(area, RGB(0, 0, 0));
-  if (m_points.empty()) return;
-  ::IntersectClipRect(hDC, area.left, area.top, area.right, area.bottom);
+  if (!painter.BeginChart(rcPaint, m_rcItem) || m_points.empty()) return;
   const SelfPkLayout layout = GetLayout();
   const CSelfPkScales& scales = GetScales();
   DrawGrid(painter, layout, scales);

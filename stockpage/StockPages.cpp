@@ -131,6 +131,25 @@ enum AnalysisStage { kChooseFlow, kFlow, kFlowLower, kChooseShort, kShort, kShor
 AnalysisStage g_analysisStage = kChooseFlow;
 int g_analysisReadyTick = -1;
 
+// One more tick once the data are there, so that the last of them are painted before a capture.
+bool Settled(const AutopilotContext& ctx) {
+  if (g_analysisReadyTick < 0) g_analysisReadyTick = ctx.tick;
+  return ctx.tick >= g_analysisReadyTick + 2;
+}
+
+// Captures the main window, then scrolls the page of `content` to its end or back to its top and
+// goes on with `next`.
+TourStep CaptureThenScroll(AutopilotContext& ctx, const char* fileName, CControlUI* content, bool toEnd,
+                           AnalysisStage next) {
+  if (!ctx.Capture(ctx.mainWindow, fileName)) {
+    ctx.why = std::string("could not capture ") + fileName;
+    return TourStep::Failed;
+  }
+  ScrollPage(content, toEnd);
+  g_analysisStage = next;
+  return TourStep::Going;
+}
+
 TourStep AnalysisTour(AutopilotContext& ctx) {
   CPaintManagerUI* page = ctx.ManagerWithControl("stockname");
   auto* stockPage = page ? dynamic_cast<CTradeMngDlg*>(CWnd::FromHandlePermanent(page->GetPaintWindow())) : nullptr;
@@ -155,52 +174,25 @@ TourStep AnalysisTour(AutopilotContext& ctx) {
       return TourStep::Going;
     case kFlow: {
       const auto& points = flow->GetFundChart()->GetPoints();
-      if (points.empty() || !(flow->GetDistributionChart()->GetData().Total() > 0)) return TourStep::Going;
-      if (g_analysisReadyTick < 0) g_analysisReadyTick = ctx.tick;
-      if (ctx.tick < g_analysisReadyTick + 2) return TourStep::Going;
-      ctx.Note("stock page: money flow of " + std::to_string(points.size()) + " minutes and the trade distribution shown");
-      if (!ctx.Capture(ctx.mainWindow, "money-flow.png")) {
-        ctx.why = "the money-flow page could not be captured";
-        return TourStep::Failed;
+      if (points.empty() || !(flow->GetDistributionChart()->GetData().Total() > 0) || !Settled(ctx)) {
+        return TourStep::Going;
       }
-      ScrollPage(flow->GetFundChart(), true);
-      g_analysisStage = kFlowLower;
-      return TourStep::Going;
+      ctx.Note("stock page: money flow of " + std::to_string(points.size()) + " minutes and the trade distribution shown");
+      return CaptureThenScroll(ctx, "money-flow.png", flow->GetFundChart(), true, kFlowLower);
     }
     case kFlowLower:
-      if (!ctx.Capture(ctx.mainWindow, "trade-distribution.png")) {
-        ctx.why = "the trade distribution could not be captured";
-        return TourStep::Failed;
-      }
-      ScrollPage(flow->GetFundChart(), false);
-      g_analysisStage = kChooseShort;
-      return TourStep::Going;
+      return CaptureThenScroll(ctx, "trade-distribution.png", flow->GetFundChart(), false, kChooseShort);
     case kChooseShort:
       SelectSubTab(page, "Trade_ZK_tab");
       g_analysisReadyTick = -1;
       g_analysisStage = kShort;
       return TourStep::Going;
-    case kShort: {
-      if (shorts->GetList()->GetCount() == 0) return TourStep::Going;
-      if (g_analysisReadyTick < 0) g_analysisReadyTick = ctx.tick;
-      if (ctx.tick < g_analysisReadyTick + 2) return TourStep::Going;
+    case kShort:
+      if (shorts->GetList()->GetCount() == 0 || !Settled(ctx)) return TourStep::Going;
       ctx.Note("stock page: short selling of " + std::to_string(shorts->GetList()->GetCount()) + " settlement days shown");
-      if (!ctx.Capture(ctx.mainWindow, "short-selling.png")) {
-        ctx.why = "the short-selling page could not be captured";
-        return TourStep::Failed;
-      }
-      ScrollPage(shorts->GetChart(), true);
-      g_analysisStage = kShortLower;
-      return TourStep::Going;
-    }
+      return CaptureThenScroll(ctx, "short-selling.png", shorts->GetChart(), true, kShortLower);
     case kShortLower:
-      if (!ctx.Capture(ctx.mainWindow, "short-selling-list.png")) {
-        ctx.why = "the short-selling list could not be captured";
-        return TourStep::Failed;
-      }
-      ScrollPage(shorts->GetChart(), false);
-      g_analysisStage = kBack;
-      return TourStep::Going;
+      return CaptureThenScroll(ctx, "short-selling-list.png", shorts->GetChart(), false, kBack);
     default:
       SelectSubTab(page, "Trade_PK_tab");
       return TourStep::Done;

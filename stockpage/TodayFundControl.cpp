@@ -37,12 +37,8 @@ int CTodayFundControl::PointX(int index) const {
 
 void CTodayFundControl::DoPaint(HDC hDC, const RECT& rcPaint) {
   CControlUI::DoPaint(hDC, rcPaint);
-  RECT area;
-  if (!PaintArea(rcPaint, m_rcItem, &area)) return;
   CChartPainter painter(hDC);
-  painter.Fill(area, RGB(0, 0, 0));
-  if (m_points.empty()) return;
-  ::IntersectClipRect(hDC, area.left, area.top, area.right, area.bottom);
+  if (!painter.BeginChart(rcPaint, m_rcItem) || m_points.empty()) return;
   DrawGrid(hDC);
   DrawLine(hDC);
 }

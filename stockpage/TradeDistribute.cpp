@@ -11,11 +11,8 @@ void CTradeDistribute::SetData(double buyBig, double buyMiddle, double buySmall,
 
 void CTradeDistribute::DoPaint(HDC hDC, const RECT& rcPaint) {
   CControlUI::DoPaint(hDC, rcPaint);
-  RECT area;
-  if (!PaintArea(rcPaint, m_rcItem, &area)) return;
   CChartPainter painter(hDC);
-  painter.Fill(area, RGB(0, 0, 0));
-  ::IntersectClipRect(hDC, area.left, area.top, area.right, area.bottom);
+  if (!painter.BeginChart(rcPaint, m_rcItem)) return;
   const TradeDistributeLayout layout = LayoutTradeDistribute(m_rcItem);
   DrawBars(hDC, layout);
   DrawRing(hDC, layout);

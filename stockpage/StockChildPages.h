@@ -1,8 +1,7 @@
 #pragma once
-// The stock page's child pages that later work builds (money flow, short-selling analysis and the
-// company pages): until then each is an empty page of its own class name that takes part in the
-// page's messages, so the stock page hosts, refreshes and hands codes to them as it will to the real
-// ones.
+// The stock page's child pages that later work builds (the company pages): until then each is an
+// empty page of its own class name that takes part in the page's messages, so the stock page hosts,
+// refreshes and hands codes to them as it will to the real ones.
 #include "common/StockCode.h"
 #include "platform/mfc/Dialog.h"
 
@@ -25,25 +24,6 @@ class CStockEmptyPage : public CDialog {
   WPARAM m_lastRefreshWParam = 0;
 };
 
-class CMoneyFlowDlg : public CStockEmptyPage {
- public:
-  using CStockEmptyPage::CStockEmptyPage;
-  // The day's turnover of big, medium and small buy orders, then of sell orders.
-  void SetTradeDistribution(double buyBig, double buyMiddle, double buySmall, double sellBig, double sellMiddle,
-                            double sellSmall) {
-    m_distribution[0] = buyBig, m_distribution[1] = buyMiddle, m_distribution[2] = buySmall;
-    m_distribution[3] = sellBig, m_distribution[4] = sellMiddle, m_distribution[5] = sellSmall;
-  }
-  double GetDistribution(int i) const { return i >= 0 && i < 6 ? m_distribution[i] : 0; }
-
- private:
-  double m_distribution[6] = {};
-};
-
-class CEmptyAnalyzeDlg : public CStockEmptyPage {
- public:
-  using CStockEmptyPage::CStockEmptyPage;
-};
 class CCompanyInfoDlg : public CStockEmptyPage {
  public:
   using CStockEmptyPage::CStockEmptyPage;

@@ -246,7 +246,10 @@ TEST_F(MarketSimTest, QuotesTicksTradesRanksAndStatisticsAreAnswered) {
   shorts.set_m_ibegintime(20240101);
   shorts.set_m_iendtime(20240131);
   auto stats = AskFor<QZ::QZ_VXN_ASK_STOCKEX_SHORT_STATISTICAL_DETAIL_RES>(1020028, shorts);
-  EXPECT_EQ(stats.m_shortdataay_size(), 23);  // the weekdays of January 2024
+  // The settlement days of January 2024, newest first.
+  ASSERT_EQ(stats.m_shortdataay_size(), 2);
+  EXPECT_EQ(stats.m_shortdataay(0).m_idate(), 20240131);
+  EXPECT_EQ(stats.m_shortdataay(1).m_idate(), 20240115);
 }
 
 TEST_F(MarketSimTest, AnUnknownAskTypeIsAnsweredWithAnErrorText) {

@@ -5,6 +5,10 @@
 // the pushes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+
 #include <algorithm>
 #include <cstddef>
 #include <atomic>
@@ -12,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +26,8 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_CJMX.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_CJMXTJ_QJ.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCKEX_SHORT_STATISTICAL.pb.h"
+#include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
 #include "app/HalvexDlg.h"
 #include "app/MainTabPages.h"
 #include "app/StockFilterDlg.h"
@@ -47,7 +54,12 @@
 #include "net/TradeListRules.h"
 #include "stockpage/OrderPanelLink.h"
 #include "trade/TradeOperationDlg.h"
+#include "stockpage/EmptyAnalyzeDlg.h"
 #include "stockpage/HandicapDlg.h"
+#include "stockpage/MoneyFlowDlg.h"
+#include "stockpage/SelfPkControl.h"
+#include "stockpage/TodayFundControl.h"
+#include "stockpage/TradeDistribute.h"
 #include "stockpage/StockChildPages.h"
 #include "stockpage/StockDetailDlg.h"
 #include "stockpage/StockPages.h"
@@ -56,6 +68,9 @@
 #include "tests/support/TempAppDir.h"
 #include "tests/support/PageFixture.h"
 #include "tests/window/TestWindow.h"
+#include "platform/qt/QtWindowTable.h"
+#include "common/Format.h"
+#include "tools/marketsim/AnalysisHandlers.h"
 #include "tools/marketsim/MarketServer.h"
 #include "tools/marketsim/TradeTape.h"
 
@@ -218,6 +233,33 @@ class StockPageTest : public ::testing::Test {
   size_t Received(int64_t askType) {
     return s_server->ReceivedCount([askType](const marketsim::ReceivedEntry& e) { return e.askType == askType; });
   }
+  // Tall enough for both charts of an analysis page in the lower tab, as on a desktop.
+  void Enlarge() {
+    ::SetWindowPos(m_main->hwnd(), nullptr, 0, 0, 1360, 1100, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(m_page->GetSafeHwnd(), nullptr, 0, 0, 1360, 1100, SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpMessages();
+  }
+  // Shows a sub-tab page through its (hidden) option, as the page's own tab bar would.
+  void ShowSubTab(const char* option) {
+    auto* tab = dynamic_cast<COptionUI*>(PageControl(option));
+    ASSERT_NE(tab, nullptr);
+    tab->Selected(true);
+  }
+  // Answers the next request of askType with the test's payload instead of the server's.
+  void AnswerNext(int64_t askType, const std::function<void()>& ask, const std::string& payload) {
+    std::atomic<uint64_t> sequence{0};
+    s_server->Script().SetHook([&](const marketsim::ReceivedEntry& e) {
+      if (e.askType != askType) return marketsim::Reaction::Answer;
+      uint64_t none = 0;
+      sequence.compare_exchange_strong(none, e.sequence);  // the page's own request comes first
+      return marketsim::Reaction::Drop;
+    });
+    ask();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return sequence != 0; }, 5000));
+    s_server->SendEntryToAll(askType, 1, sequence, payload, 0);
+    PumpMessagesUntil([] { return false; }, 300);
+    s_server->Script().SetHook(nullptr);
+  }
   template <class Page>
   Page* Child(int child) {
     return dynamic_cast<Page*>(m_page->GetChild(child));
@@ -318,30 +360,29 @@ TEST_F(StockPageTest, TheSameStockInOtherLettersChangesNothing) {
 
 TEST_F(StockPageTest, RefreshKindsReachTheirChildren) {
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
-  // Choose the notices page and the money-flow page through their (hidden) options.
+  // Choose the notices page and the short-selling page through their (hidden) options.
   auto* notices = dynamic_cast<COptionUI*>(PageControl("Trade_notice_tab"));
-  auto* moneyFlow = dynamic_cast<COptionUI*>(PageControl("Trade_ZJ_tab"));
-  ASSERT_TRUE(notices && moneyFlow);
+  auto* shortSelling = dynamic_cast<COptionUI*>(PageControl("Trade_ZK_tab"));
+  ASSERT_TRUE(notices && shortSelling);
   notices->Selected(true);
-  moneyFlow->Selected(true);
+  shortSelling->Selected(true);
   auto* notice = Child<CNoticeDlg>(CHILD_NOTICE);
-  auto* flow = Child<CMoneyFlowDlg>(CHILD_MONEY_FLOW);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return notice->GetRefreshCount() >= 1 && flow->GetRefreshCount() >= 1; }, 5000));
-  PumpMessages();
+  const auto askedShort = [this] { return Received(ASK_STOCKEX_SHORT_STATISTICAL_DETAIL) >= 1; };
+  ASSERT_TRUE(PumpMessagesUntil([&] { return notice->GetRefreshCount() >= 1; }, 5000));
+  ASSERT_TRUE(PumpMessagesUntil(askedShort, 5000));
+  PumpMessagesUntil([] { return false; }, 200);
   // A main-tab option refreshed only the main-tab page, with the page's code; a sub-tab option only
-  // the sub-tab page, with its kind.
+  // the sub-tab page, which asked for its data.
   EXPECT_EQ(notice->GetRefreshCount(), 1);
   EXPECT_STREQ(reinterpret_cast<const StockCode*>(notice->GetLastRefreshWParam())->c_str(), "SH600519");
-  EXPECT_EQ(flow->GetRefreshCount(), 1);
-  EXPECT_EQ(flow->GetLastRefreshWParam(), static_cast<WPARAM>(REFRESH_SUB_TAB));
+  EXPECT_EQ(Received(ASK_STOCKEX_SHORT_STATISTICAL_DETAIL), 1u);
   EXPECT_EQ(Child<CCompanyInfoDlg>(CHILD_COMPANY)->GetRefreshCount(), 0);
 
   s_server->ClearReceived();
   m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_ALL, 0);
-  PumpMessagesUntil([&] { return notice->GetRefreshCount() == 2 && flow->GetRefreshCount() == 2; }, 5000);
+  PumpMessagesUntil([&] { return notice->GetRefreshCount() == 2; }, 5000);
   EXPECT_EQ(notice->GetRefreshCount(), 2);
-  EXPECT_EQ(flow->GetRefreshCount(), 2);
-  EXPECT_EQ(flow->GetLastRefreshWParam(), static_cast<WPARAM>(REFRESH_ALL));
+  EXPECT_TRUE(PumpMessagesUntil(askedShort, 5000));
   EXPECT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_STOCK_DETAIL; }, 1, 5s));
   // Every refresh makes the page current.
   EXPECT_EQ(theClientAsk.GetCurrentPage(), m_page->GetSafeHwnd());
@@ -350,9 +391,8 @@ TEST_F(StockPageTest, RefreshKindsReachTheirChildren) {
   // Kind 2 leaves the main-tab page alone and asks no detail.
   s_server->ClearReceived();
   m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_SUB_TAB, 0);
-  PumpMessagesUntil([&] { return flow->GetRefreshCount() == 3; }, 5000);
+  EXPECT_TRUE(PumpMessagesUntil(askedShort, 5000));
   ASSERT_TRUE(LocalMarket::RoundTrip());  // a detail request would have reached the server by now
-  EXPECT_EQ(flow->GetRefreshCount(), 3);
   EXPECT_EQ(notice->GetRefreshCount(), 2);
   EXPECT_EQ(Received(ASK_STOCK_DETAIL), 0u);
 }
@@ -589,6 +629,205 @@ TEST_F(StockPageTest, TheMainWindowOpensAStockOnThisPage) {
   m_app.m_pMainWnd = &m_mainWnd;
   ClearMainTabPages();
   g_AppSettings.Exit = savedExit;
+}
+
+
+// --- money flow and short selling -----------------------------------------------------------------
+
+// Pixels of one colour in a rectangle of a capture.
+int CountPixels(const QImage& image, const RECT& rc, QRgb colour) {
+  int count = 0;
+  for (int y = std::max(0, int(rc.top)); y < std::min(image.height(), int(rc.bottom)); ++y) {
+    for (int x = std::max(0, int(rc.left)); x < std::min(image.width(), int(rc.right)); ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++count;
+    }
+  }
+  return count;
+}
+
+QImage CaptureAs(HWND hwnd, const char* name) {
+  const std::string png = TestArtifactDir() + name;
+  if (!CaptureWindowToPng(hwnd, png.c_str())) return QImage();
+  return QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+}
+
+// A control's rectangle in its window, less a margin.
+RECT Inside(const CControlUI* control, int margin = 0) {
+  const RECT rc = control->GetPos();
+  return RECT{rc.left + margin, rc.top + margin, rc.right - margin, rc.bottom - margin};
+}
+
+TEST_F(StockPageTest, MoneyFlowDrawsTheDaysFundAndTheTradeDistribution) {
+  Enlarge();
+  auto* flow = Child<CMoneyFlowDlg>(CHILD_MONEY_FLOW);
+  ASSERT_TRUE(flow && flow->GetFundChart() && flow->GetDistributionChart());
+  m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
+  ShowSubTab("Trade_ZJ_tab");
+  m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_ALL, 0);
+  CTodayFundControl* fund = flow->GetFundChart();
+  CTradeDistribute* distribution = flow->GetDistributionChart();
+  ASSERT_TRUE(PumpMessagesUntil([&] {
+    return !fund->GetPoints().empty() && distribution->GetData().Total() > 0 && ::IsWindowVisible(flow->GetSafeHwnd());
+  }, 20000));
+  // The day's minutes of an A share, the points' own reference and a scale around it.
+  EXPECT_EQ(fund->GetTimeAxis().nPoints, 242);
+  const std::vector<FundPoint>& points = fund->GetPoints();
+  EXPECT_LE(points.size(), 242u);
+  EXPECT_DOUBLE_EQ(fund->GetReference(), FundReference(points));
+  EXPECT_GE(points.back().dValue, points.front().dValue) << "the inflow only grows during the day";
+  EXPECT_LE(fund->GetScale().dLower, points.front().dValue);
+  EXPECT_GE(fund->GetScale().dUpper, points.back().dValue);
+  EXPECT_EQ(fund->GetScale().grid.size(), 5u);
+  // The six amounts of the quote detail, buyers and sellers of every size.
+  for (int type = 0; type < SLICE_COUNT; ++type) EXPECT_GT(distribution->GetData().Value(type), 0) << type;
+
+  // Another stock empties the fund line until its own ticks come, on its own market's day.
+  const StockCode hk("HK00700");
+  if (s_server->Data().Find("HK00700")) {
+    m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&hk), 0);
+    EXPECT_TRUE(fund->GetPoints().empty());
+    EXPECT_EQ(fund->GetTimeAxis().nPoints, 332);
+    m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
+    m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_SUB_TAB, 0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !fund->GetPoints().empty(); }, 10000));
+  }
+
+  PumpMessagesUntil([] { return false; }, 300);
+  const QImage image = CaptureAs(flow->GetSafeHwnd(), "money_flow_page.png");
+  ASSERT_FALSE(image.isNull());
+  // The fund line in its colour inside the chart; the ring's biggest buy and sell slices and their bars.
+  EXPECT_GT(CountPixels(image, Inside(fund), 0xD3D08B), 50);
+  const RECT ring = Inside(distribution);
+  EXPECT_GT(CountPixels(image, ring, 0xF01C22), 100);
+  EXPECT_GT(CountPixels(image, ring, 0x09A06E), 100);
+  EXPECT_EQ(CountPixels(image, Inside(fund, 2), 0xFFFFFF), 0) << "black chart, no white background";
+}
+
+TEST_F(StockPageTest, MoneyFlowKeepsItsLineOnFailedOrUnreadableReplies) {
+  auto* flow = Child<CMoneyFlowDlg>(CHILD_MONEY_FLOW);
+  m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
+  flow->RequestFundTicks();
+  CTodayFundControl* fund = flow->GetFundChart();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !fund->GetPoints().empty(); }, 10000));
+  const size_t shown = fund->GetPoints().size();
+  QZ::QZ_VXN_ASK_TICK_RES refused;
+  refused.set_m_errcode(4);
+  refused.set_m_info("分时数据暂不可用");
+  refused.add_m_tickdataay()->set_m_dintrade(5);
+  for (const std::string& payload : {refused.SerializeAsString(), std::string("\xff\xff\xff", 3)}) {
+    AnswerNext(ASK_TICK, [&] { flow->RequestFundTicks(); }, payload);
+    EXPECT_EQ(fund->GetPoints().size(), shown);
+  }
+  // A reply with no ticks at all empties the line: the chart paints only its background.
+  AnswerNext(ASK_TICK, [&] { flow->RequestFundTicks(); }, QZ::QZ_VXN_ASK_TICK_RES().SerializeAsString());
+  EXPECT_TRUE(fund->GetPoints().empty());
+
+  // An answer for a stock the page has left since is dropped.
+  s_server->Script().SetReplyDelay(ASK_TICK, 600ms);
+  flow->RequestFundTicks();
+  ASSERT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_TICK; }, 1, 5s));
+  m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kPingAn), 0);
+  PumpMessagesUntil([] { return false; }, 1200);
+  EXPECT_TRUE(fund->GetPoints().empty());
+  s_server->Script().SetReplyDelay(ASK_TICK, 0ms);
+}
+
+TEST_F(StockPageTest, ShortSellingListsAYearAndChartsItOldestFirst) {
+  Enlarge();
+  auto* shorts = Child<CEmptyAnalyzeDlg>(CHILD_SHORT);
+  ASSERT_TRUE(shorts && shorts->GetList() && shorts->GetChart());
+  m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
+  ShowSubTab("Trade_ZK_tab");
+  CListExUI* list = shorts->GetList();
+  CSelfPkControl* chart = shorts->GetChart();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return list->GetCount() > 0 && ::IsWindowVisible(shorts->GetSafeHwnd()); }, 10000));
+
+  // The request: the year up to today, the code as 32 bytes.
+  QZ::QZ_VXN_ASK_STOCKEX_SHORT_STATISTICAL_DETAIL_REQ req;
+  ASSERT_EQ(s_server->ReceivedCount([&](const marketsim::ReceivedEntry& e) {
+    return e.askType == ASK_STOCKEX_SHORT_STATISTICAL_DETAIL && req.ParseFromString(e.payload);
+  }), 1u);
+  const ShortStatPeriod period = ShortStatPeriodAt(std::time(nullptr));
+  EXPECT_EQ(req.m_ibegintime(), period.nBeginDate);
+  EXPECT_EQ(req.m_iendtime(), period.nEndDate);
+  EXPECT_EQ(req.m_strstockid(), std::string("SH600519") + std::string(24, '\0'));
+
+  // The list in the server's order (newest first), the chart oldest first with the newest in view.
+  QZ::QZ_VXN_ASK_STOCKEX_SHORT_STATISTICAL_DETAIL_RES res;
+  ASSERT_TRUE(res.ParseFromString(
+      marketsim::ShortStatisticsReply(s_server->Data(), req.SerializeAsString(), std::time(nullptr)).payload));
+  ASSERT_EQ(list->GetCount(), res.m_shortdataay_size());
+  ASSERT_GE(res.m_shortdataay_size(), 20);
+  const auto& newest = res.m_shortdataay(0);
+  auto* top = dynamic_cast<CListTextElementUI*>(list->GetItemAt(0));
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->GetFixedHeight(), 20);
+  EXPECT_STREQ(top->GetText(SHORT_COL_DATE), std::to_string(newest.m_idate()).c_str());
+  EXPECT_STREQ(top->GetText(SHORT_COL_UNCOVERED), FormatVolumeText(newest.m_i64uncovershortsingle()));
+  EXPECT_STREQ(top->GetText(SHORT_COL_VOLUME), FormatVolumeText(newest.m_i64volume()));
+  CString days;
+  days.Format("%.2f", newest.m_dperholdingtime());
+  EXPECT_STREQ(top->GetText(SHORT_COL_DAYS), days);
+  const std::vector<ShortStatPoint>& points = chart->GetPoints();
+  ASSERT_EQ(static_cast<int>(points.size()), res.m_shortdataay_size());
+  EXPECT_EQ(points.back().nDate, newest.m_idate());
+  EXPECT_LT(points.front().nDate, points.back().nDate);
+  EXPECT_DOUBLE_EQ(points.back().dRatio, ShortRatio(newest.m_i64uncovershortsingle(), newest.m_i64float()));
+  EXPECT_EQ(chart->GetHoverIndex(), static_cast<int>(points.size()) - 1);
+
+  // The mouse over the chart picks the day under it; leaving the chart shows the newest again.
+  PumpMessagesUntil([] { return false; }, 300);
+  QWidget* widget = WidgetOf(shorts->GetSafeHwnd());
+  ASSERT_NE(widget, nullptr);
+  const CSelfPkScales& scales = chart->GetScales();
+  const RECT plot = chart->GetLayout().rcPlot;
+  const QPointF over(scales.PointXs()[3], (plot.top + plot.bottom) / 2);
+  QMouseEvent move(QEvent::MouseMove, over, widget->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return chart->GetHoverIndex() == 3; }, 5000));
+  const QImage hovered = CaptureAs(shorts->GetSafeHwnd(), "short_selling_page.png");
+  ASSERT_FALSE(hovered.isNull());
+  const RECT area = Inside(chart);
+  EXPECT_GT(CountPixels(hovered, chart->GetLayout().rcLower, 0x3691FC), 200) << "the bars";
+  EXPECT_GT(CountPixels(hovered, chart->GetLayout().rcUpper, 0xE6A60A), 30) << "the ratio line";
+  EXPECT_EQ(CountPixels(hovered, RECT{area.left, area.top, area.right, area.top + 40}, 0xE6A60A) > 0, true)
+      << "the header's ratio";
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(widget, &leave);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return chart->GetHoverIndex() == -1; }, 5000));
+}
+
+TEST_F(StockPageTest, ShortSellingErrorEmptiesThePageAndGarbageLeavesIt) {
+  auto* shorts = Child<CEmptyAnalyzeDlg>(CHILD_SHORT);
+  m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
+  shorts->SendMessage(WM_PAGE_REFRESH, REFRESH_SUB_TAB, 0);
+  CListExUI* list = shorts->GetList();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return list->GetCount() > 0; }, 10000));
+  const int shown = list->GetCount();
+  const auto refresh = [&] { shorts->SendMessage(WM_PAGE_REFRESH, REFRESH_SUB_TAB, 0); };
+
+  AnswerNext(ASK_STOCKEX_SHORT_STATISTICAL_DETAIL, refresh, std::string("\xff\xff\xff", 3));
+  EXPECT_EQ(list->GetCount(), shown);
+  EXPECT_EQ(static_cast<int>(shorts->GetChart()->GetPoints().size()), shown);
+
+  // A stale answer for a stock the page has left is dropped.
+  s_server->Script().SetReplyDelay(ASK_STOCKEX_SHORT_STATISTICAL_DETAIL, 600ms);
+  refresh();
+  ASSERT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_STOCKEX_SHORT_STATISTICAL_DETAIL; },
+                                     1, 5s));
+  m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kPingAn), 0);
+  PumpMessagesUntil([] { return false; }, 1200);
+  EXPECT_EQ(list->GetCount(), shown);
+  s_server->Script().SetReplyDelay(ASK_STOCKEX_SHORT_STATISTICAL_DETAIL, 0ms);
+
+  QZ::QZ_VXN_ASK_STOCKEX_SHORT_STATISTICAL_DETAIL_RES refused;
+  refused.set_m_ierrcode(7);
+  refused.set_m_strinfo("该股票无做空数据");
+  refused.add_m_shortdataay()->set_m_idate(20240101);
+  AnswerNext(ASK_STOCKEX_SHORT_STATISTICAL_DETAIL, refresh, refused.SerializeAsString());
+  EXPECT_EQ(list->GetCount(), 0);
+  EXPECT_TRUE(shorts->GetChart()->GetPoints().empty());
+  EXPECT_EQ(shorts->GetChart()->GetHoverIndex(), -1);
 }
 
 }  // namespace

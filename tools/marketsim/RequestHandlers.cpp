@@ -6,6 +6,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_SELF_STOCKID.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_UPDATE_SELF_STOCKID.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_SUBSCRIBENEW_STOCK.pb.h"
+#include "tools/marketsim/AnalysisHandlers.h"
 #include "tools/marketsim/MarketAccounts.h"
 #include "tools/marketsim/MarketData.h"
 #include "tools/marketsim/ScreeningReplies.h"
@@ -80,7 +81,7 @@ Reply RequestHandlers::Handle(ServerSession& session, const ReceivedEntry& entry
     case 30023: return ScreeningReply(m_data, p, now, m_script.StateSwingSeconds());
     case 1020003: return CorpActions(p);
     case 1020011: return UsIndustries(p);
-    case 1020028: return ShortStatistics(p, now);
+    case 1020028: return ShortStatisticsReply(m_data, p, now);
     case 1050001: return Login(session, p);
     case 1050002: return Register(p);
     case 1050005: return ModifyPassword(session, p);

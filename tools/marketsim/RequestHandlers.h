@@ -82,7 +82,6 @@ class RequestHandlers {
   Reply Tick(const std::string& payload, int64_t now);
   Reply StockRank(const std::string& payload, int64_t now);
   Reply IndustryRank(const std::string& payload, int64_t now);
-  Reply ShortStatistics(const std::string& payload, int64_t now);
 
   const MarketData& m_data;
   MarketAccounts& m_accounts;

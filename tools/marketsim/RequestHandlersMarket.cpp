@@ -6,7 +6,6 @@
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_KLINE_DAYLINE.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_KLINE_MIN.pb.h"
-#include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCKEX_SHORT_STATISTICAL.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCKEX_STOCKNAME.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCKEX_USCQ.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
@@ -14,6 +13,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_RANK.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_USINDUSTRYBASEINFO.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
+#include "tools/marketsim/AnalysisHandlers.h"
 #include "tools/marketsim/ChartSeries.h"
 #include "tools/marketsim/MarketClock.h"
 #include "tools/marketsim/MarketData.h"
@@ -321,6 +321,7 @@ Reply RequestHandlers::Tick(const std::string& payload, int64_t now) {
   }
   res.set_m_itickstate(req.m_itickstate());
   res.set_m_serverstate("1");
+  AddFundInflow(&res);
   return Send(res);
 }
 
@@ -395,35 +396,6 @@ Reply RequestHandlers::IndustryRank(const std::string& payload, int64_t now) {
   res.set_m_iclassmode(req.m_iclassmode());
   res.set_m_isorttype(req.m_sorttype());
   res.set_m_strmarketid(req.m_strmarketid());
-  return Send(res);
-}
-
-Reply RequestHandlers::ShortStatistics(const std::string& payload, int64_t now) {
-  QZ::QZ_VXN_ASK_STOCKEX_SHORT_STATISTICAL_DETAIL_REQ req;
-  QZ::QZ_VXN_ASK_STOCKEX_SHORT_STATISTICAL_DETAIL_RES res;
-  const SimStock* s = req.ParseFromString(payload) ? m_data.Find(req.m_strstockid()) : nullptr;
-  if (!s) {
-    res.set_m_ierrcode(1);
-    res.set_m_strinfo("股票代码不存在");
-    return Send(res);
-  }
-  const int from = req.m_ibegintime() > 0 ? YmdToDay(req.m_ibegintime()) : int(now / 86400) - 30;
-  const int to = req.m_iendtime() > 0 ? YmdToDay(req.m_iendtime()) : int(now / 86400);
-  for (int day = std::max(from, to - 366); day <= to; ++day) {
-    if ((day + 4) % 7 >= 5) continue;  // weekends have no data
-    auto* item = res.add_m_shortdataay();
-    item->set_m_strstockid(s->code);
-    item->set_m_idate(DayToYmd(day));
-    const int64_t uncovered = int64_t(s->floatShares / 1000 * (1 + (s->seed + day) % 17));
-    item->set_m_i64uncovershortsingle(uncovered);
-    item->set_m_i64dateaverageshortsingle(uncovered / 9);
-    item->set_m_dperholdingtime(1 + (s->seed + day) % 50 / 10.0);
-    item->set_m_i64volume(uncovered / 3);
-    item->set_m_i64totalequity(s->floatShares * 5 / 4);
-    item->set_m_i64float(s->floatShares);
-    item->set_m_dearningspershare(std::round(s->lastClose * 5) / 100.0);
-    item->set_m_dpb(1 + (s->seed % 60) / 10.0);
-  }
   return Send(res);
 }
 

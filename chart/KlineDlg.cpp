@@ -11,6 +11,7 @@
 #include "platform/gdi/AfxDC.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/PostedRecords.h"
 #include "platform/win/WinMenu.h"
 #include "platform/win/WinMessages.h"
 #include "ui/UIDialog.h"
@@ -18,6 +19,10 @@
 namespace {
 
 #define WM_CHART_MARKER (WM_APP + 0x141)
+
+// A parsed reply posted to a chart that is destroyed before it arrives is freed by the platform.
+void FreeChartReply(WPARAM wParam, LPARAM) { delete reinterpret_cast<ChartReply*>(wParam); }
+[[maybe_unused]] const bool kChartReplyRelease = (SetPostedRecordRelease(WM_CHART_REPLY, &FreeChartReply), true);
 
 // The shell's keyboard wizard hook, read without changing it.
 JpjlWizardHook CurrentWizardHook() {

@@ -1,6 +1,6 @@
 #pragma once
-// The stock page's child pages that later work builds (money flow, short-selling analysis and the
-// company pages): until then each is an empty page of its own class name that takes part in the
+// The stock page's child pages that later work builds (money flow and short-selling analysis): until
+// then each is an empty page of its own class name that takes part in the
 // page's messages, so the stock page hosts, refreshes and hands codes to them as it will to the real
 // ones.
 #include "common/StockCode.h"
@@ -41,26 +41,6 @@ class CMoneyFlowDlg : public CStockEmptyPage {
 };
 
 class CEmptyAnalyzeDlg : public CStockEmptyPage {
- public:
-  using CStockEmptyPage::CStockEmptyPage;
-};
-class CCompanyInfoDlg : public CStockEmptyPage {
- public:
-  using CStockEmptyPage::CStockEmptyPage;
-};
-class CNewDlg : public CStockEmptyPage {
- public:
-  using CStockEmptyPage::CStockEmptyPage;
-};
-class CNoticeDlg : public CStockEmptyPage {
- public:
-  using CStockEmptyPage::CStockEmptyPage;
-};
-class CFinanceDlg : public CStockEmptyPage {
- public:
-  using CStockEmptyPage::CStockEmptyPage;
-};
-class CShareholderDlg : public CStockEmptyPage {
  public:
   using CStockEmptyPage::CStockEmptyPage;
 };

@@ -14,6 +14,7 @@
 #include "platform/dui/UIButton.h"
 #include "platform/dui/UIList.h"
 #include "platform/dui/UIManager.h"
+#include "stockpage/CompanyTours.h"
 #include "stockpage/TradeMngDlg.h"
 
 namespace {
@@ -107,4 +108,5 @@ TourStep StockPageTour(AutopilotContext& ctx) {
 void RegisterStockPages() {
   RegisterMainTabPage(MAIN_TAB_STOCK, &MakeStockPage);
   AddAutopilotTour("stock page", &StockPageTour, 60000);
+  AddCompanyPagesTour();
 }

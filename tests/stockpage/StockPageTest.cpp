@@ -39,6 +39,8 @@
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "stockpage/HandicapDlg.h"
+#include "stockpage/CompanyInfoDlg.h"
+#include "stockpage/NewsNoticeDlg.h"
 #include "stockpage/StockChildPages.h"
 #include "stockpage/StockDetailDlg.h"
 #include "stockpage/StockPages.h"
@@ -239,20 +241,18 @@ TEST_F(StockPageTest, RefreshKindsReachTheirChildren) {
   moneyFlow->Selected(true);
   auto* notice = Child<CNoticeDlg>(CHILD_NOTICE);
   auto* flow = Child<CMoneyFlowDlg>(CHILD_MONEY_FLOW);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return notice->GetRefreshCount() >= 1 && flow->GetRefreshCount() >= 1; }, 5000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return notice->GetStockCode() == kMoutai && flow->GetRefreshCount() >= 1; }, 5000));
   PumpMessages();
   // A main-tab option refreshed only the main-tab page, with the page's code; a sub-tab option only
   // the sub-tab page, with its kind.
-  EXPECT_EQ(notice->GetRefreshCount(), 1);
-  EXPECT_STREQ(reinterpret_cast<const StockCode*>(notice->GetLastRefreshWParam())->c_str(), "SH600519");
+  EXPECT_STREQ(notice->GetStockCode().c_str(), "SH600519");
   EXPECT_EQ(flow->GetRefreshCount(), 1);
   EXPECT_EQ(flow->GetLastRefreshWParam(), static_cast<WPARAM>(REFRESH_SUB_TAB));
-  EXPECT_EQ(Child<CCompanyInfoDlg>(CHILD_COMPANY)->GetRefreshCount(), 0);
+  EXPECT_STREQ(Child<CCompanyInfoDlg>(CHILD_COMPANY)->GetStockCode().c_str(), "US") << "a page not shown is not told";
 
   s_server->ClearReceived();
   m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_ALL, 0);
-  PumpMessagesUntil([&] { return notice->GetRefreshCount() == 2 && flow->GetRefreshCount() == 2; }, 5000);
-  EXPECT_EQ(notice->GetRefreshCount(), 2);
+  PumpMessagesUntil([&] { return flow->GetRefreshCount() == 2; }, 5000);
   EXPECT_EQ(flow->GetRefreshCount(), 2);
   EXPECT_EQ(flow->GetLastRefreshWParam(), static_cast<WPARAM>(REFRESH_ALL));
   EXPECT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_STOCK_DETAIL; }, 1, 5s));
@@ -266,7 +266,6 @@ TEST_F(StockPageTest, RefreshKindsReachTheirChildren) {
   PumpMessagesUntil([&] { return flow->GetRefreshCount() == 3; }, 5000);
   PumpMessagesUntil([] { return false; }, 200);
   EXPECT_EQ(flow->GetRefreshCount(), 3);
-  EXPECT_EQ(notice->GetRefreshCount(), 2);
   EXPECT_EQ(Received(ASK_STOCK_DETAIL), 0u);
 }
 

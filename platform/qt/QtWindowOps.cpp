@@ -231,6 +231,14 @@ BOOL CenterWindowOver(HWND hwnd, HWND reference) {
   return SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void KeepOwnedWindowsOwnState(HWND owner) {
+  for (const WindowPtr& r : AllWindowRecords()) {
+    if (r->owner.load() != owner || !r->widget) continue;
+    // setEnabled on a window also reaches the windows it owns in turn, unless one was disabled itself.
+    r->widget->setEnabled(r->enabled.load());
+  }
+}
+
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
   return OnUi([&]() -> BOOL {
     WindowPtr rec = FindWindowRecord(hwnd);
@@ -238,7 +246,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     BOOL wasDisabled = rec->enabled ? FALSE : TRUE;
     if (static_cast<bool>(enable) == rec->enabled) return wasDisabled;
     rec->enabled = enable != FALSE;
-    if (rec->widget) rec->widget->setEnabled(enable != FALSE);
+    if (rec->widget) {
+      rec->widget->setEnabled(enable != FALSE);
+      KeepOwnedWindowsOwnState(hwnd);
+    }
     if (!enable && (GetFocus() == hwnd)) SetFocusWindow(nullptr);
     DispatchToWindow(rec, WM_ENABLE, enable, 0);
     return wasDisabled;

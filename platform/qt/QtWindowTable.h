@@ -79,6 +79,10 @@ bool FilterAndDispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LR
 void SetFocusWindow(HWND hwnd);
 void ForgetWindowState(HWND hwnd);  // focus, capture, modal loops of a destroyed window
 QWidget* WidgetOf(HWND hwnd);
+// An owned window's widget is a Qt child of its owner's, and Qt hands a widget's disabled state down to
+// every widget below it. A window's enabled state is its own: after the owner's state changes, each
+// window it owns is given back its own (so a modal window stays usable while its owner is disabled).
+void KeepOwnedWindowsOwnState(HWND owner);
 // The Qt font of a GDI font (for WM_SETFONT of the built-in edit); false when the GDI layer has none.
 bool KrvFontToQt(HFONT font, QFont* out);
 HWND HwndOfWidget(const QWidget* widget);

@@ -1,0 +1,17 @@
+#pragma once
+// Input as a person gives it: Qt mouse and key events delivered to a window's widget through the
+// toolkit (QTest), so that they meet Qt's checks on enabled windows as real input does. Window messages
+// posted or sent by hand skip those checks and prove nothing about them.
+// Each returns false when the window has no widget or its widget takes no input (disabled, hidden);
+// the event is delivered all the same.
+#include "platform/win/WinUser.h"
+
+// A left click at a point of the window's client area.
+bool RealClick(HWND hwnd, POINT client);
+// A left double click at a point of the window's client area.
+bool RealDoubleClick(HWND hwnd, POINT client);
+// Press and release of one key. keyName: "Return", "Escape", "PageDown", "PageUp", "Tab", "Backspace",
+// or one printable ASCII character ("6", "a").
+bool RealKey(HWND hwnd, const char* keyName);
+// Printable ASCII text, key by key.
+bool RealType(HWND hwnd, const char* text);

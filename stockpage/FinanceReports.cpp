@@ -8,6 +8,7 @@
 
 #include "common/Format.h"
 #include "common/Log.h"
+#include "stockpage/ReportChartScale.h"
 
 namespace {
 
@@ -60,12 +61,6 @@ const FinanceReportSpec kReports[REPORT_COUNT] = {
      "ALM"},
 };
 
-std::string Printf(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 // The leading number of a text, 0 when it is not finite (a value outside double's range is missing).
 double LeadingNumber(const std::string& text) {
   const double value = std::atof(text.c_str());
@@ -79,7 +74,7 @@ bool IsPerShare(int report, size_t row) { return report == REPORT_PROFIT && row 
 std::string FormatPlain(const std::string& text) {
   if (text.empty()) return "--";
   const double value = std::atof(text.c_str());
-  return std::isfinite(value) ? Printf("%.2f", value) : std::string("--");
+  return std::isfinite(value) ? FormatDouble("%.2f", value) : std::string("--");
 }
 
 }  // namespace
@@ -110,10 +105,10 @@ std::string FormatMillions(const std::string& text) {
   if (text.empty()) return "--";
   const double value = std::atof(text.c_str()) * 1000000;
   if (!std::isfinite(value)) return "--";
-  if (std::fabs(value) > 100000000) return Printf("%.2f亿", value / 100000000);
-  if (std::fabs(value) > 1000000) return Printf("%.2f百万", value / 1000000);
-  if (std::fabs(value) > 10000) return Printf("%.2f万", value / 10000);
-  return Printf("%.2f", value);
+  if (std::fabs(value) > 100000000) return FormatDouble("%.2f亿", value / 100000000);
+  if (std::fabs(value) > 1000000) return FormatDouble("%.2f百万", value / 1000000);
+  if (std::fabs(value) > 10000) return FormatDouble("%.2f万", value / 10000);
+  return FormatDouble("%.2f", value);
 }
 
 int64_t UnitMultiplier(const std::string& text) {
@@ -136,7 +131,7 @@ void ReportChangeText(const std::string& previous, const std::string& current, s
   const double after = ReportTextAmount(current);
   const double change = (after - before) / std::fabs(before) * 100;
   if (!std::isfinite(change)) return;
-  *text = Printf("%.2f%%", change);
+  *text = FormatDouble("%.2f%%", change);
   GetRiseFallColor(*colour, change, 0);
 }
 

@@ -7,18 +7,13 @@
 #include <cstdlib>
 
 #include "stockpage/CompanyJson.h"
+#include "stockpage/ReportChartScale.h"
 
 namespace {
 
 const char* const kTabOptions[kHolderTableCount] = {"holder_JJCY_tab", "holder_JGCY_tab", "holder_GDCY_tab",
                                                      "holder_NBCY_tab"};
 const char* const kListNames[kHolderTableCount] = {"gongTongChiYouList", "jiGouChiYou", "shidaChiYou", "neiBuYou"};
-
-std::string Printf(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 // A number that is not finite counts as missing.
 double FiniteNumber(const std::string& text) {
@@ -40,9 +35,9 @@ int FindHolderTab(const char* optionName) {
 }
 
 std::string FormatShareCount(double value) {
-  if (std::fabs(value) > 100000000) return Printf("%.2f亿", value / 100000000);
-  if (std::fabs(value) > 10000) return Printf("%.2f万", value / 10000);
-  return Printf("%.2f", value);
+  if (std::fabs(value) > 100000000) return FormatDouble("%.2f亿", value / 100000000);
+  if (std::fabs(value) > 10000) return FormatDouble("%.2f万", value / 10000);
+  return FormatDouble("%.2f", value);
 }
 
 std::array<std::string, kHolderColumnCount> HolderRowCells(const Json::Value& element) {
@@ -56,12 +51,12 @@ std::array<std::string, kHolderColumnCount> HolderRowCells(const Json::Value& el
     position = FiniteNumber(text);
     cells[1] = FormatShareCount(position);
   }
-  if (ReadJsonText(element, "position_pctos", &text)) cells[2] = Printf("%.2f%%", FiniteNumber(text));
+  if (ReadJsonText(element, "position_pctos", &text)) cells[2] = FormatDouble("%.2f%%", FiniteNumber(text));
   if (ReadJsonText(element, "position_chg", &text)) {
     change = FiniteNumber(text);
     cells[3] = change == 0 ? std::string("不变") : FormatShareCount(change);
   }
-  cells[4] = position == 0 ? std::string("0.00%") : Printf("%.2f%%", change / position * 100);
+  cells[4] = position == 0 ? std::string("0.00%") : FormatDouble("%.2f%%", change / position * 100);
   return cells;
 }
 

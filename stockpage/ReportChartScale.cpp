@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
-
-std::string Printf(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, std::isfinite(value) ? value : 0.0);
-  return text;
-}
 
 // Ticks from low to high, tickCount of them (one tick at low for a count of 1).
 std::vector<double> Ticks(double low, double high, int tickCount) {
@@ -21,9 +16,22 @@ std::vector<double> Ticks(double low, double high, int tickCount) {
   return ticks;
 }
 
-void SetUnit(YearChartScale& scale, double divisor, const char* unit) {
-  scale.divisor = divisor;
-  scale.unit = unit;
+// The dollar units from the largest down. The first threshold is always inclusive; `inclusive` makes
+// the others so too; `smallest` is the unit taken below every threshold (the total-assets chart stops
+// at 万美元).
+void SetDollarUnit(YearChartScale& scale, double amount, bool inclusive, double smallest) {
+  static const struct {
+    double divisor;
+    const char* name;
+  } kUnits[] = {{100000000, "亿美元"}, {10000000, "千万美元"}, {1000000, "百万美元"}, {10000, "万美元"}, {1, "美元"}};
+  for (const auto& unit : kUnits) {
+    const bool reached = unit.divisor == 100000000 || inclusive ? amount >= unit.divisor : amount > unit.divisor;
+    if (reached || unit.divisor <= smallest) {
+      scale.divisor = unit.divisor;
+      scale.unit = unit.name;
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -55,15 +63,7 @@ YearChartScale ComputeYearChartScale(YearChartKind kind, const std::vector<YearC
     scale.high = ratio;
     scale.largest = largest;
     scale.ticks = Ticks(0, ratio, tickCount);
-    if (largest >= 100000000) {
-      SetUnit(scale, 100000000, "亿美元");
-    } else if (largest > 10000000) {
-      SetUnit(scale, 10000000, "千万美元");
-    } else if (largest > 1000000) {
-      SetUnit(scale, 1000000, "百万美元");
-    } else {
-      SetUnit(scale, 10000, "万美元");
-    }
+    SetDollarUnit(scale, largest, false, 10000);
     return scale;
   }
   // Change ratios from point 1 on.
@@ -82,17 +82,7 @@ YearChartScale ComputeYearChartScale(YearChartKind kind, const std::vector<YearC
     double largest = points.size() == 1 ? std::fabs(points[0].amount) : points[0].amount;
     for (size_t i = 1; i < points.size(); ++i) largest = std::max(largest, points[i].amount);
     scale.largest = largest;
-    if (largest >= 100000000) {
-      SetUnit(scale, 100000000, "亿美元");
-    } else if (largest > 10000000) {
-      SetUnit(scale, 10000000, "千万美元");
-    } else if (largest > 1000000) {
-      SetUnit(scale, 1000000, "百万美元");
-    } else if (largest > 10000) {
-      SetUnit(scale, 10000, "万美元");
-    } else {
-      SetUnit(scale, 1, "美元");
-    }
+    SetDollarUnit(scale, largest, false, 1);
     return scale;
   }
   // Profit: a band from the smallest to the largest amount that always holds 0.
@@ -112,23 +102,12 @@ YearChartScale ComputeYearChartScale(YearChartKind kind, const std::vector<YearC
   if (smallest > 0.0001) smallest = 0;
   scale.smallest = smallest;
   scale.largest = largest;
-  const double reach = std::max(std::fabs(smallest), std::fabs(largest));
-  if (reach >= 100000000) {
-    SetUnit(scale, 100000000, "亿美元");
-  } else if (reach >= 10000000) {
-    SetUnit(scale, 10000000, "千万美元");
-  } else if (reach >= 1000000) {
-    SetUnit(scale, 1000000, "百万美元");
-  } else if (reach >= 10000) {
-    SetUnit(scale, 10000, "万美元");
-  } else {
-    SetUnit(scale, 1, "美元");
-  }
+  SetDollarUnit(scale, std::max(std::fabs(smallest), std::fabs(largest)), true, 1);
   return scale;
 }
 
 std::string YearAmountText(double amount, const YearChartScale& scale) {
-  return Printf("%.2f", amount / (scale.divisor != 0 ? scale.divisor : 1));
+  return FormatDouble("%.2f", amount / (scale.divisor != 0 ? scale.divisor : 1));
 }
 
 int ToPixel(double value) {
@@ -170,14 +149,34 @@ TotalShareScale ComputeTotalShareScale(const std::map<int, double>& points, int 
 }
 
 std::string ShareAxisText(double value, const TotalShareScale& scale) {
-  if (scale.divisor == 100000000) return Printf("%.2f亿", value / 100000000);
-  if (scale.divisor == 10000) return Printf("%.2f万", value / 10000);
-  if (scale.divisor == 1000) return Printf("%.2f千", value / 1000);
-  return Printf("%.0f", value);
+  if (scale.divisor == 100000000) return FormatDouble("%.2f亿", value / 100000000);
+  if (scale.divisor == 10000) return FormatDouble("%.2f万", value / 10000);
+  if (scale.divisor == 1000) return FormatDouble("%.2f千", value / 1000);
+  return FormatDouble("%.0f", value);
 }
 
 std::string ShareDateText(int key) {
   char text[32];
   std::snprintf(text, sizeof text, "%02d-%02d-%02d", key / 10000 % 100, key % 10000 / 100, key % 100);
   return text;
+}
+
+std::string FormatDouble(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, std::isfinite(value) ? value : 0.0);
+  return text;
+}
+
+bool ParseAxisPadding(const char* text, RECT* rc) {
+  long values[4];
+  const char* p = text;
+  for (int i = 0; i < 4; ++i) {
+    char* end = nullptr;
+    values[i] = std::strtol(p, &end, 10);
+    if (end == p || (i < 3 && *end == '\0')) return false;
+    p = i < 3 ? end + 1 : end;
+  }
+  *rc = {static_cast<LONG>(values[0]), static_cast<LONG>(values[1]), static_cast<LONG>(values[2]),
+         static_cast<LONG>(values[3])};
+  return true;
 }

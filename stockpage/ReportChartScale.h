@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/WinTypes.h"
+
 struct YearChartPoint {
   int key = 0;         // year * 10000 + month * 100 + day
   double amount = 0;   // net profit, operating cash flow, or total assets
@@ -51,3 +53,8 @@ TotalShareScale ComputeTotalShareScale(const std::map<int, double>& points, int 
 std::string ShareAxisText(double value, const TotalShareScale& scale);
 // "%02d-%02d-%02d" of a date key (20230630 -> "23-06-30").
 std::string ShareDateText(int key);
+
+// "%..." of one number into a string (a number that is not finite is written as 0).
+std::string FormatDouble(const char* format, double value);
+// The charts' "AxisPadding": four integers separated by one character each ("70,35,20,45").
+bool ParseAxisPadding(const char* text, RECT* rc);

@@ -14,30 +14,6 @@
 
 namespace {
 
-// Four integers separated by one character each: "70,35,20,45".
-bool ParsePadding(const char* text, RECT* rc) {
-  char* end = nullptr;
-  long values[4];
-  const char* p = text;
-  for (int i = 0; i < 4; ++i) {
-    values[i] = std::strtol(p, &end, 10);
-    if (end == p) return false;
-    p = end;
-    if (i < 3) {
-      if (*p == '\0') return false;
-      ++p;
-    }
-  }
-  *rc = {static_cast<LONG>(values[0]), static_cast<LONG>(values[1]), static_cast<LONG>(values[2]),
-         static_cast<LONG>(values[3])};
-  return true;
-}
-
-void Text(CDC& dc, const std::string& text, RECT rc, UINT format, COLORREF colour) {
-  dc.SetTextColor(colour);
-  dc.DrawText(text.c_str(), static_cast<int>(text.size()), &rc, format | DT_SINGLELINE | DT_NOPREFIX);
-}
-
 int TextWidth(CDC& dc, const std::string& text) {
   return dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx;
 }
@@ -60,6 +36,11 @@ unsigned Argb(COLORREF colour) { return 0xFF000000u | SwapRedBlue(colour); }
 
 }  // namespace
 
+void DrawChartText(CDC& dc, const std::string& text, RECT rc, UINT format, COLORREF colour) {
+  dc.SetTextColor(colour);
+  dc.DrawText(text.c_str(), static_cast<int>(text.size()), &rc, format | DT_SINGLELINE | DT_NOPREFIX);
+}
+
 CYearReportChart::CYearReportChart(YearChartKind kind, const char* title) : m_kind(kind), m_title(title) {}
 
 bool CYearReportChart::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
@@ -67,7 +48,7 @@ bool CYearReportChart::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     m_nTicks = std::clamp(std::atoi(pstrValue), 0, 100);
     return true;
   }
-  if (std::strcmp(pstrName, "AxisPadding") == 0) return ParsePadding(pstrValue, &m_padding);
+  if (std::strcmp(pstrName, "AxisPadding") == 0) return ParseAxisPadding(pstrValue, &m_padding);
   // The class fixes its title; the skin's is accepted and left aside.
   if (std::strcmp(pstrName, "title") == 0) return true;
   if (strcasecmp(pstrName, "showAxisTip") == 0) {
@@ -165,21 +146,21 @@ void CYearReportChart::DrawAxes(CDC& dc, bool bottomLine) const {
   dc.SelectObject(oldPen);
   for (size_t i = 0; i < m_points.size(); ++i) {
     const int x = PointX(i);
-    Text(dc, YearText(i), {x - 50, m_rcPlot.bottom + 5, x + 50, m_rcPlot.bottom + 25}, DT_CENTER | DT_TOP, kTextColour);
+    DrawChartText(dc, YearText(i), {x - 50, m_rcPlot.bottom + 5, x + 50, m_rcPlot.bottom + 25}, DT_CENTER | DT_TOP, kTextColour);
   }
   for (double tick : m_scale.ticks) {
     char text[48];
     std::snprintf(text, sizeof text, "%.2f%%", tick * 100);
     const int y = RatioY(tick);
-    Text(dc, text, {m_rcFrame.left, y - 10, m_rcPlot.left - 4, y + 10}, DT_RIGHT | DT_VCENTER, kTextColour);
+    DrawChartText(dc, text, {m_rcFrame.left, y - 10, m_rcPlot.left - 4, y + 10}, DT_RIGHT | DT_VCENTER, kTextColour);
   }
 }
 
 void CYearReportChart::DrawTitle(CDC& dc) const {
   const RECT band = {m_rcFrame.left + 20, m_rcFrame.top, m_rcFrame.right, m_rcPlot.top};
-  Text(dc, m_title, band, DT_LEFT | DT_VCENTER, kTitleColour);
+  DrawChartText(dc, m_title, band, DT_LEFT | DT_VCENTER, kTitleColour);
   const RECT unit = {band.left + TextWidth(dc, m_title) + 10, band.top, band.right, band.bottom};
-  Text(dc, "(单位:" + m_scale.unit + ")", unit, DT_LEFT | DT_VCENTER, kTitleColour);
+  DrawChartText(dc, "(单位:" + m_scale.unit + ")", unit, DT_LEFT | DT_VCENTER, kTitleColour);
 }
 
 void CYearReportChart::DrawRatioLine(HDC hDC, const std::vector<POINT>& points) const {
@@ -211,7 +192,7 @@ void CYearReportChart::DrawTip(CDC& dc, const std::vector<std::string>& lines, i
   const int band = height / static_cast<int>(m_kind == YearChartKind::TotalAssets ? 4 : lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     const int top = y + static_cast<int>(i) * band;
-    Text(dc, lines[i], {x + 5, top, x + width, top + band}, DT_LEFT | DT_VCENTER, 0xFFFFFF);
+    DrawChartText(dc, lines[i], {x + 5, top, x + width, top + band}, DT_LEFT | DT_VCENTER, 0xFFFFFF);
   }
 }
 
@@ -258,10 +239,10 @@ void DrawChangeLegend(CDC& dc, HDC hDC, const RECT& plot, const RECT& frame, con
   }
   const int textTop = frame.bottom - TextHeight(dc, title) - 3;
   const int textX = x0 + 12;
-  Text(dc, series, {textX, textTop, textX + 400, frame.bottom}, DT_LEFT | DT_TOP, 0xEBEBEB);
+  DrawChartText(dc, series, {textX, textTop, textX + 400, frame.bottom}, DT_LEFT | DT_TOP, 0xEBEBEB);
   const int dotX = textX + TextWidth(dc, series) + 5;
   LegendDot(hDC, dotX, markerTop, 0xFFE6A60Au);
-  Text(dc, "同比", {dotX + 12, textTop, dotX + 200, frame.bottom}, DT_LEFT | DT_TOP, 0xEBEBEB);
+  DrawChartText(dc, "同比", {dotX + 12, textTop, dotX + 200, frame.bottom}, DT_LEFT | DT_TOP, 0xEBEBEB);
 }
 
 }  // namespace
@@ -281,7 +262,7 @@ void CCashFlowControl::DrawBars(CDC& dc, HDC hDC) const {
     int top = m_scale.largest > 0 ? ToPixel(m_rcPlot.bottom - (height - 20) * amount / m_scale.largest) : m_rcPlot.bottom;
     top = std::clamp(top, static_cast<int>(m_rcPlot.top), static_cast<int>(m_rcPlot.bottom));
     dc.FillSolidRect(x - w / 2, top, w, m_rcPlot.bottom - top, kGreenColour);
-    Text(dc, YearAmountText(amount, m_scale), {x - 100, m_rcFrame.top, x + 100, top}, DT_CENTER | DT_BOTTOM, kGreenColour);
+    DrawChartText(dc, YearAmountText(amount, m_scale), {x - 100, m_rcFrame.top, x + 100, top}, DT_CENTER | DT_BOTTOM, kGreenColour);
     if (i >= 1) line.push_back({x, RatioY(YearChangeRatio(m_points, i))});
   }
   DrawRatioLine(hDC, line);
@@ -314,10 +295,10 @@ void CSelfProfitControl::DrawBars(CDC& dc, HDC hDC) const {
     const std::string text = YearAmountText(amount, m_scale);
     if (y > zero) {  // a loss hangs below the zero line
       dc.FillSolidRect(x - w / 2, zero, w, y - zero, kRedColour);
-      Text(dc, text, {x - 100, y, x + 100, m_rcFrame.bottom}, DT_CENTER | DT_TOP, kRedColour);
+      DrawChartText(dc, text, {x - 100, y, x + 100, m_rcFrame.bottom}, DT_CENTER | DT_TOP, kRedColour);
     } else {
       dc.FillSolidRect(x - w / 2, y, w, zero - y, kGreenColour);
-      Text(dc, text, {x - 100, m_rcFrame.top, x + 100, y}, DT_CENTER | DT_BOTTOM, kGreenColour);
+      DrawChartText(dc, text, {x - 100, m_rcFrame.top, x + 100, y}, DT_CENTER | DT_BOTTOM, kGreenColour);
     }
     if (i >= 1) line.push_back({x, RatioY(YearChangeRatio(m_points, i))});
   }
@@ -348,7 +329,7 @@ void CSelfTotalAssetControl::DrawLegend(CDC& dc, HDC hDC) const {
                  {kDotArgb, "负债率"}};
   for (const auto& entry : entries) {
     LegendDot(hDC, x, top, entry.argb);
-    Text(dc, entry.text, {x + 12, textTop, x + 412, m_rcFrame.bottom}, DT_LEFT | DT_TOP, 0xEBEBEB);
+    DrawChartText(dc, entry.text, {x + 12, textTop, x + 412, m_rcFrame.bottom}, DT_LEFT | DT_TOP, 0xEBEBEB);
     x += 12 + TextWidth(dc, entry.text) + 10;
   }
 }
@@ -368,9 +349,9 @@ void CSelfTotalAssetControl::DrawBars(CDC& dc, HDC hDC) const {
     const int debtTop = barTop(m_points[i].amount2);
     dc.FillSolidRect(x - w, assetsTop, std::max(0, w - 2), m_rcPlot.bottom - assetsTop, kGreenColour);
     dc.FillSolidRect(x, debtTop, w, m_rcPlot.bottom - debtTop, kRedColour);
-    Text(dc, YearAmountText(m_points[i].amount, m_scale), {x - w - 200, m_rcFrame.top, x - 2, assetsTop},
+    DrawChartText(dc, YearAmountText(m_points[i].amount, m_scale), {x - w - 200, m_rcFrame.top, x - 2, assetsTop},
          DT_RIGHT | DT_BOTTOM, kGreenColour);
-    Text(dc, YearAmountText(m_points[i].amount2, m_scale), {x, m_rcFrame.top, x + 200, debtTop}, DT_LEFT | DT_BOTTOM,
+    DrawChartText(dc, YearAmountText(m_points[i].amount2, m_scale), {x, m_rcFrame.top, x + 200, debtTop}, DT_LEFT | DT_BOTTOM,
          kRedColour);
     line.push_back({x, RatioY(DebtRatio(m_points[i]))});
   }

@@ -4,12 +4,16 @@
 // year's figures while the mouse rests on a bar. CCashFlowControl (operating cash flow and its change),
 // CSelfProfitControl (net profit, losses hanging below a zero line) and CSelfTotalAssetControl (assets
 // and liabilities side by side, the debt ratio). The scale is computed in SetData, never on a paint.
+#include <string>
 #include <vector>
 
 #include "platform/dui/UIControl.h"
 #include "stockpage/ReportChartScale.h"
 
 class CDC;
+
+// One line of chart text in the rectangle (DrawText with the format, single line), in the colour.
+void DrawChartText(CDC& dc, const std::string& text, RECT rc, UINT format, COLORREF colour);
 
 class CYearReportChart : public CControlUI {
  public:

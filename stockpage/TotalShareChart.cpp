@@ -8,6 +8,7 @@
 
 #include "platform/gdi/AfxDC.h"
 #include "platform/gdi/GdiPlus.h"
+#include "stockpage/ReportCharts.h"
 #include "ui/Theme.h"
 
 namespace {
@@ -16,26 +17,10 @@ constexpr COLORREF kTextColour = 0xB2A585;
 constexpr COLORREF kGridColour = 0x372D25;
 constexpr COLORREF kLineColour = 0x0AA6E6;
 
-void Text(CDC& dc, const std::string& text, RECT rc, UINT format, COLORREF colour) {
-  dc.SetTextColor(colour);
-  dc.DrawText(text.c_str(), static_cast<int>(text.size()), &rc, format | DT_SINGLELINE | DT_NOPREFIX);
-}
-
 }  // namespace
 
 bool CTotalShareControlUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
-  if (std::strcmp(pstrName, "AxisPadding") == 0) {
-    long v[4];
-    const char* p = pstrValue;
-    char* end = nullptr;
-    for (int i = 0; i < 4; ++i) {
-      v[i] = std::strtol(p, &end, 10);
-      if (end == p || (i < 3 && *end == '\0')) return false;
-      p = i < 3 ? end + 1 : end;
-    }
-    m_padding = {static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[2]), static_cast<LONG>(v[3])};
-    return true;
-  }
+  if (std::strcmp(pstrName, "AxisPadding") == 0) return ParseAxisPadding(pstrValue, &m_padding);
   if (std::strcmp(pstrName, "yNum") == 0) {
     m_nTicks = std::clamp(std::atoi(pstrValue), 0, 100);
     return true;
@@ -67,9 +52,9 @@ void CTotalShareControlUI::DoPaint(HDC hDC, const RECT& rcPaint) {
 
   // Title and unit.
   const std::string title = "总股本";
-  Text(dc, title, {item.left + 20, item.top, item.right, item.top + m_padding.top}, DT_LEFT | DT_VCENTER, 0xEBEBEB);
+  DrawChartText(dc, title, {item.left + 20, item.top, item.right, item.top + m_padding.top}, DT_LEFT | DT_VCENTER, 0xEBEBEB);
   const int titleWidth = dc.GetTextExtent(title.c_str(), static_cast<int>(title.size())).cx;
-  Text(dc, m_scale.unit, {item.left + 25 + titleWidth, item.top, item.right, item.top + m_padding.top},
+  DrawChartText(dc, m_scale.unit, {item.left + 25 + titleWidth, item.top, item.right, item.top + m_padding.top},
        DT_LEFT | DT_VCENTER, 0xEBEBEB);
 
   // Axes, dates and counts.
@@ -84,13 +69,13 @@ void CTotalShareControlUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     const int x = n > 1 ? ToPixel(plot.left + static_cast<double>(b) * width / static_cast<double>(n - 1)) : plot.left;
     const int y = ToPixel(plot.bottom - height * value / maximum);
     points.push_back({x, y});
-    Text(dc, ShareDateText(key), {x - 30, plot.bottom, item.right, item.bottom}, DT_LEFT | DT_VCENTER, kTextColour);
+    DrawChartText(dc, ShareDateText(key), {x - 30, plot.bottom, item.right, item.bottom}, DT_LEFT | DT_VCENTER, kTextColour);
     ++b;
   }
   for (size_t k = 0; k < m_scale.ticks.size(); ++k) {
     const double tick = m_scale.ticks[k];
     const int bottom = k == 0 ? plot.bottom : ToPixel(plot.bottom - tick / maximum * height + 15);
-    Text(dc, ShareAxisText(tick, m_scale), {item.left, item.top, plot.left, bottom}, DT_RIGHT | DT_BOTTOM, kTextColour);
+    DrawChartText(dc, ShareAxisText(tick, m_scale), {item.left, item.top, plot.left, bottom}, DT_RIGHT | DT_BOTTOM, kTextColour);
   }
 
   // The area under the line, then the line.

@@ -14,6 +14,7 @@
 #include "app/JpjlFirstKey.h"
 #include "app/MainTabPages.h"
 #include "app/SearchRows.h"
+#include "app/StatusBarFit.h"
 #include "net/LoginSession.h"
 #include "app/StockFilterDlg.h"
 #include "app/TopLevelWindow.h"
@@ -50,6 +51,23 @@ constexpr int kTrayMenuLift = 30;
 constexpr const char* kQuoteLabels[3] = {"LableDP1", "LableDP2", "LableDP3"};
 constexpr const char* kQuoteNameLabels[3] = {"LableDP1Name", "LableDP2Name", "LableDP3Name"};
 constexpr const char* kQuoteAmountLabels[3] = {"LableDP1Amount", "LableDP2Amount", "LableDP3Amount"};
+
+// The order in which the status bar's items give way in a narrow window: the amounts first (third
+// index first), then whole index quotes, then the account; the clock and the connection icon stay.
+struct StatusGiveWay {
+  const char* name;
+  int level;
+};
+constexpr StatusGiveWay kStatusGiveWay[] = {
+    {"LableDP3Amount", 0}, {"LableDP2Amount", 1}, {"LableDP1Amount", 2}, {"LableDP3Name", 3}, {"LableDP3", 3},
+    {"LableDP2Name", 4},   {"LableDP2", 4},       {"LableAccount", 5},   {"LableDP1Name", 6}, {"LableDP1", 6},
+};
+
+int StatusGiveWayLevel(const CDuiString& name) {
+  for (const StatusGiveWay& item : kStatusGiveWay)
+    if (name == item.name) return item.level;
+  return -1;
+}
 constexpr int64_t kForcedLogout = ASK_BROADCAST_USERLOGIN_STATES;
 constexpr int64_t kStockDetail = 30002;
 
@@ -193,10 +211,28 @@ void CHalvexDlg::FindControls() {
   }
   m_pTime = dynamic_cast<CLabelUI*>(m_PaintManager.FindControl("LableTime"));
   m_pAccount = m_PaintManager.FindControl("LableAccount");
+  m_pStatusBar = dynamic_cast<CContainerUI*>(m_PaintManager.FindControl("statusbar"));
+  if (m_pStatusBar) m_pStatusBar->OnSize += [this](void*) { FitStatusBar(); return true; };
   for (int i = 0; i < 3; ++i) {
     m_pQuote[i] = dynamic_cast<CLabelUI*>(m_PaintManager.FindControl(kQuoteLabels[i]));
     m_pQuoteName[i] = dynamic_cast<CLabelUI*>(m_PaintManager.FindControl(kQuoteNameLabels[i]));
     m_pQuoteAmount[i] = dynamic_cast<CLabelUI*>(m_PaintManager.FindControl(kQuoteAmountLabels[i]));
+  }
+}
+
+void CHalvexDlg::FitStatusBar() {
+  if (!m_pStatusBar) return;
+  std::vector<StatusBarItem> items;
+  for (int i = 0; i < m_pStatusBar->GetCount(); ++i) {
+    CControlUI* item = m_pStatusBar->GetItemAt(i);
+    items.push_back({item->GetFixedWidth(), StatusGiveWayLevel(item->GetName())});
+  }
+  const RECT& inset = m_pStatusBar->GetInset();
+  const int available = m_pStatusBar->GetWidth() - inset.left - inset.right;
+  const std::vector<bool> shown = FitStatusBarItems(items, m_pStatusBar->GetChildPadding(), available);
+  for (int i = 0; i < m_pStatusBar->GetCount(); ++i) {
+    CControlUI* item = m_pStatusBar->GetItemAt(i);
+    if (item->IsVisible() != shown[i]) item->SetVisible(shown[i]);
   }
 }
 
@@ -274,6 +310,7 @@ void CHalvexDlg::OnClick(TNotifyUI& msg) {
 }
 
 void CHalvexDlg::OnTabSelected(int tab) {
+  WriteLog(LOG_INFO, "主标签切换到%d--%s--%d!\n", tab, "CHalvexDlg", __LINE__);
   theClientAsk.BroadcastTabSwitched();
   if (CWnd* page = GetTabPage(tab)) page->PostMessage(WM_PAGE_REFRESH, 0, 0);
   if (m_pMainTabs) m_pMainTabs->SelectItem(tab);
@@ -520,6 +557,20 @@ LRESULT CHalvexDlg::OnMenuClick(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& b
   return 0;
 }
 
+// PgUp/PgDn step the stock page's chart to the neighbouring stock even while the keyboard is in the
+// main window's own controls (the search edit after a pick): the stock page takes them on.
+bool CHalvexDlg::HandOnNeighbourKey(MSG* msg) {
+  if (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP) return false;
+  if (msg->wParam != VK_PRIOR && msg->wParam != VK_NEXT) return false;
+  if (GetCurrentMainTab() != MAIN_TAB_STOCK) return false;
+  if (g_pStockFilterDlg && g_pStockFilterDlg->IsWindowVisible()) return false;
+  CWnd* page = GetTabPage(MAIN_TAB_STOCK);
+  const HWND pageWnd = page ? page->GetSafeHwnd() : nullptr;
+  // Keys from inside the page have passed through it on their way here.
+  if (!pageWnd || msg->hwnd == pageWnd || ::IsChild(pageWnd, msg->hwnd)) return false;
+  return page->PreTranslateMessage(msg) != FALSE;
+}
+
 BOOL CHalvexDlg::PreTranslateMessage(MSG* msg) {
   // Messages of the windows this one owns (the keyboard wizard, message boxes) pass here on their way
   // up; their keys are theirs.
@@ -564,8 +615,10 @@ BOOL CHalvexDlg::PreTranslateMessage(MSG* msg) {
       default:
         break;
     }
+    if (HandOnNeighbourKey(msg)) return TRUE;
     if (IsSearchEditFocused()) return CDialog::PreTranslateMessage(msg);
   }
+  if (msg->message == WM_KEYUP && HandOnNeighbourKey(msg)) return TRUE;
   return CUIDialog::PreTranslateMessage(msg);
 }
 

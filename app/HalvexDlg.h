@@ -26,6 +26,7 @@
 #include "ui/UIDialog.h"
 
 class CButtonUI;
+class CContainerUI;
 class CEditUI;
 class CLabelUI;
 class CMenuWnd;
@@ -84,6 +85,8 @@ class CHalvexDlg : public CUIDialog {
 
   CWndUI* CreatePageHost(CWnd* page, bool showNow);
   bool OnHostSize(void* param);
+  void FitStatusBar();
+  bool HandOnNeighbourKey(MSG* msg);
   void InitOnce();
   void FindControls();
   void OnWindowInit();
@@ -134,6 +137,7 @@ class CHalvexDlg : public CUIDialog {
   COptionUI* m_pTabOptions[MAIN_TAB_COUNT] = {};
   CLabelUI* m_pTime = nullptr;
   CControlUI* m_pAccount = nullptr;
+  CContainerUI* m_pStatusBar = nullptr;
   CLabelUI* m_pQuote[3] = {};
   CLabelUI* m_pQuoteName[3] = {};
   CLabelUI* m_pQuoteAmount[3] = {};

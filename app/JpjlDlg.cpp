@@ -39,7 +39,8 @@ UINT CJpjlDlg::Open(HWND parent, int marketScope, CWnd* owner, const char* title
   auto* dlg = new CJpjlDlg;
   dlg->SetMarketScope(marketScope);
   dlg->SetOwner(owner);
-  if (!dlg->Create(parent, nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW)) return IDCANCEL;  // deleted itself
+  // Its skin draws its own title; the window's name is what the desktop lists.
+  if (!dlg->Create(parent, "键盘精灵", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW)) return IDCANCEL;  // deleted itself
   dlg->FindControls();
   if (title && dlg->m_pTitle) dlg->m_pTitle->SetText(title);
   // Wizards do not nest (it is modal), but keep the outer one's filter if they ever do.

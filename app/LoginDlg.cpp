@@ -89,6 +89,8 @@ void CLoginDlg::DetachFromNetwork() {
 
 void CLoginDlg::InitWindow() {
   PrepareTopLevelWindow(*this);
+  // The skin draws its own caption; the desktop's task bar and window list show the program's name.
+  SetWindowText("Korvane");
   FindControls();
 }
 

@@ -295,8 +295,9 @@ void CKlineDlg::OnSize(UINT type, int cx, int cy) {
 // --- mouse -----------------------------------------------------------------------------------------
 
 void CKlineDlg::OnLButtonDown(UINT flags, CPoint point) {
+  // A click gives the chart the keyboard in every period (PgUp/PgDn, the keyboard wizard).
+  ::SetFocus(m_hWnd);
   if (IsKlinePeriod() && m_kline) {
-    ::SetFocus(m_hWnd);
     m_kline->OnLButtonDown(point.x, point.y);
     if (m_kline->Dragging()) ::SetCapture(m_hWnd);
     InvalidateChart();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "chart/ChartDlg.h"
+#include "chart/KlineDlg.h"
 
 CWnd* CreateChartPage(CWnd* parent) {
   auto chart = std::make_unique<ChartDlg>();
@@ -12,4 +13,14 @@ CWnd* CreateChartPage(CWnd* parent) {
 
 void SetChartStockCode(CWnd* chart, const StockCode& code) {
   if (auto* page = dynamic_cast<ChartDlg*>(chart)) page->SetStockCode(code);
+}
+
+bool ForwardNeighbourKeyToChart(CWnd* chart, const MSG& msg) {
+  auto* page = dynamic_cast<ChartDlg*>(chart);
+  CKlineDlg* kline = page ? page->GetChart() : nullptr;
+  if (!kline || !::IsWindow(kline->GetSafeHwnd())) return false;
+  MSG forwarded = msg;
+  forwarded.hwnd = kline->GetSafeHwnd();
+  kline->PreTranslateMessage(&forwarded);
+  return true;
 }

@@ -9,3 +9,6 @@
 CWnd* CreateChartPage(CWnd* parent);
 // Hands the chart the stock to show.
 void SetChartStockCode(CWnd* chart, const StockCode& code);
+// PgUp and PgDn step the chart to the neighbouring stock whichever window of the page has the keyboard:
+// a key that came to another window is handed to the chart as if it had come there. true: handled.
+bool ForwardNeighbourKeyToChart(CWnd* chart, const MSG& msg);

@@ -19,6 +19,9 @@ class CStockDetailDlg : public CUIDialog {
   static StockDetailTexts SetDetail(const QuoteDetailRow& item);
   // Sets the labels. UI thread.
   void ShowDetail(const StockDetailTexts& texts);
+  // Shows the rows that fit whole into a panel of the given height and hides the rest, so that a
+  // collapsed panel never shows the top of a row cut off. UI thread.
+  void ShowWholeRows(int height);
 
  private:
   CControlUI* m_pLabels[DETAIL_FIELD_COUNT] = {};

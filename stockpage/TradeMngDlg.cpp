@@ -10,6 +10,7 @@
 #include "app/MainTabs.h"
 #include "common/DateTime.h"
 #include "common/Format.h"
+#include "common/Log.h"
 #include "net/AskTypes.h"
 #include "net/ClientAsk.h"
 #include "net/QuoteDetail.h"
@@ -195,7 +196,9 @@ void CTradeMngDlg::UpdateDetailRegion() {
   if (!m_pShowDetail || !m_pDetailRegion) return;
   const bool expanded = m_pShowDetail->GetCheck();
   m_pShowDetail->SetText(expanded ? "收起" : "展开");
-  m_pDetailRegion->SetFixedHeight(expanded ? kDetailExpandedHeight : kDetailCollapsedHeight);
+  const int height = expanded ? kDetailExpandedHeight : kDetailCollapsedHeight;
+  m_pDetailRegion->SetFixedHeight(height);
+  if (CStockDetailDlg* detail = GetDetailPanel()) detail->ShowWholeRows(height);
 }
 
 // --- messages -------------------------------------------------------------------------------------
@@ -231,6 +234,20 @@ bool CTradeMngDlg::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESUL
   return true;
 }
 
+BOOL CTradeMngDlg::PreTranslateMessage(MSG* msg) {
+  const bool neighbourKey = (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP) &&
+                            (msg->wParam == VK_PRIOR || msg->wParam == VK_NEXT);
+  CWnd* chart = m_children[CHILD_CHART];
+  const HWND chartWnd = chart ? chart->GetSafeHwnd() : nullptr;
+  // A key that rose from inside the chart has been there already.
+  if (neighbourKey && chartWnd && msg->hwnd != chartWnd && !::IsChild(chartWnd, msg->hwnd)) {
+    if (::IsWindowVisible(chartWnd) && ForwardNeighbourKeyToChart(chart, *msg)) return TRUE;
+    // Handed on by the main window: nothing else of this page's to do with it.
+    if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
+  }
+  return CUIDialog::PreTranslateMessage(msg);
+}
+
 void CTradeMngDlg::OnDestroy() {
   CUIDialog::OnDestroy();
   if (m_timer) m_timer->Stop();
@@ -244,6 +261,7 @@ LRESULT CTradeMngDlg::SetStockCode(const StockCode& code) {
     m_code = code;
     m_detailPending = false;
   }
+  WriteLog(LOG_INFO, "个股页显示%s--%s--%d!\n", code.c_str(), kClassName, __LINE__);
   SetChartStockCode(m_children[CHILD_CHART], code);
   if (CHandicapDlg* ticks = GetTicksPage()) ticks->SetStockCode(code);
   if (auto* flow = dynamic_cast<CMoneyFlowDlg*>(m_children[CHILD_MONEY_FLOW])) flow->SetStockCode(code);

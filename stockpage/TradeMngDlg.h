@@ -43,6 +43,8 @@ class CTradeMngDlg : public CUIDialog {
   void InitWindow() override;
   void Notify(TNotifyUI& msg) override;
   bool HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // PgUp/PgDn pressed in any other window of the page (or handed on by the main window) go to the chart.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   // The stock to show; nothing when it is the current one (in any letter case). Asks for nothing:
   // the main window follows it with WM_PAGE_REFRESH. 1.

@@ -12,6 +12,9 @@ LPVOID CWndUI::GetInterface(LPCTSTR pstrName) {
 BOOL CWndUI::Attach(HWND hWndNew) {
   if (!::IsWindow(hWndNew)) return FALSE;
   m_hWnd = hWndNew;
+  // The window follows the control from the start: a host that a tab layout hid before the window
+  // was attached must hide it now, or the page shows over the selected one.
+  ShowHosted();
   return TRUE;
 }
 

@@ -14,7 +14,8 @@ class CWndUI : public CControlUI {
   LPCTSTR GetClass() const override { return "Wnd"; }
   LPVOID GetInterface(LPCTSTR pstrName) override;
 
-  // FALSE (and nothing kept) for a handle that is not a window.
+  // FALSE (and nothing kept) for a handle that is not a window. The window is shown or hidden with the
+  // control at once.
   BOOL Attach(HWND hWndNew);
   HWND GetHWND() const { return m_hWnd; }
 

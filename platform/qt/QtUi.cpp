@@ -221,6 +221,7 @@ void InitUi(int* argc, char** argv) {
       g_app = qobject_cast<QApplication*>(QCoreApplication::instance());
       g_uiThread = std::this_thread::get_id();
       g_dispatcher = new Dispatcher;
+      InstallKeyRedirect(g_app);
     }
     return;
   }
@@ -233,6 +234,7 @@ void InitUi(int* argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   g_uiThread = std::this_thread::get_id();
   g_dispatcher = new Dispatcher;
+  InstallKeyRedirect(g_app);
 }
 
 void SetPostedRecordRelease(UINT message, PostedRecordRelease release) {

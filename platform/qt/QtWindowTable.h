@@ -14,6 +14,7 @@
 
 #include "platform/win/WinUser.h"
 
+class QApplication;
 class QFont;
 class QTimer;
 class QLineEdit;
@@ -83,6 +84,9 @@ QWidget* WidgetOf(HWND hwnd);
 // every widget below it. A window's enabled state is its own: after the owner's state changes, each
 // window it owns is given back its own (so a modal window stays usable while its owner is disabled).
 void KeepOwnedWindowsOwnState(HWND owner);
+// Keys that reach a disabled window (typed while a modal window was opening) go on to the window
+// with the focus. Installed once by InitUi.
+void InstallKeyRedirect(QApplication* app);
 // The Qt font of a GDI font (for WM_SETFONT of the built-in edit); false when the GDI layer has none.
 bool KrvFontToQt(HFONT font, QFont* out);
 HWND HwndOfWidget(const QWidget* widget);

@@ -100,6 +100,21 @@ TEST_F(HostedWindowTest, TabSelectionShowsOnlyTheWindowsOfTheSelectedPage) {
   EXPECT_FALSE(IsWindowVisible(first));
 }
 
+// Tab pages added at run time (a screener or a plate read at start): the host joins the tab layout
+// hidden, and only then is the page's window, shown already, attached to it.
+TEST_F(HostedWindowTest, AWindowAttachedToTheHostOfAHiddenPageHidesAtOnce) {
+  HWND late = CreateWindowExA(0, "KrvHostedChild", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window.hwnd(), nullptr,
+                              nullptr, nullptr);
+  ASSERT_TRUE(IsWindowVisible(late));
+  auto* host = new CWndUI();
+  ASSERT_TRUE(Tabs()->Add(host));
+  ASSERT_TRUE(host->Attach(late));
+  EXPECT_FALSE(IsWindowVisible(late));
+  ASSERT_TRUE(Tabs()->SelectItem(Tabs()->GetCount() - 1));
+  EXPECT_TRUE(IsWindowVisible(late));
+  EXPECT_FALSE(IsWindowVisible(page.children[0]));
+}
+
 TEST_F(HostedWindowTest, HostedWindowsFollowTheirControlWhenTheWindowIsResized) {
   HWND first = page.children[0], second = page.children[1];
   EXPECT_EQ(RectText(ChildRect(window.hwnd(), first)), "0,20,300,200");

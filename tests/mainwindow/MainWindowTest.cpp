@@ -372,6 +372,47 @@ TEST_F(MainWindowTest, MaximiseAndRestoreSwapTheButtonsAndTheCaption) {
   EXPECT_TRUE(m_dlg->IsZoomed());
 }
 
+// The status bar's fixed items are wider than the narrowest window: the least important give way, and
+// the clock and the connection icon always show whole inside the bar.
+TEST_F(MainWindowTest, StatusBarKeepsTheClockAndConnectionIconWholeAtEveryWidth) {
+  auto* bar = dynamic_cast<CContainerUI*>(Find("statusbar"));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return m_dlg->IsZoomed(); }, 5000));
+  m_dlg->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  struct Case {
+    int width;
+    bool allShown;
+  } cases[] = {{1024, false}, {1280, false}, {1600, true}, {1024, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    ::SetWindowPos(m_dlg->GetSafeHwnd(), nullptr, 0, 0, c.width, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    auto settled = [&] {
+      ::UpdateWindow(m_dlg->GetSafeHwnd());
+      const RECT rc = bar->GetPos();
+      if (rc.right - rc.left != c.width) return false;
+      for (int i = 0; i < bar->GetCount(); ++i) {
+        CControlUI* item = bar->GetItemAt(i);
+        if (item->IsVisible() && item->GetPos().right > rc.right - bar->GetInset().right) return false;
+      }
+      return true;
+    };
+    ASSERT_TRUE(PumpMessagesUntil(settled, 5000));
+    const RECT rc = bar->GetPos();
+    for (const char* name : {"LableTime", "signal", "LableDP1"}) {
+      CControlUI* item = Find(name);
+      ASSERT_NE(item, nullptr);
+      EXPECT_TRUE(item->IsVisible()) << name;
+      EXPECT_EQ(item->GetPos().right - item->GetPos().left, item->GetFixedWidth()) << name;
+      EXPECT_LE(item->GetPos().right, rc.right) << name;
+    }
+    int shown = 0;
+    for (int i = 0; i < bar->GetCount(); ++i) shown += bar->GetItemAt(i)->IsVisible() ? 1 : 0;
+    EXPECT_EQ(shown == bar->GetCount(), c.allShown);
+    // The amounts give way before any index quote does.
+    if (!Find("LableDP3")->IsVisible()) EXPECT_FALSE(Find("LableDP1Amount")->IsVisible());
+  }
+}
+
 TEST_F(MainWindowTest, TrayMenuOffersQuitAndItsChoiceIsFreed) {
   m_dlg->SendMessage(WM_TRAY_NOTIFY, 0, WM_RBUTTONUP);
   CPaintManagerUI* menu = nullptr;

@@ -151,6 +151,21 @@ TEST(ModalInputTest, SkinWindowShownModalAfterItsCreationTakesRealInput) {
   }
 }
 
+// The desktop may hand keys typed just as a modal window opens to the owner it still thinks active;
+// they go on to the window with the focus instead of being lost on the disabled owner.
+TEST(ModalInputTest, KeysDeliveredToTheDisabledOwnerReachTheModalWindow) {
+  InitUi();
+  RecordingWindow top(WS_POPUP | WS_VISIBLE, nullptr, {40, 40, 640, 440});
+  ModalSkinWindow box([&](ModalSkinWindow* self) {
+    EXPECT_EQ(GetFocus(), self->GetHWND());
+    RealKey(top.hwnd(), "Return");
+  });
+  ASSERT_NE(box.Create(top.hwnd(), "modal", WS_POPUP, 0, 100, 100, 200, 120), nullptr);
+  ::PostMessageA(box.GetHWND(), kStep, 0, 0);
+  EXPECT_EQ(box.ShowModal(), static_cast<UINT>(IDOK));
+  EXPECT_EQ(top.Count(WM_KEYDOWN), 0u);
+}
+
 TEST(ModalInputTest, OwnedWindowKeepsItsOwnStateWhenItsOwnerIsDisabled) {
   InitUi();
   RecordingWindow top(WS_POPUP | WS_VISIBLE, nullptr, {40, 40, 640, 440});

@@ -14,6 +14,7 @@
 #include "platform/dui/UIContainer.h"
 #include "platform/dui/UIList.h"
 #include "platform/dui/UIManager.h"
+#include "stockpage/CompanyTours.h"
 #include "stockpage/EmptyAnalyzeDlg.h"
 #include "stockpage/MoneyFlowDlg.h"
 #include "stockpage/SelfPkControl.h"
@@ -196,4 +197,5 @@ void RegisterStockPages() {
   RegisterMainTabPage(MAIN_TAB_STOCK, &MakeStockPage);
   AddAutopilotTour("stock page", &StockPageTour, 60000);
   AddAutopilotTour("stock page analysis", &AnalysisTour, 60000);
+  AddCompanyPagesTour();
 }

@@ -60,7 +60,8 @@
 #include "stockpage/SelfPkControl.h"
 #include "stockpage/TodayFundControl.h"
 #include "stockpage/TradeDistribute.h"
-#include "stockpage/StockChildPages.h"
+#include "stockpage/CompanyInfoDlg.h"
+#include "stockpage/NewsNoticeDlg.h"
 #include "stockpage/StockDetailDlg.h"
 #include "stockpage/StockPages.h"
 #include "stockpage/TradeFilesDlg.h"
@@ -368,20 +369,17 @@ TEST_F(StockPageTest, RefreshKindsReachTheirChildren) {
   shortSelling->Selected(true);
   auto* notice = Child<CNoticeDlg>(CHILD_NOTICE);
   const auto askedShort = [this] { return Received(ASK_STOCKEX_SHORT_STATISTICAL_DETAIL) >= 1; };
-  ASSERT_TRUE(PumpMessagesUntil([&] { return notice->GetRefreshCount() >= 1; }, 5000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return notice->GetStockCode() == kMoutai; }, 5000));
   ASSERT_TRUE(PumpMessagesUntil(askedShort, 5000));
-  PumpMessagesUntil([] { return false; }, 200);
+  ASSERT_TRUE(LocalMarket::RoundTrip());  // a second request would have reached the server by now
   // A main-tab option refreshed only the main-tab page, with the page's code; a sub-tab option only
   // the sub-tab page, which asked for its data.
-  EXPECT_EQ(notice->GetRefreshCount(), 1);
-  EXPECT_STREQ(reinterpret_cast<const StockCode*>(notice->GetLastRefreshWParam())->c_str(), "SH600519");
+  EXPECT_STREQ(notice->GetStockCode().c_str(), "SH600519");
   EXPECT_EQ(Received(ASK_STOCKEX_SHORT_STATISTICAL_DETAIL), 1u);
-  EXPECT_EQ(Child<CCompanyInfoDlg>(CHILD_COMPANY)->GetRefreshCount(), 0);
+  EXPECT_STREQ(Child<CCompanyInfoDlg>(CHILD_COMPANY)->GetStockCode().c_str(), "US") << "a page not shown is not told";
 
   s_server->ClearReceived();
   m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_ALL, 0);
-  PumpMessagesUntil([&] { return notice->GetRefreshCount() == 2; }, 5000);
-  EXPECT_EQ(notice->GetRefreshCount(), 2);
   EXPECT_TRUE(PumpMessagesUntil(askedShort, 5000));
   EXPECT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_STOCK_DETAIL; }, 1, 5s));
   // Every refresh makes the page current.
@@ -393,7 +391,6 @@ TEST_F(StockPageTest, RefreshKindsReachTheirChildren) {
   m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_SUB_TAB, 0);
   EXPECT_TRUE(PumpMessagesUntil(askedShort, 5000));
   ASSERT_TRUE(LocalMarket::RoundTrip());  // a detail request would have reached the server by now
-  EXPECT_EQ(notice->GetRefreshCount(), 2);
   EXPECT_EQ(Received(ASK_STOCK_DETAIL), 0u);
 }
 

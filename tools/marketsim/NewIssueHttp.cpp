@@ -88,6 +88,8 @@ void NewIssueHttpServer::Stop() {
 
 std::string NewIssueHttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/newstock"; }
 
+std::string NewIssueHttpServer::RootUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
 void NewIssueHttpServer::SetListBody(const std::string& body) {
   while (m_bodyLock.test_and_set()) {
   }
@@ -152,6 +154,11 @@ void NewIssueHttpServer::Answer(int client) {
   } else if (path.compare(0, 10, "/newstock/") == 0) {
     SendAll(client, Response(200, "OK", "text/html; charset=utf-8",
                              "<html><body><h1>" + path.substr(10) + "</h1><p>IPO</p></body></html>\n"));
+  } else if (HttpAnswer company; m_company.Answer(path, target.size() > path.size() ? target.substr(path.size() + 1) : "",
+                                                   RootUrl(), &company)) {
+    // A fixture that answers late waits here (the server answers one request at a time).
+    for (int waited = 0; waited < company.delayMs && !m_stop; waited += 20) ::poll(nullptr, 0, 20);
+    SendAll(client, Response(company.status, company.status == 200 ? "OK" : "Error", company.type.c_str(), company.body));
   } else {
     SendAll(client, Response(404, "Not Found", "text/plain", "not found\n"));
   }

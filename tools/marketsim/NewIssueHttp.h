@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "tools/marketsim/CompanyHttp.h"
+
 namespace marketsim {
 
 class NewIssueHttpServer {
@@ -28,6 +30,9 @@ class NewIssueHttpServer {
   void SetListBody(const std::string& body);
   // The list answer this server gives by default.
   std::string DefaultListBody() const;
+  // "http://127.0.0.1:<port>"; the company endpoints lie under it (CompanyHttp.h).
+  std::string RootUrl() const;
+  CompanyHttp& Company() { return m_company; }
 
  private:
   void Serve();
@@ -39,6 +44,7 @@ class NewIssueHttpServer {
   std::thread m_thread;
   std::string m_customBody;  // guarded by m_bodyLock
   std::atomic_flag m_bodyLock = ATOMIC_FLAG_INIT;
+  CompanyHttp m_company;
 };
 
 }  // namespace marketsim

@@ -3,11 +3,15 @@
 #include <strings.h>
 
 #include "market/JsonNumbers.h"
-#include "market/JsonTexts.h"
+#include "market/JsonText.h"
 
 namespace {
 
-std::string StringField(const Json::Value& object, const char* name) { return JsonTextToGbk(object[name]); }
+// The texts are GBK already (ParseJsonUtf8ToGbk); any other type of value gives an empty text.
+std::string StringField(const Json::Value& object, const char* name) {
+  const Json::Value& value = object[name];
+  return value.isString() ? value.asString() : std::string();
+}
 
 }  // namespace
 
@@ -15,7 +19,7 @@ std::string NewStockQueryUrl(const std::string& baseUrl) { return baseUrl + "?ty
 
 bool ParseNewStockList(const std::string& utf8Body, std::vector<NewStockRow>* rows) {
   Json::Value root;
-  if (!ParseUtf8Json(utf8Body, &root)) return false;
+  if (!ParseJsonUtf8ToGbk(utf8Body, &root)) return false;
   if (!root.isObject()) return false;  // null has no "state" either
   const Json::Value& state = root["state"];
   if (!state.isInt() || state.asInt() != 1) return false;

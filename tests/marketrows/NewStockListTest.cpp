@@ -9,7 +9,7 @@
 #include <json/reader.h>
 
 #include "market/JsonNumbers.h"
-#include "market/JsonTexts.h"
+#include "market/JsonText.h"
 #include "market/NewStockList.h"
 #include "platform/win/Encoding.h"
 
@@ -122,11 +122,11 @@ TEST(NewStockListTest, TextsBecomeGbkAfterTheParse) {
   EXPECT_EQ(rows[3].symbol, "PLN");
 
   Json::Value root;
-  ASSERT_TRUE(ParseUtf8Json(GbkToUtf8(R"(["衆", 5, null])"), &root));
-  EXPECT_EQ(JsonTextToGbk(root[0]), "衆");
-  EXPECT_EQ(JsonTextToGbk(root[1]), "");
-  EXPECT_EQ(JsonTextToGbk(root[2]), "");
-  EXPECT_FALSE(ParseUtf8Json(Utf8ToGbk(GbkToUtf8(R"(["衆"])")), &root));  // the old order: converted first
+  ASSERT_TRUE(ParseJsonUtf8ToGbk(GbkToUtf8(R"(["衆", 5, null])"), &root));
+  EXPECT_EQ(root[0].asString(), "衆");
+  EXPECT_TRUE(root[1].isInt());
+  EXPECT_TRUE(root[2].isNull());
+  EXPECT_FALSE(ParseJsonUtf8ToGbk(Utf8ToGbk(GbkToUtf8(R"(["衆"])")), &root));  // the old order: converted first
 }
 
 TEST(NewStockListTest, QueryAndLinks) {

@@ -110,11 +110,6 @@ std::string YearAmountText(double amount, const YearChartScale& scale) {
   return FormatDouble("%.2f", amount / (scale.divisor != 0 ? scale.divisor : 1));
 }
 
-int ToPixel(double value) {
-  if (!std::isfinite(value)) return 0;
-  return static_cast<int>(std::clamp(value, -1000000.0, 1000000.0));
-}
-
 int AxisY(double value, double low, double high, int bottom, int height) {
   const double extent = high - low;
   if (!(std::fabs(extent) > 1e-12) || !std::isfinite(extent)) return ToPixel(bottom - height / 2.0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/ChartPaint.h"  // ToPixel, the charts' one conversion of a computed coordinate
 #include "platform/win/WinTypes.h"
 
 struct YearChartPoint {
@@ -38,8 +39,6 @@ std::string YearAmountText(double amount, const YearChartScale& scale);
 // y of `value` on an axis from `low` (at `bottom`) to `high` (`height` pixels up); the middle of the
 // axis when it has no extent; clamped to a range a pixel can hold.
 int AxisY(double value, double low, double high, int bottom, int height);
-// A coordinate computed in double as a pixel: truncated, 0 when not finite, clamped to +-1000000.
-int ToPixel(double value);
 
 struct TotalShareScale {
   std::vector<double> ticks;

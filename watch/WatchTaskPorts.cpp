@@ -6,6 +6,7 @@
 #include "app/PoolTimer.h"
 #include "formula/IndexBase.h"
 #include "net/ClientAsk.h"
+#include "platform/win/PostedRecords.h"
 #include "platform/win/WinMessages.h"
 #include "platform/win/WinUser.h"
 #include "watch/WatchingReminder.h"
@@ -44,6 +45,10 @@ int LastBarState(int type, const std::vector<KLineBar>& bars) {
   index->Calculate();
   return index->GetState(index->m_nBarCount - 1);
 }
+
+// A result posted to a page that is destroyed before it arrives: the platform frees its code copy.
+void FreeResultCode(WPARAM wParam, LPARAM) { delete reinterpret_cast<StockCode*>(wParam); }
+[[maybe_unused]] const bool kResultCodeRelease = (SetPostedRecordRelease(WM_WATCH_RESULT, &FreeResultCode), true);
 
 }  // namespace
 

@@ -133,7 +133,7 @@ TEST_F(TradePanelTest, TheOrderFormSubscribesItsStockAndItsPushesReachTheQuoteWi
   m_order->SetStockCode(StockCode("SH600519"));
   ASSERT_TRUE(WaitForPushOf("SH600519"));
   EXPECT_GE(Subscriptions(), 1u);
-  EXPECT_STREQ(OrderText("tradeope_stockname"), "贵州茅台");
+  EXPECT_STREQ(OrderText("tradeope_stockname"), "黔峰酒业");
   EXPECT_STREQ(OrderText("opera_stockfilter"), "600519");
   // A Chinese stock has no trade channel row.
   EXPECT_FALSE(OrderControl("tradechannelRegion")->IsVisible());
@@ -152,7 +152,7 @@ TEST_F(TradePanelTest, TheOrderFormSubscribesItsStockAndItsPushesReachTheQuoteWi
   ASSERT_TRUE(PumpMessagesUntil([&] { return StockCode("USAAPL") == m_order->GetQuote().m_Code; }, 10000));
   EXPECT_TRUE(OrderControl("tradechannelRegion")->IsVisible());
   EXPECT_STREQ(OrderText("tradechannel"), "ARCA1");
-  EXPECT_STREQ(OrderText("tradeope_stockname"), "苹果");
+  EXPECT_STREQ(OrderText("tradeope_stockname"), "西岸科技");
   const std::vector<StockCode> subscribed = theClientAsk.GetSubscribedStocks();
   ASSERT_EQ(subscribed.size(), 1u);
   EXPECT_STREQ(subscribed[0].c_str(), "USAAPL");

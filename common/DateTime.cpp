@@ -111,32 +111,14 @@ void AlignBarFields(struct tm& f, int period) {
   f.tm_sec = 0;
 }
 
-// The Gregorian date (year, month 1-12, day 1-31) of a count of days since 1970-01-01, counted in
-// 400-year eras of 146,097 days that begin on 1 March, so that the leap day ends its year.
-void DateOfDayCount(int64_t days, int& year, int& month, int& day) {
-  const int64_t shifted = days + 719468;  // days from 0000-03-01 to 1970-01-01
-  const int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
-  const int64_t dayOfEra = shifted - era * 146097;
-  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
-  day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
-  month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
-  year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
-}
+__time64_t FloorDiv(__time64_t a, __time64_t b) { return (a - FloorMod(a, b)) / b; }
 
-// True when `midnight` reads as 00:00:00 local at `offset`, exactly as a plain shift by the offset
-// reads (no leap second counted in). The shifted reading is worked out by arithmetic: this runs for
-// every day a K-line run covers.
-bool IsPlainMidnight(__time64_t midnight, long offset) {
-  struct tm local;
-  if (!LocalFields(midnight, local)) return false;
-  const __time64_t shifted = midnight + offset;
-  if (local.tm_gmtoff != offset || FloorMod(shifted, kDay) != 0) return false;
-  if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0) return false;
-  int year = 0, month = 0, day = 0;
-  DateOfDayCount((shifted - FloorMod(shifted, kDay)) / kDay, year, month, day);
-  return local.tm_mday == day && local.tm_mon == month - 1 && local.tm_year == year - 1900;
+// Days from 1970-01-01 to 1 January of `year` in the Gregorian calendar (negative before 1970).
+__time64_t DaysBeforeYear(__time64_t year) {
+  const __time64_t before = year - 1;  // the years whose leap days come first
+  constexpr __time64_t kLeapDaysBefore1970 = 1969 / 4 - 1969 / 100 + 1969 / 400;
+  return 365 * (year - 1970) + FloorDiv(before, 4) - FloorDiv(before, 100) + FloorDiv(before, 400) -
+         kLeapDaysBefore1970;
 }
 
 }  // namespace
@@ -192,7 +174,7 @@ KLineTimeAligner::~KLineTimeAligner() { ReplayLastCount(); }
 
 __time64_t KLineTimeAligner::Align(__time64_t t) {
   // Near the run, t is read as the plain shift by the run's offset once the run holds its day: no
-  // library call for a day inside the run, one localtime_r for each day the run grows by.
+  // library call for a day inside the run, one localtime_r for every other day the run grows by.
   if (m_haveRun && t >= m_runFirst - kReach && t <= m_runLast + kReach) {
     const __time64_t midnight = t - FloorMod(t + m_runOffset, kDay);
     if (CoverDay(midnight)) return Count(midnight, static_cast<int>(t - midnight));
@@ -242,17 +224,45 @@ bool KLineTimeAligner::StartRun(__time64_t midnight, long offset) {
   return m_haveRun;
 }
 
-// Grows the run a day at a time until it holds the day before `midnight`'s day and the day after.
+// True when `midnight` reads as 00:00:00 local at `offset`, exactly as a plain shift by the offset
+// reads (no leap second counted in): one localtime_r, its date checked by arithmetic (the start of
+// its year kept, as a run's days mostly share one), as this runs for every other day a run covers.
+bool KLineTimeAligner::IsPlainMidnight(__time64_t midnight, long offset) {
+  struct tm local;
+  if (!LocalFields(midnight, local)) return false;
+  const __time64_t shifted = midnight + offset;
+  if (local.tm_gmtoff != offset || FloorMod(shifted, kDay) != 0) return false;
+  if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0) return false;
+  if (!m_haveYear || local.tm_year != m_year) {
+    m_year = local.tm_year;
+    m_yearFirstDay = DaysBeforeYear(__time64_t{local.tm_year} + 1900);
+    m_haveYear = true;
+  }
+  return m_yearFirstDay + local.tm_yday == shifted / kDay;
+}
+
+// Grows the run until it holds the day before `midnight`'s day and the day after.
 bool KLineTimeAligner::CoverDay(__time64_t midnight) {
   while (m_runFirst > midnight - kDay) {
-    if (!IsPlainMidnight(m_runFirst - kDay, m_runOffset)) return false;
-    m_runFirst -= kDay;
+    if (!GrowRun(m_runFirst, -1)) return false;
   }
   while (m_runLast < midnight + 2 * kDay) {
-    if (!IsPlainMidnight(m_runLast + kDay, m_runOffset)) return false;
-    m_runLast += kDay;
+    if (!GrowRun(m_runLast, 1)) return false;
   }
   return true;
+}
+
+// Moves one end of the run two days out (`direction` -1 earlier, 1 later) when the midnight there is
+// plain at the run's offset: the day between is then plain too, offset changes never coming twice
+// within two days. Where it is not, one day out, as a change may fall on the second day.
+bool KLineTimeAligner::GrowRun(__time64_t& end, int direction) {
+  for (const __time64_t step : {2 * kDay, kDay}) {
+    if (IsPlainMidnight(end + direction * step, m_runOffset)) {
+      end += direction * step;
+      return true;
+    }
+  }
+  return false;
 }
 
 __time64_t ToUsEasternTime(__time64_t t) {

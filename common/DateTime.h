@@ -39,11 +39,12 @@ __time64_t AlignTimeToKLinePeriod(__time64_t t, int period);
 // bar whose day lies in a run of plain days (consecutive local midnights, each 86,400 s after the one
 // before and read at one and the same UTC offset, one day on either side of the bar's day included)
 // is read as the plain shift by that offset and its start counted from its local midnight; the run
-// grows a day at a time, one localtime_r per day. Any other day (a daylight change near it, leap
-// seconds, a failed reading) goes through localtime_r and mktime as before. Offset changes are taken
-// never to come twice within one day and cancel out, nor to move the clock by more than a day, which
-// every zone's history bears out. mktime's remembered offset (it picks between the two readings of a
-// repeated hour) is left where converting every bar through it would have left it.
+// grows two days at a time, one localtime_r for every other day. Any other day (a daylight change
+// near it, leap seconds, a failed reading) goes through localtime_r and mktime as before. Offset
+// changes are taken never to come twice within two days, nor to move the clock by more than a day,
+// which every zone's history bears out (the closest two changes of the zone database are four days
+// apart). mktime's remembered offset (it picks between the two readings of a repeated hour) is left
+// where converting every bar through it would have left it.
 class KLineTimeAligner {
  public:
   explicit KLineTimeAligner(int period) : m_period(period) {}
@@ -55,7 +56,9 @@ class KLineTimeAligner {
 
  private:
   bool StartRun(__time64_t midnight, long offset);
+  bool IsPlainMidnight(__time64_t midnight, long offset);
   bool CoverDay(__time64_t midnight);
+  bool GrowRun(__time64_t& end, int direction);
   __time64_t Count(__time64_t midnight, int secondsOfDay);
   void ReplayLastCount();
 
@@ -66,6 +69,9 @@ class KLineTimeAligner {
   long m_runOffset = 0;
   bool m_haveCounted = false;  // a bar was counted here since mktime last ran
   __time64_t m_lastCounted = 0;
+  bool m_haveYear = false;  // the local year last read, and its 1 January counted in days since 1970
+  int m_year = 0;
+  __time64_t m_yearFirstDay = 0;
 };
 
 // Real time to a value whose local reading is US Eastern wall-clock time; 0 below 86400. Daylight

@@ -28,7 +28,8 @@ std::vector<KLineReplyItem> Items(bool days) {
   std::vector<KLineReplyItem> items;
   if (days) {
     for (int64_t t = 1704092400; items.size() < 250; t += 86400) {  // 2024-01-01 07:00 UTC, a Monday
-      if (((t / 86400) + 4) % 7 >= 5) continue;
+      const int64_t weekday = ((t / 86400) + 4) % 7;  // 0 Sunday .. 6 Saturday (1970-01-01 was a Thursday)
+      if (weekday == 0 || weekday == 6) continue;
       KLineReplyItem item;
       item.time = t;
       item.open = item.high = item.low = item.close = 10;

@@ -47,6 +47,16 @@ bool AnsweredBeforeSignIn(int64_t askType) {
 
 }  // namespace
 
+const std::string* FixedReplies::Find(const std::string& request) const {
+  auto kept = m_replies.find(request);
+  return kept == m_replies.end() ? nullptr : &kept->second;
+}
+
+void FixedReplies::Keep(const std::string& request, const std::string& reply) {
+  if (m_replies.size() >= kMaxForms) m_replies.clear();
+  m_replies[request] = reply;
+}
+
 void AppendItem(std::string& out, int fieldNumber, const google::protobuf::MessageLite& item) {
   AppendVarint(out, ItemTag(fieldNumber));
   AppendVarint(out, item.ByteSizeLong());

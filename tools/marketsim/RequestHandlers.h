@@ -1,6 +1,7 @@
 #pragma once
 // The answers of the local market server, one per ask type of the terminal.
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include <google/protobuf/message_lite.h>
@@ -55,6 +56,19 @@ constexpr std::size_t kMaxReplyBytes = kMaxFrameBodyLength - 4096;
 // written item by item.
 void AppendItem(std::string& out, int fieldNumber, const google::protobuf::MessageLite& item);
 
+// Reply payloads that depend on the request bytes alone (the market's fixed tables), built once
+// per request form. A few forms are kept; a new one beyond them starts the store over.
+class FixedReplies {
+ public:
+  // The payload kept for these request bytes, or null.
+  const std::string* Find(const std::string& request) const;
+  void Keep(const std::string& request, const std::string& reply);
+
+ private:
+  static constexpr std::size_t kMaxForms = 8;
+  std::map<std::string, std::string> m_replies;
+};
+
 class RequestHandlers {
  public:
   RequestHandlers(const MarketData& data, MarketAccounts& accounts, MarketScript& script)
@@ -86,6 +100,10 @@ class RequestHandlers {
   const MarketData& m_data;
   MarketAccounts& m_accounts;
   MarketScript& m_script;
+  // The code table and the ex-rights table are the same for every sign-in; the server thread alone
+  // reads and fills these.
+  FixedReplies m_stockNameReplies;
+  FixedReplies m_corpActionReplies;
 };
 
 }  // namespace marketsim

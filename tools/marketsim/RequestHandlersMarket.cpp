@@ -26,6 +26,12 @@
 namespace marketsim {
 namespace {
 
+Reply KeptReply(const std::string& payload) {
+  Reply r;
+  r.payload = payload;
+  return r;
+}
+
 constexpr int kMaxPage = 2000;
 
 // Paging counts back from the newest data: page -1 (or 0) is the newest page.
@@ -125,6 +131,7 @@ double RiseRate(const SimQuote& q) { return q.lastClose > 0 ? (q.price - q.lastC
 }  // namespace
 
 Reply RequestHandlers::StockNames(const std::string& payload) {
+  if (const std::string* kept = m_stockNameReplies.Find(payload)) return KeptReply(*kept);
   QZ::QZ_VXN_ASK_STOCKEX_STOCKNAME_REQ req;
   QZ::QZ_VXN_ASK_STOCKEX_STOCKNAME_RES res;
   if (!req.ParseFromString(payload)) return Refuse(res, "请求无法解析");
@@ -152,10 +159,13 @@ Reply RequestHandlers::StockNames(const std::string& payload) {
     item->add_m_marketindustry(s.industry);
   }
   res.set_m_inameupdatetime(20150801);
-  return Send(res);
+  Reply reply = Send(res);
+  m_stockNameReplies.Keep(payload, reply.payload);
+  return reply;
 }
 
 Reply RequestHandlers::CorpActions(const std::string& payload) {
+  if (const std::string* kept = m_corpActionReplies.Find(payload)) return KeptReply(*kept);
   QZ::QZ_VXN_ASK_STOCKEX_USCQ_REQ req;
   QZ::QZ_VXN_ASK_STOCKEX_USCQ_RES res;
   if (!req.ParseFromString(payload)) {
@@ -182,7 +192,9 @@ Reply RequestHandlers::CorpActions(const std::string& payload) {
       cq->set_m_strmarkettype(s.marketType);
     }
   }
-  return Send(res);
+  Reply reply = Send(res);
+  m_corpActionReplies.Keep(payload, reply.payload);
+  return reply;
 }
 
 Reply RequestHandlers::UsIndustries(const std::string& payload) {

@@ -1,6 +1,7 @@
 #include "net/ReplyRecords.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_SELF_STOCKID.pb.h"
@@ -53,8 +54,48 @@ ReplyResult ParseReplyStr(const std::string& payload, Reply& reply, std::string*
 CString GbkText(const std::string& utf8) { return CString(Utf8ToGbk(utf8).c_str()); }
 
 typedef QZ::QZ_VXN_ASK_STOCKEX_STOCKNAME_RES StockNameRes;
-typedef std::map<std::string, const QZ::QZ_VXN_ASK_STOCKEX_STOCKNAME_RES_QZ_VXN_MARKETINDUSTRYBASE*>
-    IndustryBaseIndex;
+// Industry code -> its entry, converted once per reply rather than once per stock that names it.
+typedef std::map<std::string, IndustryEntry> IndustryBaseIndex;
+
+// map[code] for a map filled with codes that mostly come in ascending runs (the server sends each
+// market's codes in order): the search starts next to the code put before, so that a run costs a
+// comparison or two per code rather than a walk down the whole tree.
+template <typename Map>
+class CodeRunInserter {
+ public:
+  explicit CodeRunInserter(Map& map) : m_map(map), m_last(map.end()) {}
+
+  typename Map::mapped_type& operator[](const StockCode& code) {
+    if (m_last != m_map.end()) {
+      if (m_last->first < code) {
+        const auto next = std::next(m_last);
+        if (next == m_map.end() || code < next->first) {
+          m_last = m_map.emplace_hint(next, code, typename Map::mapped_type());
+          return m_last->second;
+        }
+      } else if (!(code < m_last->first)) {
+        return m_last->second;  // the same code again
+      }
+    }
+    m_last = m_map.try_emplace(code).first;
+    return m_last->second;
+  }
+
+ private:
+  Map& m_map;
+  typename Map::iterator m_last;
+};
+
+// The maps of a code table being filled, each through its own run inserter.
+struct CodeTableFill {
+  explicit CodeTableFill(CodeTableReply& table)
+      : table(table), stocks(table.stocks), tradable(table.tradable), industries(table.industries) {}
+
+  CodeTableReply& table;
+  CodeRunInserter<StockInfoMap> stocks;
+  CodeRunInserter<StockInfoMap> tradable;
+  CodeRunInserter<StockIndustryMap> industries;
+};
 
 CStockInfo MakeStockInfo(const QZ::QZ_VXN_ASK_STOCKEX_STOCKNAME_RES_QZ_VXN_STOCKNAME& item,
                          const std::string& gbkName) {
@@ -76,15 +117,15 @@ IndustryEntry MakeIndustryEntry(const QZ::QZ_VXN_ASK_STOCKEX_STOCKNAME_RES_QZ_VX
 
 // Board markers put the stock into a board list; other texts that name a defined industry add it.
 void ApplyMarketIndustry(const QZ::QZ_VXN_ASK_STOCKEX_STOCKNAME_RES_QZ_VXN_STOCKNAME& item,
-                         const StockCode& code, const IndustryBaseIndex& bases, CodeTableReply* out) {
+                         const StockCode& code, const IndustryBaseIndex& bases, CodeTableFill& out) {
   for (const std::string& text : item.m_marketindustry()) {
     int board = BoardOfMarker(text);
     if (board != 0) {
-      out->boards[board].push_back(code);
+      out.table.boards[board].push_back(code);
       continue;
     }
     auto base = bases.find(text);
-    if (base != bases.end()) out->industries[code].push_back(MakeIndustryEntry(*base->second));
+    if (base != bases.end()) out.industries[code].push_back(base->second);
   }
 }
 
@@ -141,17 +182,20 @@ ReplyResult ParseCodeTableReply(const std::string& payload, CodeTableReply* out,
 
   IndustryBaseIndex bases;
   // The first definition of an industry code counts; a later one with the same code is a repeat.
-  for (const auto& base : reply.m_marketindustrybase()) bases.emplace(base.m_industry(), &base);
+  for (const auto& base : reply.m_marketindustrybase()) {
+    if (bases.find(base.m_industry()) == bases.end()) bases.emplace(base.m_industry(), MakeIndustryEntry(base));
+  }
 
   CodeTableReply table;
+  CodeTableFill fill(table);
   for (const auto& item : reply.m_stocknameary()) {
     std::string gbkName = Utf8ToGbk(item.m_stockname());
     CStockInfo info = MakeStockInfo(item, gbkName);
     StockCode code = info.Code();
-    table.stocks[code] = info;
-    if (item.m_iuseflag() == 2) table.tradable[code] = info;
+    fill.stocks[code] = info;
+    if (item.m_iuseflag() == 2) fill.tradable[code] = info;
     // A stock without a name is a placeholder of the server: it joins no board or industry.
-    if (!gbkName.empty()) ApplyMarketIndustry(item, code, bases, &table);
+    if (!gbkName.empty()) ApplyMarketIndustry(item, code, bases, fill);
   }
   *out = std::move(table);
   return ReplyResult::Ok;

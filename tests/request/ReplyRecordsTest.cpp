@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_SELF_STOCKID.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_KLINE_DAYLINE.pb.h"
@@ -102,6 +107,50 @@ TEST(CodeTableReplyTest, LaterItemOfOneCodeReplacesTheEarlier) {
   ASSERT_EQ(ReplyResult::Ok, ParseCodeTableReply(Serialised(reply), &table, nullptr));
   ASSERT_EQ(1u, table.stocks.size());
   EXPECT_STREQ("second", table.stocks.begin()->second.szName);
+}
+
+// Codes come in ascending runs, out of order, and again under another case, adjacent and far
+// apart: every map holds what filling it item by item gives (the first spelling of a code as its
+// key, the last item's record as its value, industries in reply order).
+TEST(CodeTableReplyTest, CodesInAnyOrderFillTheTablesAsItemByItem) {
+  struct Item {
+    const char* code;
+    const char* name;
+    int useFlag;
+  };
+  const Item items[] = {{"SH600000", "a", 2}, {"SH600001", "b", 1}, {"SH600003", "c", 2}, {"SZ000001", "d", 2},
+                        {"SZ000002", "e", 1}, {"SH600002", "f", 2}, {"sh600002", "g", 1}, {"SH600004", "h", 2},
+                        {"BJ830001", "i", 2}, {"sz000001", "j", 2}, {"SZ000001", "k", 1}, {"US", "l", 2},
+                        {"SH600001", "m", 2}, {"SZ000003", "n", 2}, {"SH600000", "o", 1}};
+  StockNameRes reply;
+  AddIndustry(reply, "IND_A", 2, "A");
+  AddIndustry(reply, "IND_B", 1, "B");
+  std::map<StockCode, std::pair<std::string, std::string>> wantStocks;  // code -> key spelling, name
+  std::map<StockCode, std::pair<std::string, std::string>> wantTradable;
+  std::map<StockCode, std::vector<std::string>> wantIndustries;
+  for (size_t i = 0; i < std::size(items); ++i) {
+    const char* industry = i % 2 ? "IND_A" : "IND_B";
+    AddStock(reply, items[i].code, items[i].name, items[i].useFlag, {industry});
+    const StockCode code(items[i].code);
+    wantStocks.try_emplace(code, items[i].code, "").first->second.second = items[i].name;
+    if (items[i].useFlag == 2) wantTradable.try_emplace(code, items[i].code, "").first->second.second = items[i].name;
+    wantIndustries[code].push_back(industry);
+  }
+  CodeTableReply table;
+  ASSERT_EQ(ReplyResult::Ok, ParseCodeTableReply(Serialised(reply), &table, nullptr));
+
+  auto records = [](const StockInfoMap& map) {
+    std::map<StockCode, std::pair<std::string, std::string>> out;
+    for (const auto& [code, info] : map) out.emplace(code, std::make_pair(code.c_str(), info.szName));
+    return out;
+  };
+  EXPECT_EQ(records(table.stocks), wantStocks);
+  EXPECT_EQ(records(table.tradable), wantTradable);
+  std::map<StockCode, std::vector<std::string>> industries;
+  for (const auto& [code, entries] : table.industries) {
+    for (const IndustryEntry& entry : entries) industries[code].push_back(entry.strIndustry.GetString());
+  }
+  EXPECT_EQ(industries, wantIndustries);
 }
 
 TEST(CodeTableReplyTest, FirstDefinitionOfAnIndustryCodeCounts) {

@@ -60,55 +60,50 @@ constexpr int At(int hour, int minute) { return hour * 3600 + minute * 60; }
 
 bool InSession(int secondsOfDay, int open, int close) { return secondsOfDay >= open && secondsOfDay <= close; }
 
+constexpr int Minute(int hour, int minute) { return hour * 60 + minute; }
+
 // Every market's bars are cut on the A-share day: before the open is the open, the lunch break is
-// the last minute of the morning, the close and later the last minute of the afternoon.
-void ClampToAshareSessions(struct tm& f) {
-  int minute = f.tm_hour * 60 + f.tm_min;
-  if (minute < 9 * 60 + 30) {
-    f.tm_hour = 9;
-    f.tm_min = 30;
-  } else if (minute >= 11 * 60 + 30 && minute < 13 * 60) {
-    f.tm_hour = 11;
-    f.tm_min = 29;
-  } else if (minute >= 15 * 60) {
-    f.tm_hour = 14;
-    f.tm_min = 59;
-  }
+// the last minute of the morning, the close and later the last minute of the afternoon. Minutes of
+// the day.
+int ClampToAshareSessions(int minute) {
+  if (minute < Minute(9, 30)) return Minute(9, 30);
+  if (minute >= Minute(11, 30) && minute < Minute(13, 0)) return Minute(11, 29);
+  if (minute >= Minute(15, 0)) return Minute(14, 59);
+  return minute;
 }
 
-void AlignSixtyMinutes(struct tm& f) {
-  int minute = f.tm_hour * 60 + f.tm_min;
-  if (minute < 10 * 60 + 30) {
-    f.tm_hour = 9;
-    f.tm_min = 30;
-  } else if (minute < 11 * 60 + 30) {
-    f.tm_hour = 10;
-    f.tm_min = 30;
-  } else if (minute < 14 * 60) {
-    f.tm_hour = 13;
-    f.tm_min = 0;
-  } else {
-    f.tm_hour = 14;
-    f.tm_min = 0;
-  }
+int AlignSixtyMinutes(int minute) {
+  if (minute < Minute(10, 30)) return Minute(9, 30);
+  if (minute < Minute(11, 30)) return Minute(10, 30);
+  if (minute < Minute(14, 0)) return Minute(13, 0);
+  return Minute(14, 0);
 }
 
-// The bar start's wall clock: same day, time of day moved. Periods outside 1..9 only clamp.
-void AlignBarFields(struct tm& f, int period) {
-  ClampToAshareSessions(f);
+// Periods 1..9 start their bars on whole minutes; any other period only clamps, keeping the seconds.
+bool AlignsToWholeMinutes(int period) { return period >= 1 && period <= 9; }
+
+// The minute of the day the bar of `period` starts at, for a time at `minute` of that day.
+int AlignBarMinute(int minute, int period) {
+  minute = ClampToAshareSessions(minute);
   switch (period) {
-    case 1: break;
-    case 2: f.tm_min -= f.tm_min % 5; break;
-    case 3: f.tm_min -= f.tm_min % 15; break;
-    case 4: f.tm_min -= f.tm_min % 30; break;
-    case 5: AlignSixtyMinutes(f); break;
-    case 6: f.tm_hour = 0; f.tm_min = 0; break;
+    case 2: return minute - minute % 5;
+    case 3: return minute - minute % 15;
+    case 4: return minute - minute % 30;
+    case 5: return AlignSixtyMinutes(minute);
+    case 6: return 0;
     case 7:
     case 8:
-    case 9: f.tm_hour = 14; f.tm_min = 59; break;
-    default: return;
+    case 9: return Minute(14, 59);
+    default: return minute;
   }
-  f.tm_sec = 0;
+}
+
+// The bar start's wall clock: same day, time of day moved.
+void AlignBarFields(struct tm& f, int period) {
+  const int minute = AlignBarMinute(f.tm_hour * 60 + f.tm_min, period);
+  f.tm_hour = minute / 60;
+  f.tm_min = minute % 60;
+  if (AlignsToWholeMinutes(period)) f.tm_sec = 0;
 }
 
 __time64_t FloorDiv(__time64_t a, __time64_t b) { return (a - FloorMod(a, b)) / b; }
@@ -189,12 +184,9 @@ __time64_t KLineTimeAligner::Align(__time64_t t) {
 }
 
 __time64_t KLineTimeAligner::Count(__time64_t midnight, int secondsOfDay) {
-  struct tm f = {};
-  f.tm_hour = secondsOfDay / 3600;
-  f.tm_min = secondsOfDay / 60 % 60;
-  f.tm_sec = secondsOfDay % 60;
-  AlignBarFields(f, m_period);  // moves the time of day only
-  m_lastCounted = midnight + SecondsOfDay(f);
+  // The time of day moves as AlignBarFields moves it.
+  const int seconds = AlignsToWholeMinutes(m_period) ? 0 : secondsOfDay % 60;
+  m_lastCounted = midnight + AlignBarMinute(secondsOfDay / 60, m_period) * 60 + seconds;
   m_haveCounted = true;
   return m_lastCounted;
 }

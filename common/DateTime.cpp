@@ -223,7 +223,7 @@ bool KLineTimeAligner::IsPlainMidnight(__time64_t midnight, long offset) {
   struct tm local;
   if (!LocalFields(midnight, local)) return false;
   const __time64_t shifted = midnight + offset;
-  if (local.tm_gmtoff != offset || FloorMod(shifted, kDay) != 0) return false;
+  if (local.tm_gmtoff != offset || shifted % kDay != 0) return false;
   if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0) return false;
   if (!m_haveYear || local.tm_year != m_year) {
     m_year = local.tm_year;

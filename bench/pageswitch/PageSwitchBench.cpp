@@ -314,12 +314,20 @@ CMarketListPage* AShareList() {
   return host ? dynamic_cast<CMarketListPage*>(host->GetPage(kListPage)) : nullptr;
 }
 
+// The list shows its rows, laid out where a click can reach them, and has handled the refresh that
+// showing it asked for (a person's double click comes after it; one given at once would overtake it).
 bool ShowAShareRows() {
   if (!ShowSubPage(MAIN_TAB_CN, kListPage)) return false;
+  g_rig->Settle();
   CMarketListPage* page = AShareList();
-
-  return page && PumpMessagesUntil([page] { return page->GetStockList()->GetStockList()->GetCount() > 0; },
-                                   kSettleMs);
+  return page && PumpMessagesUntil(
+                     [page] {
+                       CListExUI* rows = page->GetStockList()->GetStockList();
+                       if (rows->GetCount() == 0) return false;
+                       const RECT& rc = rows->GetItemAt(0)->GetPos();
+                       return rc.bottom > rc.top;
+                     },
+                     kSettleMs);
 }
 
 // A double click on the list's first row, as a person opens a stock.

@@ -3,6 +3,7 @@
 #include "market/ChildPages.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,37 +28,37 @@ StockCode RowCode(const CListTextExtElementUI* row) {
   return StockCode(text ? text : "");
 }
 
-void FillStockRow(CListTextExtElementUI* row, const ShownStockRow& shown) {
-  row->SetCheck(shown.bChecked);
-  for (int col = SLC_NUMBER; col < SLC_COUNT; ++col) row->SetTextQuiet(col, shown.Text(col).c_str(), shown.changes[col]);
+ListTextRowLook StockRowLook() {
+  ListTextRowLook look;
+  look.height = CQuoteListDlg::kRowHeight;
+  look.style = "listex_item_check";
+  look.checkable = true;
+  return look;
 }
 
 }  // namespace
 
-void ShowStockListRows(CListExUI* list, const std::vector<ShownStockRow>& rows) {
+std::vector<ListTextRow> StockListTextRows(const std::vector<ShownStockRow>& rows) {
+  std::vector<ListTextRow> texts(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const ShownStockRow& shown = rows[i];
+    ListTextRow& row = texts[i];
+    row.texts.resize(SLC_COUNT);
+    for (int col = SLC_NUMBER; col < SLC_COUNT; ++col) row.texts[static_cast<size_t>(col)] = shown.Text(col);
+    row.changes.assign(shown.changes.begin(), shown.changes.end());
+    row.checked = shown.bChecked;
+  }
+  return texts;
+}
+
+void ShowStockListRows(CListExUI* list, std::vector<ListTextRow> rows) {
   if (!list) return;
-  const int wanted = static_cast<int>(rows.size());
-  int kept = std::min(list->GetCount(), wanted);
-  for (int i = 0; i < kept; ++i) {
-    // Only the rows this function built are refilled; anything else in the list starts it afresh.
-    if (!dynamic_cast<CListTextExtElementUI*>(list->GetItemAt(i))) {
-      list->RemoveAll();
-      kept = 0;
-      break;
-    }
-  }
   if (list->GetCurSel() >= 0) list->SelectItem(-1, false, false);  // as removing every row would, silently
-  for (int i = 0; i < kept; ++i) FillStockRow(static_cast<CListTextExtElementUI*>(list->GetItemAt(i)), rows[static_cast<size_t>(i)]);
-  for (int i = list->GetCount() - 1; i >= wanted; --i) list->RemoveAt(i);
-  for (int i = kept; i < wanted; ++i) {
-    auto* row = new CListTextExtElementUI;
-    row->SetFixedHeight(CQuoteListDlg::kRowHeight);
-    list->Add(row);
-    row->SetAttribute("style", "listex_item_check");
-    row->SetCheckable(true);
-    FillStockRow(row, rows[static_cast<size_t>(i)]);
-  }
-  if (kept > 0) list->Invalidate();  // the refilled rows did not repaint themselves
+  list->SetTextRows(std::move(rows), StockRowLook());
+}
+
+void ShowStockListRows(CListExUI* list, const std::vector<ShownStockRow>& rows) {
+  ShowStockListRows(list, StockListTextRows(rows));
 }
 
 CQuoteListDlg::CQuoteListDlg(CWnd* pParent, const char* className, int* pLastSortColumn)
@@ -135,6 +136,7 @@ void CQuoteListDlg::PrepareRows(RowFilter filter) {
   }
   const ListSortState::Order& order = prepared->order;
   if (prepared->sorted) SortShownRows(prepared->rows, order.column, order.sortType, order.ascending);
+  prepared->texts = StockListTextRows(prepared->rows);
   std::lock_guard<std::mutex> hold(m_preparedMutex);
   m_prepared = std::move(prepared);
 }
@@ -153,9 +155,13 @@ void CQuoteListDlg::ShowRows(RowFilter filter) {
                            (!sorted || (order.column == prepared->order.column &&
                                         order.sortType == prepared->order.sortType &&
                                         order.ascending == prepared->order.ascending));
+    if (sameOrder) {
+      ShowStockListRows(m_pList, std::move(prepared->texts));
+      return;
+    }
     // The header changed while the rows were being made: they are put in its order here.
-    if (!sameOrder && sorted) SortShownRows(prepared->rows, order.column, order.sortType, order.ascending);
-    if (sameOrder || sorted) {
+    if (sorted) {
+      SortShownRows(prepared->rows, order.column, order.sortType, order.ascending);
       ShowStockListRows(m_pList, prepared->rows);
       return;
     }
@@ -180,12 +186,10 @@ bool CQuoteListDlg::HandleListNotify(TNotifyUI& msg) {
   }
   if (msg.sType == "sortcomplete") {
     if (m_pList && msg.pSender == m_pList) {
+      char number[16];
       for (int i = 0; i < m_pList->GetCount(); ++i) {
-        if (auto* row = AsStockRow(m_pList->GetItemAt(i))) {
-          CString number;
-          number.Format("%d", i + 1);
-          row->SetText(SLC_NUMBER, number.GetString(), 0);
-        }
+        std::snprintf(number, sizeof number, "%d", i + 1);
+        m_pList->SetRowText(i, SLC_NUMBER, number, 0);
       }
     }
     return true;
@@ -239,7 +243,7 @@ void CQuoteListDlg::PublishBrowseList() {
   std::vector<StockCode> codes;
   codes.reserve(static_cast<size_t>(m_pList->GetCount()));
   for (int i = 0; i < m_pList->GetCount(); ++i) {
-    if (auto* row = AsStockRow(m_pList->GetItemAt(i))) codes.push_back(RowCode(row));
+    if (const char* code = m_pList->GetRowText(i, SLC_FULL_CODE)) codes.emplace_back(code);
   }
   theClientAsk.SetBrowseListFlag(1);
   theClientAsk.SetBrowseList(std::move(codes));

@@ -25,6 +25,10 @@ class CListTextExtElementUI;
 // 1 to 25): no row selected, the scroll position kept. The row controls already there are refilled
 // in place and only the difference in count is built or removed, so that a refresh of 10,000 rows
 // neither frees and makes 10,000 controls nor lays the list out again while the count stays.
+// The list's texts of shown rows: every column's text and change, and the check box.
+std::vector<ListTextRow> StockListTextRows(const std::vector<ShownStockRow>& rows);
+// Puts rows into a stock list (the selection goes, silently); rows in view keep their controls.
+void ShowStockListRows(CListExUI* list, std::vector<ListTextRow> rows);
 void ShowStockListRows(CListExUI* list, const std::vector<ShownStockRow>& rows);
 
 class CQuoteListDlg : public CUIDialog, public IListTextColorCallbackUI {
@@ -83,10 +87,11 @@ class CQuoteListDlg : public CUIDialog, public IListTextColorCallbackUI {
   void OnOpenRow(CControlUI* row);
   void OnRowChecked(CControlUI* row, bool checked);
 
-  // Rows built off the UI thread, with the copy of the table they read.
+  // Rows built off the UI thread, with the copy of the table they read, and the list's texts of them.
   struct PreparedRows {
     std::shared_ptr<const StockListTable> table;
     std::vector<ShownStockRow> rows;
+    std::vector<ListTextRow> texts;
     RowFilter filter = RowFilter::All;
     bool sorted = false;
     ListSortState::Order order;

@@ -51,8 +51,7 @@ LRESULT CSelfCodeListPage::OnMenuClick(UINT, WPARAM wParam, LPARAM, BOOL& bHandl
 void CSelfCodeListPage::RemoveStock(const CString& code) {
   if (CListUI* list = GetStockList()) {
     for (int i = 0; i < list->GetCount(); ++i) {
-      auto* row = dynamic_cast<CListTextElementUI*>(list->GetItemAt(i));
-      const char* rowCode = row ? row->GetText(SLC_FULL_CODE) : nullptr;
+      const char* rowCode = list->GetRowText(i, SLC_FULL_CODE);
       if (!rowCode || code != rowCode) continue;
       list->RemoveAt(i);
       m_PaintManager.SendNotify(list, "sortcomplete");

@@ -4,7 +4,6 @@
 
 #include "common/Format.h"
 #include "platform/dui/UIList.h"
-#include "platform/dui/UIListElements.h"
 
 bool SortListByColumn(CListUI* list, int column, int sortType, bool ascending) {
   if (!list) return false;
@@ -13,10 +12,9 @@ bool SortListByColumn(CListUI* list, int column, int sortType, bool ascending) {
   keys.Reserve(static_cast<size_t>(count));
   std::vector<bool> isText(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    CControlUI* control = list->GetItemAt(i);
-    auto* row = control ? static_cast<const CListTextElementUI*>(control->GetInterface("ListTextElement")) : nullptr;
-    isText[static_cast<size_t>(i)] = row != nullptr;
-    keys.Add(row ? row->GetText(column) : "");
+    const char* text = list->GetRowText(i, column);
+    isText[static_cast<size_t>(i)] = text != nullptr;
+    keys.Add(text ? text : "");
   }
   return list->SortItemsByPosition([&](int a, int b) {
     const bool textA = isText[static_cast<size_t>(a)], textB = isText[static_cast<size_t>(b)];

@@ -1,5 +1,5 @@
-// A stock list of 10,000 rows by 26 columns refreshed as a list page does it: the rows filled (rows
-// made, texts set, laid out), sorted by a price column as the stock lists' header sorts it, and the
+// A stock list of 10,000 rows by 26 columns refreshed as a list page does it: the rows filled (their
+// texts handed to the list, laid out), sorted by a price column as the stock lists' header sorts it, and the
 // rows in view painted into a memory bitmap. Against the same work done plainly: the same strings
 // in a bare grid, sorted by keys parsed once, and the rows in view drawn with QPainter into an image
 // of the same size. Prints the ratio (medians of interleaved repetitions of CPU time).
@@ -76,14 +76,14 @@ struct ListScene {
     manager.AttachDialog(list);
   }
 
+  // As a stock list page fills its list: the rows' texts handed over, controls made for the rows in
+  // view when the list is laid out.
   void Fill() {
-    list->RemoveAll();
-    for (const Row& texts : Texts()) {
-      auto* row = new CListTextExtElementUI();
-      row->SetFixedHeight(kRowHeight);
-      list->Add(row);
-      for (int c = 0; c < kColumns; ++c) row->SetText(c, texts[c].c_str());
-    }
+    std::vector<ListTextRow> rows(Texts().size());
+    for (size_t r = 0; r < rows.size(); ++r) rows[r].texts.assign(Texts()[r].begin(), Texts()[r].end());
+    ListTextRowLook look;
+    look.height = kRowHeight;
+    list->SetTextRows(std::move(rows), look);
     manager.SetLayoutRect(RECT{0, 0, kWidth, kHeight});
   }
 };
@@ -101,6 +101,15 @@ void BM_ListRefresh(benchmark::State& state) {
 }
 BENCHMARK(BM_ListRefresh)->Unit(benchmark::kMillisecond);
 
+// The baseline's order of the rows: keys parsed once, an index sorted stably.
+void PlainOrder(const std::vector<Row>& grid, std::vector<double>& keys, std::vector<int>& order) {
+  keys.resize(grid.size());
+  for (size_t r = 0; r < grid.size(); ++r) keys[r] = std::strtod(grid[r][kSortColumn].c_str(), nullptr);
+  order.resize(grid.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+}
+
 void BM_QPainterGrid(benchmark::State& state) {
   InitUi();
   QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
@@ -109,11 +118,7 @@ void BM_QPainterGrid(benchmark::State& state) {
   std::vector<int> order;
   for (auto _ : state) {
     grid = Texts();
-    keys.resize(grid.size());
-    for (size_t r = 0; r < grid.size(); ++r) keys[r] = std::strtod(grid[r][kSortColumn].c_str(), nullptr);
-    order.resize(grid.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    PlainOrder(grid, keys, order);
     QPainter painter(&image);
     painter.fillRect(image.rect(), Qt::black);
     painter.setPen(Qt::white);
@@ -132,11 +137,33 @@ void BM_QPainterGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_QPainterGrid)->Unit(benchmark::kMillisecond);
 
+// Before timing: the list holds every row, in the baseline's order, with the same texts.
+void CheckSameRows() {
+  InitUi();
+  ListScene scene;
+  scene.Fill();
+  SortListByColumn(scene.list, kSortColumn, 1, true);
+  std::vector<double> keys;
+  std::vector<int> order;
+  PlainOrder(Texts(), keys, order);
+  bool same = scene.list->GetCount() == kRows;
+  for (int r = 0; same && r < kRows; ++r) {
+    for (int c = 0; same && c < kColumns; ++c) {
+      const char* text = scene.list->GetRowText(r, c);
+      same = text && Texts()[static_cast<size_t>(order[static_cast<size_t>(r)])][c] == text;
+    }
+  }
+  if (!same) {
+    std::printf("the list's rows differ from the baseline's grid\n");
+    std::exit(1);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return krvbench::RunWithRatios(
-      argc, argv, [] { Texts(); },
+      argc, argv, [] { CheckSameRows(); },
       [](const krvbench::RatioReporter& times) {
         if (const auto ratio = times.Ratio("BM_ListRefresh", "BM_QPainterGrid"))
           std::printf("list fill + sort + paint / bare QPainter grid (%d x %d): %.2f\n", kRows, kColumns, *ratio);

@@ -141,16 +141,16 @@ void ReadReplies(const Replies& r, StockListTable& current, StockListTable& prev
 }
 
 // The rest of the reply thread's part, as the rank list does it before it posts: the rows to show
-// built from the table and sorted by the header's column.
-std::vector<ShownStockRow> PrepareShownRows(const StockListTable& current, const StockListTable& previous) {
+// built from the table, sorted by the header's column, and their texts made for the list.
+std::vector<ListTextRow> PrepareShownRows(const StockListTable& current, const StockListTable& previous) {
   std::vector<ShownStockRow> rows = BuildShownRows(current, previous, RowFilter::RankList);
   SortShownRows(rows, SLC_CODE, 2, true);
-  return rows;
+  return StockListTextRows(rows);
 }
 
 // The UI thread's part: the prepared rows put into the list, one page painted.
-void ShowAndPaint(ListScene& scene, krvbench::MemoryCanvas& canvas, const std::vector<ShownStockRow>& rows) {
-  ShowStockListRows(scene.list, rows);
+void ShowAndPaint(ListScene& scene, krvbench::MemoryCanvas& canvas, std::vector<ListTextRow> rows) {
+  ShowStockListRows(scene.list, std::move(rows));
   scene.manager.SetLayoutRect(RECT{0, 0, kWidth, kHeight});
   scene.manager.Paint(canvas.dc.GetSafeHdc(), RECT{0, 0, kWidth, kHeight});
 }
@@ -180,11 +180,15 @@ void BM_RankListUiThread(benchmark::State& state) {
   ReadReplies(MakeReplies(1), current[0], previous[0]);
   ReadReplies(MakeReplies(1), current[1], previous[1]);
   ReadReplies(MakeReplies(0), current[1], previous[1]);
-  const std::vector<ShownStockRow> rows[2] = {PrepareShownRows(current[0], previous[0]),
-                                              PrepareShownRows(current[1], previous[1])};
+  const std::vector<ListTextRow> rows[2] = {PrepareShownRows(current[0], previous[0]),
+                                            PrepareShownRows(current[1], previous[1])};
   int tick = 0;
   for (auto _ : state) {
-    ShowAndPaint(scene, canvas, rows[tick & 1]);
+    // The copy stands for the rows the reply thread hands over; it is not the UI thread's work.
+    state.PauseTiming();
+    std::vector<ListTextRow> handed = rows[tick & 1];
+    state.ResumeTiming();
+    ShowAndPaint(scene, canvas, std::move(handed));
     ++tick;
   }
   state.counters["rows"] = scene.list->GetCount();
@@ -256,13 +260,13 @@ void BM_BareRefresh(benchmark::State& state) {
 void CheckBaselineOrder() {
   StockListTable current, previous;
   ReadReplies(MakeReplies(0), current, previous);
-  const std::vector<ShownStockRow> shown = PrepareShownRows(current, previous);
+  const std::vector<ListTextRow> shown = PrepareShownRows(current, previous);
   std::vector<BareRow> rows;
   std::vector<int> order;
   BareRowsInOrder(MakeReplies(0), rows, order);
   bool same = shown.size() == order.size();
   for (size_t i = 0; same && i < shown.size(); ++i) {
-    same = shown[i].Text(SLC_FULL_CODE) == rows[static_cast<size_t>(order[i])][SLC_FULL_CODE];
+    same = shown[i].texts[SLC_FULL_CODE] == rows[static_cast<size_t>(order[i])][SLC_FULL_CODE];
   }
   if (!same) {
     std::printf("the baseline does not list the rank list's rows in its order (%zu rows against %zu)\n",

@@ -347,23 +347,9 @@ void CContainerUI::LayoutFlow(bool vertical) {
     needMain += padMain + (fixed.back() > 0 ? fixed.back() : minSize.back());
     needCross = std::max(needCross, axis.CrossFixed(child) + axis.CrossBefore(pad) + axis.CrossAfter(pad));
   }
-  // Which bars are needed: the one along the flow when the children do not fit it, the one across
-  // when a child is wider than the view; each bar takes room from the other direction.
-  CScrollBarUI* mainBar = vertical ? m_pVerticalScrollBar : m_pHorizontalScrollBar;
-  CScrollBarUI* crossBar = vertical ? m_pHorizontalScrollBar : m_pVerticalScrollBar;
-  int mainRoom = axis.Length(content);
-  int crossRoom = axis.CrossLength(content);
-  bool showMain = mainBar && needMain > mainRoom;
-  bool showCross = crossBar && needCross > crossRoom - (showMain ? mainBar->GetThickness() : 0);
-  if (showCross && mainBar && !showMain) showMain = needMain > mainRoom - crossBar->GetThickness();
-  if (showMain) crossRoom -= mainBar->GetThickness();
-  if (showCross) mainRoom -= crossBar->GetThickness();
-  mainRoom = std::max(mainRoom, 0);
-  crossRoom = std::max(crossRoom, 0);
-  int mainRange = showMain ? needMain - mainRoom : 0;
-  int crossRange = showCross ? needCross - crossRoom : 0;
-  SIZE range = vertical ? SIZE{crossRange, mainRange} : SIZE{mainRange, crossRange};
-  PlaceScrollBars(content, range);
+  const FlowRoom room = PlaceFlowBars(vertical, content, needMain, needCross);
+  const int mainRoom = room.mainRoom, crossRoom = room.crossRoom;
+  const bool showMain = room.showMain, showCross = room.showCross;
   SIZE scroll = GetScrollPos();
   int mainOffset = vertical ? scroll.cy : scroll.cx;
   int crossOffset = vertical ? scroll.cx : scroll.cy;
@@ -387,6 +373,29 @@ void CContainerUI::LayoutFlow(bool vertical) {
     child->SetPos(axis.Make(at, at + sizes[i], from, to), false);
     at += sizes[i] + axis.After(pad) + m_iChildPadding;
   }
+}
+
+CContainerUI::FlowRoom CContainerUI::PlaceFlowBars(bool vertical, const RECT& content, int needMain, int needCross) {
+  const FlowAxis axis{vertical};
+  // Which bars are needed: the one along the flow when the children do not fit it, the one across
+  // when a child is wider than the view; each bar takes room from the other direction.
+  CScrollBarUI* mainBar = vertical ? m_pVerticalScrollBar : m_pHorizontalScrollBar;
+  CScrollBarUI* crossBar = vertical ? m_pHorizontalScrollBar : m_pVerticalScrollBar;
+  FlowRoom room;
+  room.mainRoom = axis.Length(content);
+  room.crossRoom = axis.CrossLength(content);
+  room.showMain = mainBar && needMain > room.mainRoom;
+  room.showCross = crossBar && needCross > room.crossRoom - (room.showMain ? mainBar->GetThickness() : 0);
+  if (room.showCross && mainBar && !room.showMain)
+    room.showMain = needMain > room.mainRoom - crossBar->GetThickness();
+  if (room.showMain) room.crossRoom -= mainBar->GetThickness();
+  if (room.showCross) room.mainRoom -= crossBar->GetThickness();
+  room.mainRoom = std::max(room.mainRoom, 0);
+  room.crossRoom = std::max(room.crossRoom, 0);
+  const int mainRange = room.showMain ? needMain - room.mainRoom : 0;
+  const int crossRange = room.showCross ? needCross - room.crossRoom : 0;
+  PlaceScrollBars(content, vertical ? SIZE{crossRange, mainRange} : SIZE{mainRange, crossRange});
+  return room;
 }
 
 void CContainerUI::EnableScrollBar(bool bEnableVertical, bool bEnableHorizontal) {

@@ -79,6 +79,13 @@ class CContainerUI : public CControlUI {
   void LayoutFlow(bool vertical);
   // Sets the bars' ranges and places them along the content's right and bottom edges.
   void PlaceScrollBars(const RECT& content, SIZE range);
+  // The room a flow's content gets once the bars it needs are placed: needMain is the content's
+  // length along the flow, needCross its least extent across. The bars' ranges are set.
+  struct FlowRoom {
+    int mainRoom = 0, crossRoom = 0;
+    bool showMain = false, showCross = false;
+  };
+  FlowRoom PlaceFlowBars(bool vertical, const RECT& content, int needMain, int needCross);
   // Who tells the window that the end of the content came into view; a list's body names its list.
   virtual void NotifyScrollEnd();
   // Places a float child by its pos, relative to the container's top-left corner.

@@ -297,6 +297,58 @@ void CListBodyUI::SortRowsByPosition(const std::function<bool(int, int)>& less) 
   NeedUpdate();
 }
 
+void CListBodyUI::SetPos(RECT rc, bool bNeedInvalidate) {
+  if (!m_pOwner || !m_pOwner->m_bTextRows) {
+    m_bTextRowsPlaced = false;
+    CVerticalLayoutUI::SetPos(rc, bNeedInvalidate);
+    return;
+  }
+  CControlUI::SetPos(rc, bNeedInvalidate);
+  LayoutTextRows();
+}
+
+void CListBodyUI::LayoutTextRows() {
+  const int count = static_cast<int>(m_pOwner->m_textRows.size());
+  const int height = std::max(m_pOwner->m_textRowLook.height, 1);
+  const int pitch = height + m_iChildPadding;
+  const RECT content = ContentRect(m_rcItem);
+  const int needMain = count > 0 ? count * height + (count - 1) * m_iChildPadding : 0;
+  const FlowRoom room = PlaceFlowBars(true, content, needMain, m_nMinContentCross);
+  const SIZE scroll = GetScrollPos();
+  m_nTextRowTop = content.top - scroll.cy;
+  m_nTextRowLeft = content.left - scroll.cx;
+  m_nTextRowRight = m_nTextRowLeft + (room.showCross ? m_nMinContentCross : room.crossRoom);
+  m_bTextRowsPlaced = true;
+  const RECT view = ViewRect();
+  if (count > 0 && view.bottom > view.top) {
+    const int first = std::clamp((view.top - m_nTextRowTop) / pitch, 0, count - 1);
+    const int last = std::clamp((view.bottom - 1 - m_nTextRowTop) / pitch, 0, count - 1);
+    for (int i = first; i <= last; ++i) m_pOwner->MakeTextRow(i);
+  }
+  for (CControlUI* row : m_items) {
+    IListItemUI* item = AsListItem(row);
+    row->SetPos(item ? TextRowRect(item->GetIndex()) : RECT{0, 0, 0, 0}, false);
+  }
+}
+
+RECT CListBodyUI::TextRowRect(int iIndex) const {
+  if (!m_bTextRowsPlaced || iIndex < 0) return RECT{0, 0, 0, 0};
+  const int height = std::max(m_pOwner->m_textRowLook.height, 1);
+  const int top = m_nTextRowTop + iIndex * (height + m_iChildPadding);
+  return RECT{m_nTextRowLeft, top, m_nTextRowRight, top + height};
+}
+
+void CListBodyUI::AdoptTextRow(CControlUI* row, int iIndex) {
+  auto at = std::lower_bound(m_items.begin(), m_items.end(), iIndex, [](CControlUI* made, int index) {
+    IListItemUI* item = AsListItem(made);
+    return item && item->GetIndex() < index;
+  });
+  m_items.insert(at, row);
+  row->SetManager(m_pManager, this, m_pManager != nullptr);
+  if (!IsVisible()) row->SetInternVisible(false);
+  if (m_bTextRowsPlaced) row->SetPos(TextRowRect(iIndex), false);
+}
+
 void CListBodyUI::NotifyScrollEnd() {
   if (m_pManager) m_pManager->SendNotify(m_pOwner ? static_cast<CControlUI*>(m_pOwner) : this, "scrollend");
 }
@@ -324,14 +376,29 @@ void CListUI::SetHeaderVisible(bool bVisible) {
   NeedUpdate();
 }
 
-CControlUI* CListUI::GetItemAt(int iIndex) const { return m_pBody->GetItemAt(iIndex); }
-int CListUI::GetItemIndex(CControlUI* pControl) const { return m_pBody->GetItemIndex(pControl); }
-int CListUI::GetCount() const { return m_pBody->GetCount(); }
+CControlUI* CListUI::GetItemAt(int iIndex) const {
+  // Making a text row's control changes nothing the list shows: the row is the same row.
+  if (m_bTextRows) return const_cast<CListUI*>(this)->MakeTextRow(iIndex);
+  return m_pBody->GetItemAt(iIndex);
+}
+
+int CListUI::GetItemIndex(CControlUI* pControl) const {
+  if (!m_bTextRows) return m_pBody->GetItemIndex(pControl);
+  IListItemUI* item = pControl && pControl->GetParent() == m_pBody ? AsListItem(pControl) : nullptr;
+  const int index = item ? item->GetIndex() : -1;
+  return index >= 0 && index < GetCount() && m_textRowControls[static_cast<size_t>(index)] == pControl ? index : -1;
+}
+
+int CListUI::GetCount() const { return m_bTextRows ? static_cast<int>(m_textRows.size()) : m_pBody->GetCount(); }
 
 bool CListUI::Add(CControlUI* pControl) { return AddAt(pControl, GetCount()); }
 
 bool CListUI::AddAt(CControlUI* pControl, int iIndex) {
   if (!pControl) return false;
+  if (m_bTextRows && !pControl->GetInterface("ListHeader") && !pControl->GetInterface("ListHeaderItem")) {
+    if (iIndex < 0 || iIndex > GetCount()) return false;
+    MakeEveryTextRow();
+  }
   if (auto* header = static_cast<CListHeaderUI*>(pControl->GetInterface("ListHeader"))) {
     // The skin's own header replaces the empty one the list starts with.
     if (header == m_pHeader) return false;
@@ -357,7 +424,19 @@ bool CListUI::AddAt(CControlUI* pControl, int iIndex) {
 bool CListUI::Remove(CControlUI* pControl) { return RemoveAt(GetItemIndex(pControl)); }
 
 bool CListUI::RemoveAt(int iIndex) {
-  if (!m_pBody->RemoveAt(iIndex)) return false;
+  if (m_bTextRows) {
+    if (iIndex < 0 || iIndex >= GetCount()) return false;
+    CListTextExtElementUI* made = m_textRowControls[static_cast<size_t>(iIndex)];
+    m_textRows.erase(m_textRows.begin() + iIndex);
+    m_textRowControls.erase(m_textRowControls.begin() + iIndex);
+    for (size_t i = static_cast<size_t>(iIndex); i < m_textRowControls.size(); ++i) {
+      if (m_textRowControls[i]) m_textRowControls[i]->SetIndex(static_cast<int>(i));
+    }
+    if (made) m_pBody->CContainerUI::Remove(made);
+    m_pBody->NeedUpdate();
+  } else if (!m_pBody->RemoveAt(iIndex)) {
+    return false;
+  }
   if (m_iCurSel == iIndex) {
     m_iCurSel = -1;
   } else if (m_iCurSel > iIndex) {
@@ -371,13 +450,134 @@ void CListUI::RemoveAll() {
   // The scroll position stays: a page that refills its rows keeps the user where they were (the
   // next layout pulls it in when fewer rows come back).
   m_iCurSel = -1;
+  m_bTextRows = false;
+  m_textRows.clear();
+  m_textRowControls.clear();
   m_pBody->RemoveAll();
   m_iStaleFrom = 0;
+}
+
+void CListUI::SetTextRows(std::vector<ListTextRow> rows, const ListTextRowLook& look) {
+  if (!m_bTextRows) {
+    RemoveAll();
+    m_bTextRows = true;
+  }
+  const int count = static_cast<int>(rows.size());
+  if (m_iCurSel >= count) m_iCurSel = -1;
+  const bool sameLook = look == m_textRowLook;
+  m_textRowLook = look;
+  // The made controls that stay: rows in view by the last layout and the selected row, when they
+  // are still rows and look the same.
+  const RECT view = m_pBody->GetViewRect();
+  std::vector<CControlUI*> made;
+  made.swap(m_pBody->m_items);
+  m_pBody->m_items.reserve(made.size());
+  for (CControlUI* control : made) {
+    IListItemUI* item = AsListItem(control);
+    const int index = item ? item->GetIndex() : -1;
+    const RECT rc = m_pBody->TextRowRect(index);
+    const bool inView = rc.bottom > view.top && rc.top < view.bottom;
+    if (sameLook && index >= 0 && index < count && (inView || index == m_iCurSel)) {
+      m_pBody->m_items.push_back(control);
+      continue;
+    }
+    if (index >= 0 && index < static_cast<int>(m_textRowControls.size()))
+      m_textRowControls[static_cast<size_t>(index)] = nullptr;
+    m_pBody->ReleaseChild(control);
+  }
+  m_textRows = std::move(rows);
+  m_textRowControls.resize(static_cast<size_t>(count), nullptr);
+  for (CControlUI* control : m_pBody->m_items) {
+    auto* row = static_cast<CListTextExtElementUI*>(control);
+    FillTextRow(row, m_textRows[static_cast<size_t>(row->GetIndex())]);
+  }
+  m_iStaleFrom = count;
+  m_pBody->NeedUpdate();
+  Invalidate();
+}
+
+CListTextExtElementUI* CListUI::MakeTextRow(int iIndex) {
+  if (!m_bTextRows || iIndex < 0 || iIndex >= GetCount()) return nullptr;
+  CListTextExtElementUI*& made = m_textRowControls[static_cast<size_t>(iIndex)];
+  if (made) return made;
+  auto* row = new CListTextExtElementUI;
+  row->SetFixedHeight(m_textRowLook.height);
+  row->SetOwner(this);
+  row->SetIndex(iIndex);
+  made = row;
+  m_pBody->AdoptTextRow(row, iIndex);
+  if (!m_textRowLook.style.empty()) row->SetAttribute("style", m_textRowLook.style.c_str());
+  if (m_textRowLook.checkable) row->SetCheckable(true);
+  FillTextRow(row, m_textRows[static_cast<size_t>(iIndex)]);
+  if (iIndex == m_iCurSel) row->Select(true);
+  return row;
+}
+
+void CListUI::FillTextRow(CListTextExtElementUI* row, const ListTextRow& texts) const {
+  const int columns = std::max(row->GetColumnCount(), static_cast<int>(texts.texts.size()));
+  for (int c = 0; c < columns; ++c) {
+    const size_t at = static_cast<size_t>(c);
+    row->SetTextQuiet(c, at < texts.texts.size() ? texts.texts[at].c_str() : "",
+                      at < texts.changes.size() ? texts.changes[at] : 0);
+  }
+  row->SetCheck(texts.checked);
+  row->Invalidate();
+}
+
+void CListUI::MakeEveryTextRow() {
+  if (!m_bTextRows) return;
+  for (int i = 0; i < GetCount(); ++i) MakeTextRow(i);
+  m_bTextRows = false;
+  m_textRows.clear();
+  m_textRowControls.clear();
+  m_iStaleFrom = 0;
+  m_pBody->NeedUpdate();
+}
+
+LPCTSTR CListUI::GetRowText(int iRow, int iColumn) const {
+  if (iRow < 0 || iRow >= GetCount() || iColumn < 0) return nullptr;
+  if (m_bTextRows) {
+    // A made control may have been given a text of its own: it is what the row shows.
+    if (const CListTextExtElementUI* made = m_textRowControls[static_cast<size_t>(iRow)]) return made->GetText(iColumn);
+    const auto& texts = m_textRows[static_cast<size_t>(iRow)].texts;
+    return static_cast<size_t>(iColumn) < texts.size() ? texts[static_cast<size_t>(iColumn)].c_str() : "";
+  }
+  CControlUI* control = m_pBody->GetItemAt(iRow);
+  auto* row = control ? static_cast<const CListTextElementUI*>(control->GetInterface("ListTextElement")) : nullptr;
+  return row ? row->GetText(iColumn) : nullptr;
+}
+
+bool CListUI::SetRowText(int iRow, int iColumn, LPCTSTR pstrText, int nChange) {
+  // As the rows themselves: columns beyond a sane count are a caller's mistake.
+  if (iRow < 0 || iRow >= GetCount() || iColumn < 0 || iColumn >= 256) return false;
+  if (m_bTextRows) {
+    ListTextRow& row = m_textRows[static_cast<size_t>(iRow)];
+    const size_t at = static_cast<size_t>(iColumn);
+    if (at >= row.texts.size()) row.texts.resize(at + 1);
+    row.texts[at] = pstrText ? pstrText : "";
+    if (at >= row.changes.size()) row.changes.resize(at + 1, 0);
+    row.changes[at] = static_cast<int8_t>(nChange > 0 ? 1 : (nChange < 0 ? -1 : 0));
+    CListTextExtElementUI* made = m_textRowControls[static_cast<size_t>(iRow)];
+    if (made) made->SetText(iColumn, pstrText, nChange);
+    return true;
+  }
+  CControlUI* control = m_pBody->GetItemAt(iRow);
+  if (!control) return false;
+  if (auto* ext = static_cast<CListTextExtElementUI*>(control->GetInterface("ListTextExElement"))) {
+    ext->SetText(iColumn, pstrText, nChange);
+    return true;
+  }
+  auto* row = static_cast<CListTextElementUI*>(control->GetInterface("ListTextElement"));
+  if (!row) return false;
+  row->SetText(iColumn, pstrText);
+  return true;
 }
 
 void CListUI::Reindex(int iFrom) { m_iStaleFrom = std::min(m_iStaleFrom, std::max(iFrom, 0)); }
 
 void CListUI::UpdateItemIndices() {
+  // Text rows are numbered as they are made, moved or removed.
+  if (m_bTextRows) return;
   const int count = GetCount();
   if (m_iStaleFrom >= count) return;
   // Cleared first: a row asked for its index while it is renumbered must not start over.
@@ -428,12 +628,11 @@ bool CListUI::SelectItem(int iIndex, bool bTakeFocus, bool bTriggerEvent) {
 }
 
 void CListUI::EnsureVisible(int iIndex) {
-  CControlUI* row = GetItemAt(iIndex);
-  if (!row) return;
+  if (iIndex < 0 || iIndex >= GetCount()) return;
   // Rows added since the last layout are placed now; a list not laid out yet has nothing to scroll.
   if (m_pBody->IsUpdateNeeded() && m_pBody->GetWidth() > 0) m_pBody->SetPos(m_pBody->GetPos(), false);
   RECT view = m_pBody->GetViewRect();
-  RECT rc = row->GetPos();
+  RECT rc = m_bTextRows ? m_pBody->TextRowRect(iIndex) : GetItemAt(iIndex)->GetPos();
   SIZE pos = m_pBody->GetScrollPos();
   if (rc.top < view.top) {
     pos.cy -= view.top - rc.top;
@@ -447,14 +646,15 @@ void CListUI::EnsureVisible(int iIndex) {
 
 int CListUI::RowsPerPage() const {
   RECT view = m_pBody->GetViewRect();
-  CControlUI* first = GetItemAt(0);
-  int rowHeight = first ? first->GetHeight() : 0;
+  CControlUI* first = m_bTextRows ? nullptr : GetItemAt(0);
+  int rowHeight = m_bTextRows ? m_textRowLook.height : (first ? first->GetHeight() : 0);
   if (rowHeight <= 0) return 1;
   return std::max(1, static_cast<int>((view.bottom - view.top) / rowHeight));
 }
 
 bool CListUI::SortItems(PULVCompareFunc pfnCompare, int column, int sortType, bool ascending) {
   if (!pfnCompare) return false;
+  MakeEveryTextRow();
   CControlUI* selected = GetItemAt(m_iCurSel);
   m_pBody->SortRows([&](CControlUI* a, CControlUI* b) {
     auto* rowA = static_cast<const CListTextElementUI*>(a->GetInterface("ListTextElement"));
@@ -471,7 +671,30 @@ bool CListUI::SortItems(PULVCompareFunc pfnCompare, int column, int sortType, bo
 bool CListUI::SortItemsByPosition(const std::function<bool(int, int)>& less) {
   if (!less) return false;
   CControlUI* selected = GetItemAt(m_iCurSel);
-  m_pBody->SortRowsByPosition(less);
+  if (!m_bTextRows) {
+    m_pBody->SortRowsByPosition(less);
+    FinishSort(selected);
+    return true;
+  }
+  std::vector<int> order(m_textRows.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::stable_sort(order.begin(), order.end(), less);
+  std::vector<ListTextRow> rows;
+  std::vector<CListTextExtElementUI*> controls;
+  rows.reserve(order.size());
+  controls.reserve(order.size());
+  for (int at : order) {
+    rows.push_back(std::move(m_textRows[static_cast<size_t>(at)]));
+    controls.push_back(m_textRowControls[static_cast<size_t>(at)]);
+    if (controls.back()) controls.back()->SetIndex(static_cast<int>(controls.size() - 1));
+  }
+  m_textRows.swap(rows);
+  m_textRowControls.swap(controls);
+  // The made controls stay in row order among themselves.
+  std::sort(m_pBody->m_items.begin(), m_pBody->m_items.end(), [](CControlUI* a, CControlUI* b) {
+    return static_cast<CListTextExtElementUI*>(a)->GetIndex() < static_cast<CListTextExtElementUI*>(b)->GetIndex();
+  });
+  m_pBody->NeedUpdate();
   FinishSort(selected);
   return true;
 }

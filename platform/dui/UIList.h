@@ -7,7 +7,9 @@
 // "itemdbclick" (the row), "itemrselected" (the row, when right-click selection is on), "menu" (the
 // list, on a right click when "menu" is on), "listitemchecked" (the row; wParam the new state),
 // "listheaderclick" (the header item), "sortcomplete" (list, after SortItems), "scrollend" (list).
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/dui/UIContainer.h"
@@ -17,6 +19,7 @@ class CListUI;
 class CListBodyUI;
 class CListHeaderUI;
 class CListTextElementUI;
+class CListTextExtElementUI;
 
 // How the rows of one owner look; the owner (a list or a combo) fills it from its item attributes.
 // Colours are COLORREF values.
@@ -172,6 +175,28 @@ class CListHeaderUI : public CHorizontalLayoutUI {
   int GetRequiredWidth() const;
 };
 
+// A row a list keeps as texts until it comes into view or a caller asks for its control: one text per
+// column, the direction of each text's last change (+1 rose, -1 fell, 0 none; may be shorter than
+// the texts) and the state of its check box.
+struct ListTextRow {
+  std::vector<std::string> texts;
+  std::vector<int8_t> changes;
+  bool checked = false;
+};
+
+// How the controls of text rows are made: every row has the height; the style (a style the skin
+// defines, or empty) and the check box apply to each row as it is made.
+struct ListTextRowLook {
+  int height = 24;
+  std::string style;
+  bool checkable = false;
+
+  bool operator==(const ListTextRowLook& o) const {
+    return height == o.height && style == o.style && checkable == o.checkable;
+  }
+  bool operator!=(const ListTextRowLook& o) const { return !(*this == o); }
+};
+
 // The sort callback of SortItems: < 0 when row1 goes first. CompareListItems<CListTextElementUI> fits.
 typedef int (*PULVCompareFunc)(const CListTextElementUI* row1, const CListTextElementUI* row2, int column,
                                int sortType, bool ascending);
@@ -213,6 +238,22 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   void SetMenuEnabled(bool bMenu) { m_bMenu = bMenu; }
   void UpdateItemIndices() override;
 
+  // Text rows: the list keeps the rows' texts and makes a row control (a CListTextExtElementUI) only
+  // for a row that comes into view or that GetItemAt asks for; a control once made stays the row's
+  // until the rows are set again. Filling a list of thousands of rows costs the texts, not thousands
+  // of controls. SetTextRows replaces every row: a row in view keeps its control, refilled from its
+  // new texts, and so does the selected row (the selection stays when the row does); other made
+  // controls go, as do control rows the list held. Adding a control row to a list of text rows, or
+  // SortItems, makes every row's control first.
+  void SetTextRows(std::vector<ListTextRow> rows, const ListTextRowLook& look);
+  bool HasTextRows() const { return m_bTextRows; }
+  // A cell's text, for text rows and for rows that are CListTextElementUI controls; NULL for a row
+  // out of range or a row without texts. The pointer stays valid until the cell or the rows change.
+  LPCTSTR GetRowText(int iRow, int iColumn) const;
+  // Sets a cell (and its change on rows that show changes) without making the row's control; the
+  // row repaints when it has one. false for a row out of range or without texts.
+  bool SetRowText(int iRow, int iColumn, LPCTSTR pstrText, int nChange = 0);
+
   // Scrolls the body so that the row is fully in view.
   void EnsureVisible(int iIndex);
   // Orders the rows by pfnCompare on the column (stable: equal rows keep their order), keeps the
@@ -235,6 +276,14 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   void FinishSort(CControlUI* selected);
   // Rows that fit in the body's view, for page up and down.
   int RowsPerPage() const;
+  // Text rows: the row's control, made (and placed, once the body has been laid out) when it has
+  // none; NULL out of range.
+  CListTextExtElementUI* MakeTextRow(int iIndex);
+  void FillTextRow(CListTextExtElementUI* row, const ListTextRow& texts) const;
+  // Turns text rows into control rows (each row's control made), for the operations only control
+  // rows have.
+  void MakeEveryTextRow();
+  friend class CListBodyUI;
 
   CListHeaderUI* m_pHeader = nullptr;
   CListBodyUI* m_pBody = nullptr;
@@ -247,6 +296,12 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   IListTextColorCallbackUI* m_pColorCallback = nullptr;
   // The first row whose stored index may be wrong; the row count or more when all are right.
   int m_iStaleFrom = 0;
+  // Text rows (m_bTextRows): the texts of every row, and each row's control where one was made. The
+  // body then holds only the made controls, in row order.
+  bool m_bTextRows = false;
+  std::vector<ListTextRow> m_textRows;
+  std::vector<CListTextExtElementUI*> m_textRowControls;
+  ListTextRowLook m_textRowLook;
 };
 
 // The stock lists' list: the same list, with InitListCtrl run once the page has found it.
@@ -271,10 +326,23 @@ class CListBodyUI : public CVerticalLayoutUI {
   void SortRowsByPosition(const std::function<bool(int, int)>& less);
   void SetMinContentWidth(int cx) { m_nMinContentCross = cx; }
   RECT GetViewRect() const { return ViewRect(); }
+  void SetPos(RECT rc, bool bNeedInvalidate = true) override;
 
  protected:
   void NotifyScrollEnd() override;
 
  private:
+  friend class CListUI;
+  // The owner's text rows: the bars for all of them, the controls of the rows in view made, every
+  // made control placed at its row.
+  void LayoutTextRows();
+  // Where a text row lies by the last layout (empty before the first).
+  RECT TextRowRect(int iIndex) const;
+  // Takes a made row control in at its row's place among the made ones.
+  void AdoptTextRow(CControlUI* row, int iIndex);
+
   CListUI* m_pOwner;
+  // The last text-row layout: the top of row 0 (scrolled) and the rows' left and right.
+  bool m_bTextRowsPlaced = false;
+  int m_nTextRowTop = 0, m_nTextRowLeft = 0, m_nTextRowRight = 0;
 };

@@ -34,6 +34,7 @@
 #include "selflist/SelfMngDlg.h"
 #include "selflist/SelfStockDlg.h"
 #include "tests/support/PageFixture.h"
+#include "tests/support/RealInput.h"
 #include "tests/support/TempAppDir.h"
 #include "tools/marketsim/MarketServer.h"
 #include "tools/marketsim/NewIssueHttp.h"
@@ -169,6 +170,53 @@ TEST_F(MarketPagesTest, ChinaListPageShowsRankedRowsCompletedByTheSnapshot) {
   EXPECT_EQ(rows->GetCount(), shown);
   EXPECT_EQ(rows->GetCurSel(), -1);
   Capture(m_dlg->GetSafeHwnd(), "market_cn_list_refreshed.png");
+}
+
+// The list under real mouse and keys: a click takes the keyboard, the keys move the selection down a
+// long list (the rows coming into view painted with their own texts), and a double click on a row far
+// down opens that row's stock.
+TEST_F(MarketPagesTest, KeysAndADoubleClickReachTheRightRowFarDownTheList) {
+  auto* host = Host(MAIN_TAB_CN);
+  ASSERT_NE(host, nullptr);
+  auto* option = dynamic_cast<COptionUI*>(host->GetPaintManager().FindControl("CN_HA_Tab"));
+  ASSERT_NE(option, nullptr);
+  option->Selected(true);
+  CMarketListPage* page = ListPage(MAIN_TAB_CN, 2);
+  ASSERT_NE(page, nullptr);
+  CUsStockList* list = page->GetStockList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitRows(list));
+  CListExUI* rows = list->GetStockList();
+  ASSERT_GE(rows->GetCount(), 40);
+  const HWND window = list->GetSafeHwnd();
+  ::UpdateWindow(window);
+  PumpMessages();
+  // A point in the code column, left of the window's edge whatever the columns' widths.
+  auto centre = [](const RECT& rc) { return POINT{rc.left + 150, (rc.top + rc.bottom) / 2}; };
+
+  ASSERT_TRUE(RealClick(window, centre(rows->GetItemAt(0)->GetPos())));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return rows->GetCurSel() == 0; }, 5000));
+  for (int i = 0; i < 3; ++i) RealKey(window, "PageDown");
+  RealKey(window, "Down");
+  ASSERT_TRUE(PumpMessagesUntil([&] { return rows->GetCurSel() > 3; }, 5000));
+  ::UpdateWindow(window);
+  PumpMessages();
+  const int selected = rows->GetCurSel();
+  EXPECT_GT(rows->GetBody()->GetScrollPos().cy, 0) << "the selection was brought into view";
+  // The row above the selected one is in view, painted with its own texts.
+  auto* above = dynamic_cast<CListTextExtElementUI*>(rows->GetItemAt(selected - 1));
+  ASSERT_NE(above, nullptr);
+  EXPECT_STREQ(above->GetText(SLC_FULL_CODE), rows->GetRowText(selected - 1, SLC_FULL_CODE));
+  EXPECT_EQ(std::string(above->GetText(SLC_NUMBER)), std::to_string(selected));
+
+  const std::string code = rows->GetRowText(selected - 1, SLC_CODE);
+  ASSERT_TRUE(RealDoubleClick(window, centre(above->GetPos())));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return m_dlg->GetCurrentMainTab() == MAIN_TAB_STOCK; }, 5000));
+  CControlUI* search = m_dlg->GetPaintManager().FindControl("stockfilterEdit");
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(std::string(search->GetText().GetString()), code);
+
+  EXPECT_LT(rows->GetBody()->GetCount(), 60) << "row controls only for the rows that were in view";
 }
 
 TEST_F(MarketPagesTest, EveryPageOfTheTableRefreshesItsListAndGoesBackToItself) {

@@ -21,7 +21,8 @@ Qt::Key KeyOf(const char* name) {
     Qt::Key key;
   } const table[] = {{"Return", Qt::Key_Return},     {"Escape", Qt::Key_Escape}, {"PageDown", Qt::Key_PageDown},
                      {"PageUp", Qt::Key_PageUp},     {"Tab", Qt::Key_Tab},       {"Backspace", Qt::Key_Backspace},
-                     {"Down", Qt::Key_Down},         {"Up", Qt::Key_Up}};
+                     {"Down", Qt::Key_Down},         {"Up", Qt::Key_Up},         {"End", Qt::Key_End},
+                     {"Home", Qt::Key_Home}};
   for (const Named& n : table)
     if (std::strcmp(n.name, name) == 0) return n.key;
   return Qt::Key_unknown;

@@ -11,7 +11,7 @@ bool RealClick(HWND hwnd, POINT client);
 // A left double click at a point of the window's client area.
 bool RealDoubleClick(HWND hwnd, POINT client);
 // Press and release of one key. keyName: "Return", "Escape", "PageDown", "PageUp", "Tab", "Backspace",
-// or one printable ASCII character ("6", "a").
+// "Down", "Up", "End", "Home", or one printable ASCII character ("6", "a").
 bool RealKey(HWND hwnd, const char* keyName);
 // Printable ASCII text, key by key.
 bool RealType(HWND hwnd, const char* text);

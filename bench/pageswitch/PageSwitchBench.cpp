@@ -5,16 +5,24 @@
 //
 // Each switch is timed from the real input (a Qt mouse click or key delivered at the control's place
 // in its window) to the moment the page that must appear has painted at least once after it: every
-// main tab, every visible sub-tab of the US, Hong Kong and China pages, opening the stock page by a
-// double click on a row of the Shanghai A-share list, and Esc from the stock page back to that list.
-// Before each timed switch the window is brought to the page the switch starts from and left to
-// settle (the replies its pages asked for in, and what they posted handled), untimed.
+// main tab whose option shows, every visible sub-tab of the US, Hong Kong and China pages (the US and
+// Hong Kong pages are reached untimed, as the keyboard wizard reaches them: their main tab options are
+// hidden), opening the stock page by a double click on a row of the Shanghai A-share list, and Esc
+// from the stock page back to that list. Before each timed switch the window is brought to the page
+// the switch starts from and left to settle (the replies its pages asked for in, and what they posted
+// handled), untimed. A paint is seen by an event filter on the application (a page covered by its
+// child windows paints through them).
 //
 // The times are wall time (a user's wait; the UI thread's CPU time beside it), medians of interleaved
 // repetitions. The goal is absolute: every switch within 100 ms, its worst case included. There is no
 // plain baseline: no simpler program does the same job for a ratio to mean anything. After the table
 // the program prints, per switch, the median, the worst case over every repetition and whether it is
 // within 100 ms.
+//
+// Beside it, "filled_ms": from the input to the page's last paint by the time the replies its switch
+// asked for are in and handled (the rows of the server's lists painted). That wait is mostly the server's (the local
+// market server ranks, synthesises quotes and compresses in this process) and the network thread's;
+// it is printed for reading, not judged.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -26,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -127,11 +136,13 @@ struct Rig {
     QCoreApplication::instance()->removeEventFilter(&paints);
     DestroyMainWindow(app, main);
     market.Stop();
-    std::system(("rm -rf '" + appDir + "'").c_str());
+    std::error_code ignored;
+    if (!appDir.empty()) std::filesystem::remove_all(appDir, ignored);
   }
 
   // The replies the pages asked for are in and what their callbacks posted has been handled: a round
-  // trip behind every request sent so far, twice for the requests those replies sent in turn.
+  // trip behind every request sent so far, then two more for the requests those replies sent in turn
+  // (a ranking's snapshot).
   void Settle() {
     for (int i = 0; i < 3; ++i) LocalMarket::RoundTrip();
     PumpMessages();
@@ -382,15 +393,15 @@ int main(int argc, char** argv) {
       },
       [](const krvbench::RatioReporter& times) {
         std::printf("\nclick to painted at ~%d codes, in ms: median wall, median UI-thread CPU, worst wall;\n"
-                    "then until painted with what its replies brought: median of the means, worst\n",
+                    "then until painted with what its replies brought (mostly the server's time): median, worst\n",
                     kStocksPerMarket * 2);
         for (const auto& [name, worst] : g_worst) {
           const auto wall = times.RealTimeOf(name);
           const auto cpu = times.TimeOf(name);
           const auto filled = times.CounterOf(name, "filled_ms");
-          std::printf("  %-32s %7.1f %7.1f %7.1f  %-13s | filled %7.1f %7.1f  %s\n", name.c_str(), wall.value_or(-1),
+          std::printf("  %-32s %7.1f %7.1f %7.1f  %-13s | filled %7.1f %7.1f\n", name.c_str(), wall.value_or(-1),
                       cpu.value_or(-1), worst.shown, worst.shown <= kGoalMs ? "within 100 ms" : "OVER 100 ms",
-                      filled.value_or(-1), worst.filled, worst.filled <= kGoalMs ? "within 100 ms" : "OVER 100 ms");
+                      filled.value_or(-1), worst.filled);
         }
       });
   const bool started = rig.ready;

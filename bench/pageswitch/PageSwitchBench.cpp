@@ -63,6 +63,7 @@
 #include "platform/qt/QtWindowTable.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "selflist/SelfMngDlg.h"
 #include "tests/support/PageFixture.h"
 #include "tests/support/RealInput.h"
 
@@ -155,12 +156,15 @@ struct Rig {
     return host ? host->GetPaintManager().FindControl(name) : nullptr;
   }
 
-  // The windows that must have painted for the tab to count as shown: the tab's page and, in a market
-  // tab, the sub-page it shows.
+  // The windows that must have painted for the tab to count as shown: the tab's page and, in a tab of
+  // sub-pages, the sub-page it shows.
   std::vector<HWND> TabWindows(int tab) const {
     std::vector<HWND> windows{main->GetTabPage(tab)->GetSafeHwnd()};
     if (CMarketHostDlg* host = Host(tab)) {
       if (CWnd* page = host->GetPage(host->GetCurrentPage())) windows.push_back(page->GetSafeHwnd());
+    }
+    if (auto* self = dynamic_cast<CSelfMngDlg*>(main->GetTabPage(tab))) {
+      if (CWnd* page = self->GetSubPage(self->GetCurrentSubPage())) windows.push_back(page->GetSafeHwnd());
     }
     return windows;
   }
@@ -318,6 +322,41 @@ void RegisterSubTabs() {
   }
 }
 
+// The own-lists tab: self-selected stocks, plates and recently viewed, by their options.
+const char* const kSelfOptions[CSelfMngDlg::kSubPages] = {"Self_Stock_Tab", "My_Plate_Tab", "Recently_List_Tab"};
+
+CSelfMngDlg* SelfTab() { return dynamic_cast<CSelfMngDlg*>(g_rig->main->GetTabPage(MAIN_TAB_SELF)); }
+
+CControlUI* SelfOption(int index) {
+  CSelfMngDlg* self = SelfTab();
+  return self ? self->GetPaintManager().FindControl(kSelfOptions[index]) : nullptr;
+}
+
+bool ShowSelfSubPage(int index) {
+  if (!ShowTab(MAIN_TAB_SELF)) return false;
+  CSelfMngDlg* self = SelfTab();
+  if (!self) return false;
+  if (self->GetCurrentSubPage() == index) return true;
+  if (!Click(SelfOption(index))) return false;
+  return PumpMessagesUntil([&] { return self->GetCurrentSubPage() == index; }, kSettleMs);
+}
+
+void RegisterSelfSubTabs() {
+  if (!SelfTab()) return;
+  for (int index = 0; index < CSelfMngDlg::kSubPages; ++index) {
+    const int from = (index + CSelfMngDlg::kSubPages - 1) % CSelfMngDlg::kSubPages;
+    const std::string name = std::string("SubTab/") + GetMainTab(MAIN_TAB_SELF)->option + "/" + kSelfOptions[index];
+    Register(name, [name, index, from](benchmark::State& state) {
+      RunSwitch(
+          state, name, [from] { return ShowSelfSubPage(from); }, [index] { return Click(SelfOption(index)); },
+          [index] {
+            CWnd* page = SelfTab()->GetSubPage(index);
+            return std::vector<HWND>{page ? page->GetSafeHwnd() : nullptr};
+          });
+    });
+  }
+}
+
 // The Shanghai A-share list with its rows: the list the stock page is opened from.
 constexpr int kListPage = 2;
 CMarketListPage* AShareList() {
@@ -389,6 +428,7 @@ int main(int argc, char** argv) {
         }
         RegisterMainTabs();
         RegisterSubTabs();
+        RegisterSelfSubTabs();
         RegisterStockPage();
       },
       [](const krvbench::RatioReporter& times) {

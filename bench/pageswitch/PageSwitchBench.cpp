@@ -57,7 +57,6 @@
 #include "market/UsStockList.h"
 #include "net/ClientAsk.h"
 #include "platform/dui/UIControl.h"
-#include "platform/dui/UIButton.h"
 #include "platform/dui/UIList.h"
 #include "platform/dui/UIManager.h"
 #include "platform/qt/QtWindowTable.h"

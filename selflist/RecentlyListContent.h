@@ -19,8 +19,9 @@ class CRecentlyListContent : public CObject {
   void Serialize(CArchive& ar) override;
 
   // A stock was viewed: it moves to the end (or is appended), and the oldest codes go while there
-  // are more than 30.
-  void AddRecent(const CString& code);
+  // are more than 30. False when that changes nothing: it was the newest already, in a list of at
+  // most 30.
+  bool AddRecent(const CString& code);
   // Removes the first code equal to it; false when there is none.
   bool RemoveCode(const CString& code) { return RemoveFirstCode(m_arrCodes, code); }
 

@@ -50,8 +50,9 @@ LRESULT CRecentlyListDlg::AddRecent(const StockCode& code) {
   if (code.IsEmpty()) return 1;
   {
     CWriteLockGuard hold(m_lock);
-    if (!m_content) return 1;
-    m_content->AddRecent(CString(std::string(code.view()).c_str()));
+    // The stock page shows its stock again on every visit: the newest staying the newest changes
+    // neither the list nor the file, and the page shows without waiting for a write.
+    if (!m_content || !m_content->AddRecent(CString(std::string(code.view()).c_str()))) return 1;
     CodesChanged();  // the oldest stock may have left the list
   }
   SaveCodes();

@@ -20,7 +20,7 @@ class CRecentlyListDlg : public CSelfCodeListPage {
   bool HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   // The stock page shows a stock: it moves to the end of the list (the oldest goes beyond 30) and the
-  // file is written. The rows follow at the next refresh. Returns 1.
+  // file is written, unless it was the newest already. The rows follow at the next refresh. Returns 1.
   LRESULT AddRecent(const StockCode& code);
 
  protected:

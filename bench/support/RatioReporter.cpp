@@ -12,17 +12,20 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     if (run.run_type == Run::RT_Iteration && run.iterations <= 0) continue;
     m_times[run.run_name.str()] = run.GetAdjustedCPUTime();
     m_realTimes[run.run_name.str()] = run.GetAdjustedRealTime();
+    auto& counters = m_counters[run.run_name.str()];
+    for (const auto& [counter, value] : run.counters) counters[counter] = value.value;
   }
   ConsoleReporter::ReportRuns(runs);
 }
 
 namespace {
 
-std::optional<double> Find(const std::map<std::string, double>& times, const std::string& name) {
-  if (auto exact = times.find(name); exact != times.end()) return exact->second;
+template <typename Value>
+std::optional<Value> Find(const std::map<std::string, Value>& runs, const std::string& name) {
+  if (auto exact = runs.find(name); exact != runs.end()) return exact->second;
   const std::string family = name + "/";
-  const auto first = times.lower_bound(family);
-  if (first != times.end() && first->first.compare(0, family.size(), family) == 0) return first->second;
+  const auto first = runs.lower_bound(family);
+  if (first != runs.end() && first->first.compare(0, family.size(), family) == 0) return first->second;
   return std::nullopt;
 }
 
@@ -31,6 +34,14 @@ std::optional<double> Find(const std::map<std::string, double>& times, const std
 std::optional<double> RatioReporter::TimeOf(const std::string& name) const { return Find(m_times, name); }
 
 std::optional<double> RatioReporter::RealTimeOf(const std::string& name) const { return Find(m_realTimes, name); }
+
+std::optional<double> RatioReporter::CounterOf(const std::string& name, const std::string& counter) const {
+  const auto counters = Find(m_counters, name);
+  if (!counters) return std::nullopt;
+  const auto it = counters->find(counter);
+  if (it == counters->end()) return std::nullopt;
+  return it->second;
+}
 
 std::optional<double> RatioReporter::Ratio(const std::string& numerator, const std::string& denominator) const {
   const auto top = TimeOf(numerator);

@@ -24,12 +24,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // The same for the wall-clock time, for the benchmarks timed end to end (UseRealTime).
   std::optional<double> RealTimeOf(const std::string& name) const;
 
+  // A user counter of the same run (its median with repetitions); nullopt when the run or the counter
+  // is missing.
+  std::optional<double> CounterOf(const std::string& name, const std::string& counter) const;
+
   // numerator's time / denominator's time; nullopt when either did not run (a filter left it out).
   std::optional<double> Ratio(const std::string& numerator, const std::string& denominator) const;
 
  private:
   std::map<std::string, double> m_times;
   std::map<std::string, double> m_realTimes;
+  std::map<std::string, std::map<std::string, double>> m_counters;
 };
 
 // Initializes the library, runs prepare (data built before anything is timed), runs the benchmarks

@@ -220,10 +220,15 @@ TEST(RecentListRules, AViewedStockMovesToTheEndAndTheOldestGoBeyondThirty) {
   }
   ASSERT_EQ(list.m_arrCodes.GetSize(), 30);
   // Viewing one already there moves it to the end, adding nothing.
-  list.AddRecent("SH600005");
+  EXPECT_TRUE(list.AddRecent("SH600005"));
   ASSERT_EQ(list.m_arrCodes.GetSize(), 30);
   EXPECT_STREQ(list.m_arrCodes[29].GetString(), "SH600005");
   EXPECT_STREQ(list.m_arrCodes[5].GetString(), "SH600006");
+  // Viewing the newest again changes nothing and says so.
+  EXPECT_FALSE(list.AddRecent("SH600005"));
+  ASSERT_EQ(list.m_arrCodes.GetSize(), 30);
+  EXPECT_STREQ(list.m_arrCodes[28].GetString(), "SH600029");
+  EXPECT_STREQ(list.m_arrCodes[29].GetString(), "SH600005");
   // A 31st distinct stock drops the oldest.
   list.AddRecent("SZ000001");
   ASSERT_EQ(list.m_arrCodes.GetSize(), 30);
@@ -247,6 +252,11 @@ TEST(RecentListRules, AFileOfMoreThanThirtyIsTrimmedAtTheNextView) {
     list.m_arrCodes.Add(code);
   }
   list.AddRecent("SZ000001");
+  ASSERT_EQ(list.m_arrCodes.GetSize(), 30);
+  EXPECT_STREQ(list.m_arrCodes[0].GetString(), "SH600111");
+  // The newest viewed again in a file too long still trims it.
+  list.m_arrCodes.InsertAt(0, "SH600110");
+  EXPECT_TRUE(list.AddRecent("SZ000001"));
   ASSERT_EQ(list.m_arrCodes.GetSize(), 30);
   EXPECT_STREQ(list.m_arrCodes[0].GetString(), "SH600111");
 }

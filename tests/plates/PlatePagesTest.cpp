@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -447,6 +448,17 @@ TEST_F(PlatesInMainWindowTest, TheStockPageFeedsTheRecentListAndBothPagesShowThe
                                 5000));
   EXPECT_EQ(Texts(recent->Codes()), (std::vector<std::string>{"SZ000001", "SZ000002", "SH600519"}));
   EXPECT_EQ(FileRecent(), (std::vector<std::string>{"SZ000001", "SZ000002", "SH600519"}));
+
+  // Shown again while it is the newest (every visit of the stock tab): nothing changes, and the file
+  // is not written again (gone, it stays gone until the next change).
+  ASSERT_TRUE(std::filesystem::remove(m_dir.file(kRecentFileName)));
+  Open("SH600519");
+  ASSERT_TRUE(LocalMarket::RoundTrip());  // the stock page's refresh, posted before, has run
+  EXPECT_FALSE(m_dir.exists(kRecentFileName));
+  EXPECT_EQ(Texts(recent->Codes()), (std::vector<std::string>{"SZ000001", "SZ000002", "SH600519"}));
+  Open("SZ000002");
+  ASSERT_TRUE(PumpMessagesUntil([&] { return recent->Codes().back() == "SZ000002"; }, 5000));
+  EXPECT_EQ(FileRecent(), (std::vector<std::string>{"SZ000001", "SH600519", "SZ000002"}));
 
   // The list shows them once its tab is shown (the way Esc brings it back).
   ::PostMessageA(m_dlg->GetSafeHwnd(), WM_NAV_BACK, MAIN_TAB_SELF, 2);

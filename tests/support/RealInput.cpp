@@ -40,7 +40,9 @@ bool RealDoubleClick(HWND hwnd, POINT client) {
   bool takes = false;
   if (QWidget* widget = TakingInput(hwnd, &takes)) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(client.x, client.y));
+    // The toolkit's double click is the second press only: the release that ends it comes after.
     QTest::mouseDClick(widget, Qt::LeftButton, {}, QPoint(client.x, client.y));
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(client.x, client.y));
   }
   return takes;
 }

@@ -90,6 +90,7 @@ bool QZ_CClientNClass::AddServer(const std::string& host, uint16_t port, const s
 }
 
 void QZ_CClientNClass::Connect(const ServerEntry& server) {
+  m_signInWritten = false;
   tcp::endpoint endpoint(asio::ip::make_address_v4(server.host), server.port);
   const int generation = m_generation;
   m_conn = std::make_shared<QZ_CClientNet>(
@@ -141,8 +142,9 @@ bool QZ_CClientNClass::SendRequest(const std::string& payload, const int& askTyp
   // A subscription is never refused: a quick re-subscription must not be lost behind an older one.
   if (discardable && askType != ASK_SUBSCRIBENEW_STOCK && IsDuplicate(*ask)) return false;
   // Nothing overtakes what already waits in the queue (the sign-in after a reconnect, re-sent
-  // requests), so a request goes out at once only while the queue is empty.
-  if (m_conn && m_queue.empty() && m_conn->Send(ask->frame.data(), static_cast<int>(ask->frame.size()))) {
+  // requests), so a request goes out at once only while the queue is empty, and never on a new
+  // connection before its sign-in.
+  if (m_conn && m_signInWritten && m_queue.empty() && m_conn->Send(ask->frame.data(), static_cast<int>(ask->frame.size()))) {
     m_awaiting.push_back(std::move(ask));
   } else {
     Enqueue(std::move(ask), false);
@@ -151,7 +153,7 @@ bool QZ_CClientNClass::SendRequest(const std::string& payload, const int& askTyp
 }
 
 void QZ_CClientNClass::PumpQueue() {
-  if (m_queue.empty() || !m_conn) return;
+  if (m_queue.empty() || !m_conn || !m_signInWritten) return;
   CPendingAsk& next = *m_queue.front();
   if (!m_conn->Send(next.frame.data(), static_cast<int>(next.frame.size()))) return;
   if (m_priorityPhase && m_priorityPos == m_queue.begin()) m_priorityPos = std::next(m_priorityPos);
@@ -169,6 +171,7 @@ bool QZ_CClientNClass::OnReady(bool first) {
     WriteHold hold(m_lock);
     StartHeartbeat();
     if (m_loginSaved) ResendLogin();
+    m_signInWritten = true;
     m_priorityPhase = true;
     m_priorityThread = std::this_thread::get_id();
     m_priorityPos = m_queue.begin();

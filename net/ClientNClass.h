@@ -107,6 +107,10 @@ class QZ_CClientNClass {
   std::string m_heartbeatFrame;
   bool m_loginSaved = false;
   bool m_linkUp = false;
+  // False from the moment a connection is made until its sign-in has been written (or queued at the
+  // front): until then nothing else may be written, since the server refuses every request that
+  // reaches it before the sign-in.
+  bool m_signInWritten = false;
   mutable Lock m_lock;
   NetMsgCallback m_pushHandler;
   NetMsgCallback m_quotePushHandler;

@@ -1,5 +1,7 @@
 // Heartbeat, failover, re-sending and the replay of the sign-in, against local market servers
 // that drop connections on demand.
+#include <map>
+
 #include "ConnectionFixture.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_ACCMNG_LOGIN.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
@@ -244,4 +246,52 @@ TEST_F(ConnectionTest, AnUnparsableSignInReplyIsReplayedAtMostOncePerInterval) {
     EXPECT_GE(at[i] - at[i - 1], t.loginReparseInterval - 30ms) << "replay " << i << " of " << at.size();
   }
   EXPECT_EQ(m.LoginFailureCount(), 0);
+}
+
+// Requests made while a connection comes up must not reach the new session ahead of its sign-in
+// (the server refuses them). Several threads keep asking across many drops; every session the
+// server saw starts with the sign-in.
+TEST_F(ConnectionTest, NoRequestReachesANewConnectionAheadOfItsSignIn) {
+  NetTimings t = FastTimings();
+  t.reconnectDelay = 2ms;
+  t.receiveTimeout = 10s;
+  QZ_CClientNClass& m = Manager(t);
+  const std::string login = LoginAsk("100001", "123456");
+  m.SetLoginRequest(nullptr, login, 1050001);
+  m.AddServer("127.0.0.1", server->Port(), "nst");
+  ASSERT_TRUE(WaitUntil([&] { return m.IsLinkUp(); }));
+
+  // A refresh asked the moment the new connection is accepted, before the link reports itself up,
+  // with nothing queued: only the manager's own order can keep it behind the sign-in.
+  std::atomic<bool> stop{false};
+  std::thread sender([&] {
+    int made = 0;
+    while (!stop) {
+      if (server->OpenSessions() == 1 && !m.IsLinkUp() && m.QueuedCount() == 0) {
+        QZ::QZ_VXN_ASK_STOCK_DETAIL_REQ req;
+        req.add_m_stockiday("SH600000");
+        req.set_m_markettype(std::to_string(made++));
+        m.SendRequest(req.SerializeAsString(), 30002, 0, true, nullptr);
+      } else {
+        std::this_thread::yield();
+      }
+    }
+  });
+  for (int drop = 0; drop < 100; ++drop) {
+    ASSERT_TRUE(WaitUntil([&] { return server->OpenSessions() == 1 && m.IsLinkUp(); }, 10s)) << "drop " << drop;
+    server->CloseAll();
+    ASSERT_TRUE(WaitUntil([&] { return server->AcceptedSessions() >= drop + 2; }, 10s)) << "drop " << drop;
+  }
+  stop = true;
+  sender.join();
+
+  std::map<int, int64_t> firstAsk;  // session -> its first ask type, heartbeats left out
+  for (const auto& e : server->Received()) {
+    if (e.askType != ASK_HEARTBEAT) firstAsk.emplace(e.session, e.askType);
+  }
+  int early = 0;
+  for (const auto& [session, askType] : firstAsk) {
+    if (askType != 1050001) ++early;
+  }
+  EXPECT_EQ(early, 0) << "of " << firstAsk.size() << " sessions";
 }

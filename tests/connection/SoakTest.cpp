@@ -1,5 +1,6 @@
 // Two hundred connection drops under steady traffic: no request that must not be lost is lost,
 // none is answered twice, and the order-book subscription is in force afterwards.
+#include <charconv>
 #include <map>
 
 #include "ConnectionFixture.h"
@@ -27,16 +28,27 @@ struct Panel {
   }
 };
 
-// Senders' bookkeeping: every request id that must come back, and how often it did.
+// Senders' bookkeeping: every request id that must come back, and how often it did. A refusal
+// ("sign in first": the request reached a new connection ahead of its sign-in) is counted, not
+// taken for an answer.
 struct Ledger {
   std::mutex mutex;
   std::map<int, int> answers;  // id -> replies
   int sent = 0;
-  bool OnReply(const Min_Net_MsgBody&, const std::string& payload, const int64_t&, const int64_t&) {
+  int refused = 0;
+  std::string firstRefusal;
+  bool OnReply(const Min_Net_MsgBody& header, const std::string& payload, const int64_t&, const int64_t&) {
     QZ::QZ_VXN_ASK_STOCK_DETAIL_RES res;
-    res.ParseFromString(payload);
+    int id = -1;
+    const bool parsed = header.m_lresult() == 0 && res.ParseFromString(payload);
+    const std::string& text = res.m_markettype();
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
     std::lock_guard<std::mutex> hold(mutex);
-    ++answers[std::stoi(res.m_markettype())];
+    if (!parsed || text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+      if (refused++ == 0) firstRefusal = "result " + std::to_string(header.m_lresult()) + ": " + payload;
+      return true;
+    }
+    ++answers[id];
     return true;
   }
   int Answered() {
@@ -116,6 +128,7 @@ TEST_F(ConnectionTest, TwoHundredDropsUnderSteadyTrafficLoseNothingThatMustArriv
       << server->AcceptedSessions() << ", received " << server->ReceivedCount(AskIs(30002));
   {
     std::lock_guard<std::mutex> hold(ledger.mutex);
+    EXPECT_EQ(ledger.refused, 0) << "first refusal: " << ledger.firstRefusal;
     for (const auto& [id, replies] : ledger.answers) EXPECT_EQ(replies, 1) << "request " << id;
     int missing = -1;
     for (int id = 0; id < ledger.sent; ++id) {

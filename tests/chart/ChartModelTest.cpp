@@ -403,6 +403,42 @@ TEST(PaneLayoutTest, SubPanesShareTheRoomBelowTheStrip) {
   EXPECT_FALSE(panes.OnLButtonDown(100, 470));
 }
 
+bool Overlap(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST(CrosshairBoxesTest, DataBoxLeavesTheOverlayTitleAndTimeBoxLeavesTheStrips) {
+  // The chart window's client area on a 1280 x 800 and a 1600 x 1000 screen, and a small one.
+  for (const RECT client : {RECT{0, 0, 928, 671}, RECT{0, 0, 1248, 871}, kClient, RECT{0, 0, 600, 420}}) {
+    auto e = Engine(300);
+    e->SetClientRect(client);
+    for (const bool fullHeight : {false, true}) {
+      SCOPED_TRACE(testing::Message() << client.right << "x" << client.bottom << (fullHeight ? " main only" : ""));
+      if (fullHeight) e->OnLButtonDblClk(e->MainRect().left + 50, e->MainRect().top + 50);
+      e->Panes().SetLayout(LayoutOf(*e));
+      const auto& entries = e->Panes().Entries();
+      const RECT& main = e->MainRect();
+      for (const int x : {main.left + 5, main.left + 140, (main.left + main.right) / 2, main.right - 5}) {
+        SCOPED_TRACE(x);
+        for (const int rows : {9, 10}) {
+          const RECT box = e->DataBoxRect(x, 130, rows);
+          EXPECT_FALSE(Overlap(box, entries[0].title));
+          EXPECT_GE(box.left, main.left);
+          EXPECT_LE(box.right, main.right);
+          // Never over the bar under the crosshair.
+          EXPECT_TRUE(x < box.left || x >= box.right);
+        }
+        const RECT time = e->TimeBoxRect(x, 84);
+        for (const PaneEntry& entry : entries) {
+          if (!entry.hidden) EXPECT_FALSE(Overlap(time, entry.strip)) << entry.name;
+        }
+        EXPECT_EQ(time.bottom - time.top, 20);
+        EXPECT_GE(time.top, main.top);
+      }
+    }
+  }
+}
+
 TEST(PaneLayoutTest, StripClicksPickIndicators) {
   auto e = Engine(10);
   CIndexDraw panes(nullptr);

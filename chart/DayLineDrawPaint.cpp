@@ -193,9 +193,6 @@ void CDayLineDraw::DrawDataBox(CDC* dc, int index, int x) {
   if (ChartLocalTime(b.time, tm))
     first.Format("%04d/%02d/%02d %s", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                  static_cast<const char*>(GetWeekdayName(tm.tm_wday + 1)));
-  // 130 px, wider only when the date row would not fit (the weekday names are long in some fonts).
-  const int width = std::max(130, static_cast<int>(dc->GetTextExtent(first).cx) + 10);
-  const RECT box = DataBoxRect(x, width, rows);
   std::vector<ChartDataRow> table;
   table.push_back({"", first, 0xFF000000u});
   table.push_back({"开盘", FormatChartPrice(b.open), ChartColourAgainst(b.open, prev)});
@@ -214,7 +211,8 @@ void CDayLineDraw::DrawDataBox(CDC* dc, int index, int x) {
     if (floatShares != 0) turnover.Format("%.2f%%", static_cast<double>(b.volume) * 100 / floatShares * 100);
     table.push_back({"换手率", turnover, 0xFF000000u});
   }
-  DrawChartDataBox(dc, box, table);
+  const int width = ChartDataBoxWidth(table, [dc](const CString& text) { return static_cast<int>(dc->GetTextExtent(text).cx); });
+  DrawChartDataBox(dc, DataBoxRect(x, width, rows), table);
 }
 
 RECT CDayLineDraw::DataBoxRect(int x, int width, int rows) const {

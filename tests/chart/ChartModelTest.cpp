@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "chart/ChartPaint.h"
 #include "chart/ChartRules.h"
 #include "chart/DayLineDraw.h"
 #include "chart/IndexDraw.h"
@@ -435,6 +436,42 @@ TEST(CrosshairBoxesTest, DataBoxLeavesTheOverlayTitleAndTimeBoxLeavesTheStrips) 
         EXPECT_EQ(time.bottom - time.top, 20);
         EXPECT_GE(time.top, main.top);
       }
+    }
+  }
+}
+
+TEST(CrosshairBoxesTest, DataBoxRowsKeepTheirLabelsApartFromTheirValues) {
+  // A wide CJK font: 9 px a digit, 18 a Chinese character.
+  const auto width = [](const CString& text) {
+    int w = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+      const bool wide = static_cast<unsigned char>(text[i]) >= 0x80;
+      w += wide ? 18 : 9;
+      if (wide) ++i;
+    }
+    return w;
+  };
+  struct Case {
+    std::vector<ChartDataRow> rows;
+    int expected;  // 0: only checked for room
+  } cases[] = {
+      // Short values keep the box at its 130 px.
+      {{{"", "10:42", 0}, {"成交量", "779", 0}, {"成交额", "7433", 0}}, 130},
+      // A year's amount, a large volume, a long date row.
+      {{{"成交额", "9145.92亿", 0}}, 0},
+      {{{"成交量", "12345.67万", 0}, {"涨跌额", "-46.6500", 0}}, 0},
+      {{{"", "2026/11/05 星期四", 0}, {"开盘", "109.50", 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    const int box = ChartDataBoxWidth(c.rows, width);
+    SCOPED_TRACE(c.rows.front().value.GetString());
+    if (c.expected) EXPECT_EQ(box, c.expected);
+    EXPECT_GE(box, kDataBoxMinWidth);
+    for (const ChartDataRow& row : c.rows) {
+      // Label from the left inset, value up to the right inset: the room between them.
+      const int labelRight = 5 + (row.label[0] ? width(CString(row.label)) : 0);
+      const int valueLeft = box - 5 - width(row.value);
+      EXPECT_GE(valueLeft - labelRight, row.label[0] ? kDataBoxLabelGap : 0) << row.label;
     }
   }
 }

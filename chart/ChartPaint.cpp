@@ -42,6 +42,15 @@ bool ChartLocalTime(int64_t t, std::tm& out) {
   return LocalCalendarTime(t, out);
 }
 
+int ChartDataBoxWidth(const std::vector<ChartDataRow>& rows, const std::function<int(const CString&)>& width) {
+  int box = kDataBoxMinWidth;
+  for (const ChartDataRow& row : rows) {
+    const int label = row.label[0] ? width(CString(row.label)) + kDataBoxLabelGap : 0;
+    box = std::max(box, 5 + label + width(row.value) + 5);
+  }
+  return box;
+}
+
 void DrawChartDataBox(CDC* dc, const RECT& box, const std::vector<ChartDataRow>& rows) {
   {
     Gdiplus::Graphics g(dc->GetSafeHdc());

@@ -2,6 +2,7 @@
 // Small drawing pieces the K-line and the time-share charts share.
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 #include "platform/mfc/AfxString.h"
@@ -30,6 +31,13 @@ struct ChartDataRow {
   CString value;
   DWORD colour;
 };
+// The width of a data box: 130 px, wider where a row's label and value would come closer than
+// kDataBoxLabelGap (the values of long periods, "9145.92亿", fill a row in a wide CJK font), with the
+// 5-px insets either side. width measures a text in the box's font.
+constexpr int kDataBoxMinWidth = 130;
+constexpr int kDataBoxLabelGap = 10;
+int ChartDataBoxWidth(const std::vector<ChartDataRow>& rows, const std::function<int(const CString&)>& width);
+
 // The box filled with translucent white (ARGB 0xC8FFFFFF) and the rows, 20 px each, 5 px in from
 // both sides.
 void DrawChartDataBox(CDC* dc, const RECT& box, const std::vector<ChartDataRow>& rows);

@@ -61,6 +61,12 @@ class CDayLineDraw {
   int XToBarIndex(int x) const;
   int FindBarByTime(int64_t time) const;
   int PriceToY(double v) const;
+  // The crosshair's boxes for the bar centred at x. The data box (width, rows of 20 px) sits at the
+  // top of the main chart under the overlay's title line, at the right edge while x is near the left
+  // one. The time box (the text's width) sits on the lowest selector strip's top edge, above the
+  // indicator names. Both read the panes as last laid out.
+  RECT DataBoxRect(int x, int width, int rows) const;
+  RECT TimeBoxRect(int x, int textWidth) const;
 
   // State the chart window sets directly.
   StockCode m_code;

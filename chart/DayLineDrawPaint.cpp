@@ -148,10 +148,20 @@ void CDayLineDraw::DrawCrosshair(CDC* dc) {
   if (!inMain && !InRect(paneArea, x, y)) return;
   if (m_pIndex->HitStrip(x, y)) return;
   CFont* oldFont = dc->SelectObject(&theTheme.m_fonts[0]);
+  std::tm tm;
+  CString date = "--";
+  if (ChartLocalTime(m_bars[index].time, tm)) {
+    if (m_period >= 6 && m_period <= 9) {
+      date.Format("%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    } else {
+      date.Format("%02d:%02d", tm.tm_hour, tm.tm_min);
+    }
+  }
+  const RECT timeBox = TimeBoxRect(x, dc->GetTextExtent(date).cx);
   CPen dotted(PS_DOT, 1, kCross);
   CPen* oldPen = dc->SelectObject(&dotted);
   dc->MoveTo(x, m_main.top);
-  dc->LineTo(x, m_panes.bottom - 20);
+  dc->LineTo(x, timeBox.top);
   dc->MoveTo(m_main.left, y);
   dc->LineTo(m_main.right, y);
   dc->SelectObject(oldPen);
@@ -168,17 +178,7 @@ void CDayLineDraw::DrawCrosshair(CDC* dc) {
   DrawChartLabelBox(dc, {m_main.right, y - 7, m_client.right, y + 8}, value);
   DrawChartLabelBox(dc, {m_client.left, y - 7, m_main.left, y + 8}, value);
 
-  std::tm tm;
-  CString date = "--";
-  if (ChartLocalTime(m_bars[index].time, tm)) {
-    if (m_period >= 6 && m_period <= 9) {
-      date.Format("%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-    } else {
-      date.Format("%02d:%02d", tm.tm_hour, tm.tm_min);
-    }
-  }
-  const int w = dc->GetTextExtent(date).cx;
-  DrawChartLabelBox(dc, {x - w / 2 - 2, m_panes.bottom - 20, x + w / 2 + 2, m_panes.bottom}, date);
+  DrawChartLabelBox(dc, timeBox, date);
   DrawDataBox(dc, index, x);
   dc->SelectObject(oldFont);
 }
@@ -193,10 +193,6 @@ void CDayLineDraw::DrawDataBox(CDC* dc, int index, int x) {
   if (ChartLocalTime(b.time, tm))
     first.Format("%04d/%02d/%02d %s", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                  static_cast<const char*>(GetWeekdayName(tm.tm_wday + 1)));
-  // 130 px, wider only when the date row would not fit (the weekday names are long in some fonts).
-  const int width = std::max(130, static_cast<int>(dc->GetTextExtent(first).cx) + 10);
-  const int left = x - m_main.left < width + 1 ? m_main.right - width : m_main.left;
-  const RECT box{left, m_main.top, left + width, m_main.top + rows * 20};
   std::vector<ChartDataRow> table;
   table.push_back({"", first, 0xFF000000u});
   table.push_back({"开盘", FormatChartPrice(b.open), ChartColourAgainst(b.open, prev)});
@@ -215,7 +211,21 @@ void CDayLineDraw::DrawDataBox(CDC* dc, int index, int x) {
     if (floatShares != 0) turnover.Format("%.2f%%", static_cast<double>(b.volume) * 100 / floatShares * 100);
     table.push_back({"换手率", turnover, 0xFF000000u});
   }
-  DrawChartDataBox(dc, box, table);
+  const int width = ChartDataBoxWidth(table, [dc](const CString& text) { return static_cast<int>(dc->GetTextExtent(text).cx); });
+  DrawChartDataBox(dc, DataBoxRect(x, width, rows), table);
+}
+
+RECT CDayLineDraw::DataBoxRect(int x, int width, int rows) const {
+  const int left = x - m_main.left < width + 1 ? m_main.right - width : m_main.left;
+  // Below the overlay's title line: the title names the overlay and its values at the crosshair.
+  const int top = m_main.top + CIndexDraw::kTitleHeight + 2;
+  return RECT{left, top, left + width, top + rows * 20};
+}
+
+RECT CDayLineDraw::TimeBoxRect(int x, int textWidth) const {
+  // Above the lowest strip, not on it: the strip's cells name the indicators to pick.
+  const int bottom = m_pIndex->LowestStripTop();
+  return RECT{x - textWidth / 2 - 2, bottom - 20, x + textWidth / 2 + 2, bottom};
 }
 
 void CDayLineDraw::DrawSelectionBand(CDC* dc) {

@@ -93,6 +93,14 @@ void CIndexDraw::SetLayout(const ChartLayout& layout) {
   }
 }
 
+int CIndexDraw::LowestStripTop() const {
+  int top = m_layout.strip.top;
+  for (const PaneEntry& e : m_entries) {
+    if (!e.hidden) top = std::max(top, static_cast<int>(e.strip.top));
+  }
+  return top;
+}
+
 bool CIndexDraw::HitStrip(int x, int y) const {
   for (const PaneEntry& e : m_entries) {
     if (!e.hidden && InRect(e.strip, x, y)) return true;

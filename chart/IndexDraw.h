@@ -38,6 +38,8 @@ class CIndexDraw {
   // The value at a point of a pane; empty when there is none.
   CString GetValueText(int x, int y) const;
   bool HitStrip(int x, int y) const;
+  // The top of the lowest selector strip shown (the main chart's strip when the sub-panes are hidden).
+  int LowestStripTop() const;
   // A click on a selector strip picks that cell's indicator. True when it changed something.
   bool OnLButtonDown(int x, int y);
   // The proprietary indicator over the bars of the last paint; null for an unknown type. The caller

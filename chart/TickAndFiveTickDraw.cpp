@@ -429,8 +429,6 @@ void CTickAndFiveTickDraw::DrawCrosshair(CDC* dc) {
   DrawChartLabelBox(dc, {cx - w / 2 - 2, m_volume.bottom + 3, cx + w / 2 + 2, m_volume.bottom + 18}, when);
 
   const int rows = m_averageLine ? 7 : 6;
-  const int left = cx - m_price.left < 131 ? m_price.right - 130 : m_price.left;
-  const RECT box{left, m_price.top, left + 130, m_price.top + rows * 20};
   std::vector<ChartDataRow> table;
   CString t = "--";
   if (dated) t.Format("%02d:%02d", tm.tm_hour, tm.tm_min);
@@ -445,5 +443,7 @@ void CTickAndFiveTickDraw::DrawCrosshair(CDC* dc) {
   table.push_back({"成交量", p->llVolume < 0 ? CString("0") : FormatChartAmount(static_cast<double>(p->llVolume)),
                    0xFF000000u});
   table.push_back({"成交额", FormatChartAmount(p->dAmount), 0xFF000000u});
-  DrawChartDataBox(dc, box, table);
+  const int width = ChartDataBoxWidth(table, [dc](const CString& text) { return static_cast<int>(dc->GetTextExtent(text).cx); });
+  const int left = cx - m_price.left < width + 1 ? m_price.right - width : m_price.left;
+  DrawChartDataBox(dc, RECT{left, m_price.top, left + width, m_price.top + rows * 20}, table);
 }

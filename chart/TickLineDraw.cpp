@@ -79,14 +79,57 @@ bool ComputeTickLineScale(const std::vector<TickPoint>& points, double lastClose
   return true;
 }
 
-TickLineLayout MakeTickLineLayout(int left, int top, int right, int bottom, int marginLeft) {
+TickLineLayout MakeTickLineLayout(int left, int top, int right, int bottom, const TickLineMargins& margins) {
   TickLineLayout layout;
   layout.cell = {left, top, right, bottom};
-  layout.plot = {left + std::max(kMarginLeft, marginLeft), top + kMarginTop, right - kMarginRight, bottom - kMarginBottom};
+  layout.plot = {left + std::max(kMarginLeft, margins.left), top + kMarginTop, right - std::max(kMarginRight, margins.right),
+                 bottom - kMarginBottom};
   const RECT& plot = layout.plot;
   layout.price = {plot.left, plot.top, plot.right, plot.top + static_cast<int>((plot.bottom - plot.top) * 0.6)};
   layout.volume = {plot.left, layout.price.bottom, plot.right, plot.bottom};
   return layout;
+}
+
+TickGridTexts MakeTickGridTexts(const TickLineScale& scale) {
+  TickGridTexts texts;
+  for (const auto& [gridPrice, ratio] : scale.priceGrid) {
+    texts.prices.push_back(gridPrice);
+    texts.priceTexts.push_back(FormatShownNumber("%.2f", gridPrice));
+    texts.rateTexts.push_back(FormatShownNumber(ratio >= 0 ? " %.2f%%" : "%.2f%%", ratio * 100));
+  }
+  return texts;
+}
+
+std::vector<CString> MakeTickVolumeTexts(const TickLineScale& scale) {
+  std::vector<CString> texts;
+  for (size_t i = 1; i + 1 < scale.volumeGrid.size(); ++i) texts.push_back(FormatVolumeText(scale.volumeGrid[i]));
+  return texts;
+}
+
+TickLineMargins TickLineMarginsFor(const TickLineScale& scale, const TickTextWidth& width) {
+  const TickGridTexts grid = MakeTickGridTexts(scale);
+  int widestLeft = 0, widestRight = 0;
+  for (const CString& text : grid.priceTexts) widestLeft = std::max(widestLeft, width(text));
+  for (const CString& text : MakeTickVolumeTexts(scale)) widestLeft = std::max(widestLeft, width(text));
+  for (const CString& text : grid.rateTexts) widestRight = std::max(widestRight, width(text));
+  TickLineMargins margins;
+  margins.left = std::max(kMarginLeft, widestLeft + 2 + kTickLabelClearance);
+  margins.right = std::max(kMarginRight, widestRight + 2 + kTickLabelClearance);
+  return margins;
+}
+
+void TickPriceScaleLabels(const TickLineLayout& layout, const TickLineScale& scale, const TickTextWidth& width,
+                          std::vector<TickScaleLabel>* prices, std::vector<TickScaleLabel>* rates) {
+  const TickGridTexts grid = MakeTickGridTexts(scale);
+  prices->clear();
+  rates->clear();
+  for (size_t i = 0; i < grid.prices.size(); ++i) {
+    const int y = TickPriceY(grid.prices[i], scale, layout.price);
+    const int right = layout.plot.left - 2;
+    prices->push_back({grid.priceTexts[i], RECT{right - width(grid.priceTexts[i]), y - 10, right, y + 10}});
+    const int left = layout.plot.right + 2;
+    rates->push_back({grid.rateTexts[i], RECT{left, y - 10, left + width(grid.rateTexts[i]), y + 10}});
+  }
 }
 
 int TickPriceY(double price, const TickLineScale& scale, const RECT& area) {
@@ -164,24 +207,17 @@ bool CTickLineDraw::ApplyPending() {
   return true;
 }
 
-int CTickLineDraw::LeftMarginFor(CDC* dc) const {
-  if (!m_data.bHasScale) return kMarginLeft;
+TickLineMargins CTickLineDraw::MarginsFor(CDC* dc) const {
+  if (!m_data.bHasScale) return TickLineMargins();
   CFont* oldFont = dc->SelectObject(&theTheme.m_fonts[0]);
-  int widest = 0;
-  for (const auto& entry : m_data.scale.priceGrid) {
-    CString text;
-    text.Format("%.2f", entry.first);
-    widest = std::max(widest, static_cast<int>(dc->GetTextExtent(text).cx));
-  }
-  for (const int64_t volume : m_data.scale.volumeGrid) {
-    widest = std::max(widest, static_cast<int>(dc->GetTextExtent(FormatVolumeText(volume)).cx));
-  }
+  const TickLineMargins margins =
+      TickLineMarginsFor(m_data.scale, [dc](const CString& text) { return static_cast<int>(dc->GetTextExtent(text).cx); });
   dc->SelectObject(oldFont);
-  return std::max(kMarginLeft, widest + 4);
+  return margins;
 }
 
 void CTickLineDraw::Draw(CDC* dc, int left, int top, int right, int bottom) {
-  m_layout = MakeTickLineLayout(left, top, right, bottom, LeftMarginFor(dc));
+  m_layout = MakeTickLineLayout(left, top, right, bottom, MarginsFor(dc));
   dc->SetBkMode(TRANSPARENT);
   DrawHeader(dc);
   DrawAxes(dc);
@@ -262,21 +298,19 @@ void CTickLineDraw::DrawAxes(CDC* dc) {
       }
     }
     // Price grid, ascending: the price on the left, the change on the right.
-    size_t index = 0;
-    for (const auto& [gridPrice, ratio] : scale.priceGrid) {
+    const TickGridTexts grid = MakeTickGridTexts(scale);
+    for (size_t index = 0; index < grid.prices.size(); ++index) {
+      const double gridPrice = grid.prices[index];
       const int y = TickPriceY(gridPrice, scale, price);
-      const CString priceText = FormatShownNumber("%.2f", gridPrice);
-      const CString rateText = FormatShownNumber(ratio >= 0 ? " %.2f%%" : "%.2f%%", ratio * 100);
       dc->SetTextColor(SignColour(gridPrice, m_data.dLastClose, kScaleFlatColour));
       RECT left{cell.left, y - 10, plot.left - 2, y + 10};
       RECT right{plot.right + 2, y - 10, cell.right, y + 10};
-      dc->DrawText(priceText, &left, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-      dc->DrawText(rateText, &right, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-      if (index > 0 && index + 1 < scale.priceGrid.size()) {
+      dc->DrawText(grid.priceTexts[index], &left, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+      dc->DrawText(grid.rateTexts[index], &right, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+      if (index > 0 && index + 1 < grid.prices.size()) {
         dc->MoveTo(plot.left, y);
         dc->LineTo(plot.right, y);
       }
-      ++index;
     }
   }
 

@@ -11,6 +11,7 @@
 // over (under m_pendingLock) and announced to the panel by a posted WM_NET_RESPONSE; the UI thread
 // takes it in (ApplyPending) and only ever paints what it owns, so painting never races a reply.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,7 @@
 #include "net/NetMsgCallback.h"
 #include "net/RequestRecords.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/mfc/AfxString.h"
 
 class CDC;
 class IChartHost;
@@ -51,15 +53,53 @@ constexpr int kTickVolumeGridLines = 4;
 // division by zero reaches a grid value or a coordinate.
 bool ComputeTickLineScale(const std::vector<TickPoint>& points, double lastClose, TickLineScale* out);
 
-// The cell's parts: the plot is the cell less the margins (left 60 or the wider marginLeft, top 30,
-// right 50, bottom 15); the price area is the upper 60% of the plot, the volume area the rest.
+// The cell's parts: the plot is the cell less the margins (left and right as TickLineMargins, top 30,
+// bottom 15); the price area is the upper 60% of the plot, the volume area the rest.
 struct TickLineLayout {
   RECT cell{};
   RECT plot{};
   RECT price{};
   RECT volume{};
 };
-TickLineLayout MakeTickLineLayout(int left, int top, int right, int bottom, int marginLeft = 0);
+
+// The room a scale label keeps from the edge of its cell. The cells stand side by side, so the change
+// labels of one chart would otherwise run into the price labels of the next ("1.00%10275.85").
+constexpr int kTickLabelClearance = 6;
+
+// The side margins of a cell: at least 60 on the left and 50 on the right, wider where the scale
+// labels of the font in use need it.
+struct TickLineMargins {
+  int left = 60;
+  int right = 50;
+};
+TickLineLayout MakeTickLineLayout(int left, int top, int right, int bottom, const TickLineMargins& margins = {});
+
+// The width of a text in the axis font (the chart measures with its DC, tests with their own).
+using TickTextWidth = std::function<int(const CString&)>;
+
+// The texts of the price grid: the price "%.2f" and the change " %.2f%%" (a blank before a change of
+// 0 or more), ascending by price.
+struct TickGridTexts {
+  std::vector<double> prices;
+  std::vector<CString> priceTexts;
+  std::vector<CString> rateTexts;
+};
+TickGridTexts MakeTickGridTexts(const TickLineScale& scale);
+// The volume grid's labels, from the second entry to the last but one (the first is 0 and unlabelled).
+std::vector<CString> MakeTickVolumeTexts(const TickLineScale& scale);
+
+// Margins that hold every scale label with kTickLabelClearance to spare: the widest price or volume
+// label left of the plot (2 px from it), the widest change right of it (2 px from it).
+TickLineMargins TickLineMarginsFor(const TickLineScale& scale, const TickTextWidth& width);
+
+// The rectangles the price grid's texts cover as drawn in a laid-out cell: each price right-aligned
+// 2 px left of the plot, each change left-aligned 2 px right of it, 20 px high about its grid line.
+struct TickScaleLabel {
+  CString text;
+  RECT rc{};
+};
+void TickPriceScaleLabels(const TickLineLayout& layout, const TickLineScale& scale, const TickTextWidth& width,
+                          std::vector<TickScaleLabel>* prices, std::vector<TickScaleLabel>* rates);
 
 // y of a price in the price area and of a volume in the volume area (never below the area's bottom).
 int TickPriceY(double price, const TickLineScale& scale, const RECT& area);
@@ -106,13 +146,15 @@ class CTickLineDraw : public std::enable_shared_from_this<CTickLineDraw> {
   const TickLineData& GetData() const { return m_data; }
   // UI thread: the cell of the last Draw, empty before it.
   const RECT& GetCell() const { return m_layout.cell; }
+  // UI thread: the cell's parts as the last Draw laid them out.
+  const TickLineLayout& GetLayout() const { return m_layout; }
 
   // UI thread: draws the chart into (left, top, right, bottom).
   void Draw(CDC* dc, int left, int top, int right, int bottom);
 
  private:
-  // The left margin that holds the widest price and volume label (never below 60).
-  int LeftMarginFor(CDC* dc) const;
+  // The margins that hold the scale labels in the axis font.
+  TickLineMargins MarginsFor(CDC* dc) const;
   void DrawHeader(CDC* dc);
   void DrawAxes(CDC* dc);
   void DrawVolume(CDC* dc);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "chart/ChartPaint.h"
 #include "chart/ChartRules.h"
 #include "chart/DayLineDraw.h"
 #include "chart/IndexDraw.h"
@@ -401,6 +402,78 @@ TEST(PaneLayoutTest, SubPanesShareTheRoomBelowTheStrip) {
   EXPECT_EQ(panes.Entries()[2].hidden, 1);
   EXPECT_FALSE(panes.HitStrip(100, 470));
   EXPECT_FALSE(panes.OnLButtonDown(100, 470));
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST(CrosshairBoxesTest, DataBoxLeavesTheOverlayTitleAndTimeBoxLeavesTheStrips) {
+  // The chart window's client area on a 1280 x 800 and a 1600 x 1000 screen, and a small one.
+  for (const RECT client : {RECT{0, 0, 928, 671}, RECT{0, 0, 1248, 871}, kClient, RECT{0, 0, 600, 420}}) {
+    auto e = Engine(300);
+    e->SetClientRect(client);
+    for (const bool fullHeight : {false, true}) {
+      SCOPED_TRACE(testing::Message() << client.right << "x" << client.bottom << (fullHeight ? " main only" : ""));
+      if (fullHeight) e->OnLButtonDblClk(e->MainRect().left + 50, e->MainRect().top + 50);
+      e->Panes().SetLayout(LayoutOf(*e));
+      const auto& entries = e->Panes().Entries();
+      const RECT& main = e->MainRect();
+      for (const int x : {main.left + 5, main.left + 140, (main.left + main.right) / 2, main.right - 5}) {
+        SCOPED_TRACE(x);
+        for (const int rows : {9, 10}) {
+          const RECT box = e->DataBoxRect(x, 130, rows);
+          EXPECT_FALSE(Overlap(box, entries[0].title));
+          EXPECT_GE(box.left, main.left);
+          EXPECT_LE(box.right, main.right);
+          // Never over the bar under the crosshair.
+          EXPECT_TRUE(x < box.left || x >= box.right);
+        }
+        const RECT time = e->TimeBoxRect(x, 84);
+        for (const PaneEntry& entry : entries) {
+          if (!entry.hidden) EXPECT_FALSE(Overlap(time, entry.strip)) << entry.name;
+        }
+        EXPECT_EQ(time.bottom - time.top, 20);
+        EXPECT_GE(time.top, main.top);
+      }
+    }
+  }
+}
+
+TEST(CrosshairBoxesTest, DataBoxRowsKeepTheirLabelsApartFromTheirValues) {
+  // A wide CJK font: 9 px a digit, 18 a Chinese character.
+  const auto width = [](const CString& text) {
+    int w = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+      const bool wide = static_cast<unsigned char>(text[i]) >= 0x80;
+      w += wide ? 18 : 9;
+      if (wide) ++i;
+    }
+    return w;
+  };
+  struct Case {
+    std::vector<ChartDataRow> rows;
+    int expected;  // 0: only checked for room
+  } cases[] = {
+      // Short values keep the box at its 130 px.
+      {{{"", "10:42", 0}, {"成交量", "779", 0}, {"成交额", "7433", 0}}, 130},
+      // A year's amount, a large volume, a long date row.
+      {{{"成交额", "9145.92亿", 0}}, 0},
+      {{{"成交量", "12345.67万", 0}, {"涨跌额", "-46.6500", 0}}, 0},
+      {{{"", "2026/11/05 星期四", 0}, {"开盘", "109.50", 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    const int box = ChartDataBoxWidth(c.rows, width);
+    SCOPED_TRACE(c.rows.front().value.GetString());
+    if (c.expected) EXPECT_EQ(box, c.expected);
+    EXPECT_GE(box, kDataBoxMinWidth);
+    for (const ChartDataRow& row : c.rows) {
+      // Label from the left inset, value up to the right inset: the room between them.
+      const int labelRight = 5 + (row.label[0] ? width(CString(row.label)) : 0);
+      const int valueLeft = box - 5 - width(row.value);
+      EXPECT_GE(valueLeft - labelRight, row.label[0] ? kDataBoxLabelGap : 0) << row.label;
+    }
+  }
 }
 
 TEST(PaneLayoutTest, StripClicksPickIndicators) {

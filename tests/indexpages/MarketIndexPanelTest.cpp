@@ -20,6 +20,8 @@
 #include "net/AskTypes.h"
 #include "net/ClientAsk.h"
 #include "net/ReplyRecords.h"
+#include "platform/gdi/AfxDC.h"
+#include "ui/Theme.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "tests/support/TempAppDir.h"
@@ -205,6 +207,68 @@ TEST_F(MarketIndexPanelTest, ChartsFillFromTheServerAndShowTheirDay) {
     EXPECT_GT(CountColour(image, volume, QColor(0xFB, 0xFB, 0x3F)), 40);
     // The header's name is written in light grey.
     EXPECT_GT(CountColour(image, QRect(x + 10, y, 120, 30), QColor(0xEB, 0xEB, 0xEB)), 10);
+  }
+}
+
+// At the sizes the index page gets on a 1280 x 800 and a 1600 x 1000 screen, in this system's font,
+// the change labels of one chart and the price labels of the chart to its right keep apart: in the
+// geometry, and on the screen, where no label pixel comes near the line between two cells.
+TEST_F(MarketIndexPanelTest, ScaleLabelsOfNeighbouringChartsKeepApartInTheRealFont) {
+  auto panel = MakePanel(Codes({"SH000001", "SZ399001", "SZ399006", "SH000016", "SH000300", "SH000688"}),
+                         CMarketIndexDlg::kRefreshPeriodMs, [] { return UtcClock(10, 0); });
+  panel->PostMessage(WM_PAGE_REFRESH, 0, 0);
+  ASSERT_TRUE(PumpMessagesUntil(
+      [&] {
+        for (const auto& chart : panel->GetCharts())
+          if (!chart->GetData().bHasScale) return false;
+        return true;
+      },
+      15000));
+  CDC measure;
+  ASSERT_TRUE(measure.CreateCompatibleDC(nullptr));
+  measure.SelectObject(&theTheme.m_fonts[0]);
+  const TickTextWidth width = [&measure](const CString& text) { return static_cast<int>(measure.GetTextExtent(text).cx); };
+  const QColor grid(0x25, 0x2D, 0x37);
+  for (const auto& [w, h] : {std::pair{1280, 696}, std::pair{1600, 896}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    ::MoveWindow(m_parent.hwnd(), 0, 0, w, h, TRUE);
+    panel->MoveWindow(0, 0, w, h);
+    ::InvalidateRect(panel->GetSafeHwnd(), nullptr, FALSE);
+    PumpMessages();
+    const std::string path = TestArtifactDir() + "market_index_panel_" + std::to_string(w) + ".png";
+    ASSERT_TRUE(CaptureWindowToPng(panel->GetSafeHwnd(), path.c_str()));
+    const QImage image = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.width(), w);
+    const auto charts = panel->GetCharts();
+    for (size_t i = 0; i < charts.size(); ++i) {
+      SCOPED_TRACE(charts[i]->GetStockCode().c_str());
+      const TickLineLayout& layout = charts[i]->GetLayout();
+      ASSERT_EQ(layout.cell.right - layout.cell.left, w / 3);
+      std::vector<TickScaleLabel> prices, rates;
+      TickPriceScaleLabels(layout, charts[i]->GetData().scale, width, &prices, &rates);
+      for (size_t j = 0; j < prices.size(); ++j) {
+        EXPECT_GE(prices[j].rc.left - layout.cell.left, kTickLabelClearance) << prices[j].text.GetString();
+        EXPECT_GE(layout.cell.right - rates[j].rc.right, kTickLabelClearance) << rates[j].text.GetString();
+      }
+      if (i % 3 == 2) continue;
+      std::vector<TickScaleLabel> nextPrices, nextRates;
+      TickPriceScaleLabels(charts[i + 1]->GetLayout(), charts[i + 1]->GetData().scale, width, &nextPrices, &nextRates);
+      for (size_t j = 0; j < rates.size(); ++j) {
+        EXPECT_GE(nextPrices[j].rc.left - rates[j].rc.right, 2 * kTickLabelClearance)
+            << rates[j].text.GetString() << "|" << nextPrices[j].text.GetString();
+      }
+      // On the screen: beside the line between the cells, over the height of the price scale, only
+      // black and the line itself.
+      const int line = layout.cell.right - 1;
+      int marks = 0;
+      for (int y = layout.price.top - 8; y <= layout.price.bottom + 8; ++y) {
+        for (int x = line - kTickLabelClearance + 1; x < line + kTickLabelClearance; ++x) {
+          const QColor c(image.pixel(x, y));
+          if (c != QColor(Qt::black) && c != grid) ++marks;
+        }
+      }
+      EXPECT_EQ(marks, 0) << "label pixels beside the line at x " << line;
+    }
   }
 }
 

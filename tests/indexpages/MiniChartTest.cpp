@@ -145,6 +145,86 @@ TEST(MiniChartLayoutTest, MarginsAndTheSixtyPercentPriceArea) {
   EXPECT_EQ(TickVolumeY(-50, scale, layout.volume), layout.volume.bottom);  // never below the bottom
 }
 
+// A font in which every single-byte character is `narrow` px wide and a Chinese one twice that.
+TickTextWidth FixedPitch(int narrow) {
+  return [narrow](const CString& text) {
+    int width = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+      if (static_cast<unsigned char>(text[i]) >= 0x80) {
+        width += 2 * narrow;
+        ++i;  // the GBK trail byte
+      } else {
+        width += narrow;
+      }
+    }
+    return width;
+  };
+}
+
+// The horizontal room between two text rectangles side by side (negative when they overlap).
+int RoomBetween(const RECT& left, const RECT& right) { return right.left - left.right; }
+
+TEST(MiniChartLayoutTest, ScaleLabelsOfNeighbouringChartsKeepClearOfEachOther) {
+  // The index page's panel at 1280 x 800 and 1600 x 1000, fonts from narrow to wide, and indices
+  // from four to five digits.
+  struct Case {
+    int width, height;
+    int pitch;
+    double close;
+  } cases[] = {
+      {1280, 696, 7, 10174.11}, {1280, 696, 9, 10174.11}, {1280, 696, 10, 43000.5},
+      {1280, 696, 9, 990.75},   {1600, 896, 9, 10174.11}, {1600, 896, 11, 43000.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " pitch " << c.pitch << " close " << c.close);
+    TickLineScale scale;
+    ASSERT_TRUE(ComputeTickLineScale({Point(c.close * 0.998, 5000000), Point(c.close * 1.004, 120000)}, c.close,
+                                     &scale));
+    const TickTextWidth width = FixedPitch(c.pitch);
+    const MiniChartGrid grid = LayoutMiniChartGrid(6, c.width, c.height);
+    std::vector<TickLineLayout> layouts;
+    for (const RECT& cell : grid.cells) {
+      layouts.push_back(MakeTickLineLayout(cell.left, cell.top, cell.right, cell.bottom, TickLineMarginsFor(scale, width)));
+    }
+    for (size_t i = 0; i < layouts.size(); ++i) {
+      SCOPED_TRACE(i);
+      std::vector<TickScaleLabel> prices, rates;
+      TickPriceScaleLabels(layouts[i], scale, width, &prices, &rates);
+      ASSERT_EQ(prices.size(), 7u);
+      const RECT& cell = layouts[i].cell;
+      for (size_t j = 0; j < prices.size(); ++j) {
+        // Each label stays inside its own cell with room to spare at the edge the next cell shares.
+        EXPECT_GE(RoomBetween(RECT{0, 0, cell.left, 0}, prices[j].rc), kTickLabelClearance) << prices[j].text;
+        EXPECT_GE(RoomBetween(rates[j].rc, RECT{cell.right, 0, 0, 0}), kTickLabelClearance) << rates[j].text;
+        EXPECT_GE(RoomBetween(prices[j].rc, RECT{layouts[i].plot.left, 0, 0, 0}), 2);
+      }
+      for (const CString& text : MakeTickVolumeTexts(scale)) {
+        EXPECT_LE(width(text) + kTickLabelClearance, layouts[i].plot.left - 1 - cell.left) << text;
+      }
+      // The plot keeps most of the cell.
+      EXPECT_GT(layouts[i].plot.right - layouts[i].plot.left, (cell.right - cell.left) / 2);
+      // The change labels of a chart and the price labels of the chart to its right, row by row.
+      if (i % 3 == 2) continue;
+      std::vector<TickScaleLabel> nextPrices, nextRates;
+      TickPriceScaleLabels(layouts[i + 1], scale, width, &nextPrices, &nextRates);
+      for (size_t j = 0; j < rates.size(); ++j) {
+        EXPECT_GE(RoomBetween(rates[j].rc, nextPrices[j].rc), 2 * kTickLabelClearance)
+            << rates[j].text << " | " << nextPrices[j].text;
+      }
+    }
+  }
+}
+
+TEST(MiniChartLayoutTest, MarginsNeverShrinkBelowTheirDefaults) {
+  TickLineScale scale;
+  ASSERT_TRUE(ComputeTickLineScale(Flat(10, 2, 300), 10, &scale));
+  const TickLineMargins tiny = TickLineMarginsFor(scale, FixedPitch(1));
+  EXPECT_EQ(tiny.left, 60);
+  EXPECT_EQ(tiny.right, 50);
+  // " 1.00%" in a 12-px pitch is 72 px: the margin holds it, 2 px off the plot and clear of the edge.
+  EXPECT_EQ(TickLineMarginsFor(scale, FixedPitch(12)).right, 72 + 2 + kTickLabelClearance);
+}
+
 std::string TickReply(const std::vector<std::pair<double, double>>& priceAndVolume, bool quote, int errorCode = 0) {
   QZ::QZ_VXN_ASK_TICK_RES res;
   res.set_m_errcode(errorCode);

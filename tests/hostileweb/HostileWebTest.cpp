@@ -159,8 +159,10 @@ class HostileWebTest : public ::testing::Test {
     // Under the sanitizers the window, the skin and Qt already take about a hundred megabytes; what
     // counts is what the reply added to them.
     EXPECT_LT(peak - before, kPeakLimitMiB / 2) << "MiB more at the peak";
-    // A repaint that shaped the whole of a huge text took seconds; one frame is plenty even here.
-    EXPECT_LT(repaint, 1000.0) << "ms to repaint";
+    // A repaint that laid out the whole of a huge text took seconds. The bounded worst case (the
+    // profile's box wrapping 8 KiB without a break opportunity) takes a few frames; the rest
+    // well under one.
+    EXPECT_LT(repaint, 100.0) << "ms to repaint";
   }
 
   static HostileWebServer* s_server;

@@ -10,9 +10,12 @@
 
 namespace {
 
-// Bodies are held in memory: 300 MB is far beyond any page and keeps a runaway server in check.
-constexpr unsigned long long kMaxAnnouncedLength = 0x12BFFFFF;
-constexpr unsigned long long kMaxUnannouncedLength = 0x12C00000;
+// Bodies are held in memory and parsed on the UI thread. The pages' real replies are kilobytes; a
+// reply of 1 MiB is many times any of them, and parsing it whole already costs the JSON reader tens
+// of megabytes and most of a second. A server that sends more is not answering these pages: its
+// reply fails as soon as it announces or exceeds the bound.
+constexpr unsigned long long kMaxAnnouncedLength = kHttpMaxBodyLength;
+constexpr unsigned long long kMaxUnannouncedLength = kHttpMaxBodyLength;
 constexpr size_t kMaxLengthText = 31;
 constexpr long kMaxRedirects = 10;
 constexpr int kPollMs = 1000;

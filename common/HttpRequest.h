@@ -12,6 +12,9 @@
 typedef void CURLM;
 
 constexpr int kHttpWaitMs = 3000;
+// The longest body a request takes; a longer one (announced or received) fails the request with
+// HTTP_ERROR_BODY.
+constexpr unsigned long long kHttpMaxBodyLength = 1 << 20;
 
 // Error codes written to the caller's error int; any other value is the HTTP status when not 200.
 enum : int {

@@ -31,21 +31,7 @@ std::string JsonMillisToLocalDate(const Json::Value& value) {
 }
 
 JsonNumberKind ProgramJsonNumberKind(const Json::Value& value) {
-  switch (value.type()) {
-    case Json::realValue:
-      return JsonNumberKind::Real;
-    case Json::intValue:
-    case Json::uintValue:
-      break;
-    default:
-      return JsonNumberKind::NotNumber;
-  }
-  const bool negative = value.type() == Json::intValue && value.asLargestInt() < 0;
-  // The magnitude without overflow: -(INT64_MIN) does not fit, but its digits reach the limit anyway.
-  const uint64_t magnitude = negative ? static_cast<uint64_t>(-(value.asLargestInt() + 1)) + 1 : value.asLargestUInt();
-  const uint64_t threshold = (negative ? 2147483648ULL : 4294967295ULL) / 10;
-  // Before the last digit the reader holds magnitude / 10; earlier prefixes are smaller still.
-  if (magnitude / 10 >= threshold) return JsonNumberKind::Real;
-  if (negative || magnitude <= 2147483647ULL) return JsonNumberKind::Int;
-  return JsonNumberKind::UInt;
+  if (IsJsonRealNumber(value)) return JsonNumberKind::Real;
+  if (value.type() != Json::intValue && value.type() != Json::uintValue) return JsonNumberKind::NotNumber;
+  return value.isInt() ? JsonNumberKind::Int : JsonNumberKind::UInt;
 }

@@ -16,10 +16,7 @@ bool IsJsonRealNumber(const Json::Value& value);
 // then whole seconds); empty for any other value or a time that has no local date.
 std::string JsonMillisToLocalDate(const Json::Value& value);
 
-// The type the program's JSON reader gives a number, as the company pages test it: a number written
-// with ".", "e", "E" or "+" is real; an integer is read digit by digit into 32 bits and turns real as
-// soon as the digits read so far reach a tenth of the limit (4294967295 for positive numbers, 2147483648
-// for negative ones), so 4294967289 is still unsigned while 4294967290 and everything longer is real;
-// a negative integer or one up to 2147483647 is an int, a larger one an unsigned int.
+// The type of a number by the same rule, as the company pages test it: real as above; an integer in
+// the signed 32-bit range is an int, one that fits only the unsigned 32-bit range an unsigned int.
 enum class JsonNumberKind { NotNumber, Int, UInt, Real };
 JsonNumberKind ProgramJsonNumberKind(const Json::Value& value);

@@ -9,7 +9,8 @@
 
 // Parses `utf8Body` up to its first NUL byte with the default reader features (comments allowed, any
 // root), then converts every string value in the tree to GBK (a character with no GBK form becomes
-// "?"). Member names stay as sent. False when the text does not parse; `root` is then unspecified.
+// "?"). Member names stay as sent. False when the text does not parse, which includes a document
+// nested more than 64 levels deep; `root` is then left as it was.
 bool ParseJsonUtf8ToGbk(const std::string& utf8Body, Json::Value* root);
 
 // Converts every string value under `value` from UTF-8 to GBK in place.

@@ -139,9 +139,16 @@ void AppendBars(const Items& items, int period, std::vector<KLineBar>* out) {
 }  // namespace
 
 void LogReplyFailure(const std::string& gbkText, int64_t askType, const char* className, int line) {
+  // The text is the server's: a line break in it would start a line without a time stamp, which reads
+  // as an entry of its own. The entry stays on its one stamped line (GBK never has CR or LF as the
+  // second byte of a character).
+  std::string text = gbkText;
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
   // Ask types fit in 32 bits; the cast keeps "%d" matched to its argument.
-  WriteLog(LOG_ERROR, "%s--%d--%s--%d!\n", gbkText.c_str(), static_cast<int>(askType),
-           className ? className : "", line);
+  WriteLog(LOG_ERROR, "%s--%d--%s--%d!\n", text.c_str(), static_cast<int>(askType), className ? className : "",
+           line);
 }
 
 bool ReplyEnvelopeOk(const Min_Net_MsgBody& head, const std::string& payload, int64_t askType,

@@ -22,7 +22,8 @@ enum class ReplyResult {
   Malformed,  // the payload is not a reply of that kind: nothing is used
 };
 
-// Writes the reply failure line "%s--%d--%s--%d!\n" (text, ask type, class, line) at LOG_ERROR.
+// Writes the reply failure line "%s--%d--%s--%d!\n" (text, ask type, class, line) at LOG_ERROR; line
+// breaks in the text become spaces, so that the entry is one stamped line.
 void LogReplyFailure(const std::string& gbkText, int64_t askType, const char* className, int line);
 
 // False when the envelope reports a failure; the payload (UTF-8 error text) is then logged as GBK

@@ -20,10 +20,30 @@ bool FetchCompanyJson(const std::string& url, const CompanyFetchTexts& texts, Js
     if (texts.emptyText) WriteLog(texts.emptyLevel, texts.emptyText, status, error, className, __LINE__);
     return false;
   }
+  return ParseCompanyJson(body, root);
+}
+
+bool ParseCompanyJson(const std::string& body, Json::Value* root) {
   Json::Value parsed;
   if (!ParseJsonUtf8ToGbk(body, &parsed)) return false;
   if (!parsed.isNull() && !parsed.isObject()) return false;
   *root = std::move(parsed);
+  return true;
+}
+
+bool ReadTotalSharePoints(const Json::Value& root, std::map<int, double>* points) {
+  const Json::Value& list = JsonMember(JsonData(root), "zongGuBenList");
+  if (!IsJsonList(list)) return false;
+  for (Json::ArrayIndex i = JsonListSize(list); i-- > 0;) {
+    const Json::Value& element = list[i];
+    std::string date;
+    if (!ReadJsonText(element, "date", &date) || date.empty()) continue;
+    const Json::Value& count = JsonMember(element, "zongguben");
+    const JsonNumberKind kind = ProgramJsonNumberKind(count);
+    if (kind != JsonNumberKind::Int && kind != JsonNumberKind::UInt) continue;
+    // Walking from the last element, the one nearer the start of the list comes last and stays.
+    (*points)[DateKey(date)] = count.asDouble();
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 // once, a root that must be null or an object, and typed reads that skip what is missing or of
 // another type.
 #include <ctime>
+#include <map>
 #include <string>
 
 #include <json/value.h>
@@ -25,6 +26,9 @@ struct CompanyFetchTexts {
 // fails or answers nothing, and false without a log line when the body does not parse or its root is
 // neither null nor an object.
 bool FetchCompanyJson(const std::string& url, const CompanyFetchTexts& texts, Json::Value* root);
+// The reading of a fetched body: false when it does not parse or its root is neither null nor an
+// object; `root` is then left as it was.
+bool ParseCompanyJson(const std::string& body, Json::Value* root);
 
 // The code as an endpoint takes it: the whole code ("SH600519") or the part after the market prefix
 // ("600519"), percent-encoded for the query.
@@ -41,6 +45,11 @@ bool ReadJsonText(const Json::Value& object, const char* name, std::string* text
 // A list is usable when it is null (no elements) or an array.
 inline bool IsJsonList(const Json::Value& value) { return value.isNull() || value.isArray(); }
 inline Json::ArrayIndex JsonListSize(const Json::Value& value) { return value.isArray() ? value.size() : 0; }
+
+// The share capital's points: date key -> count, from "data"."zongGuBenList", an element taken only
+// with a "date" text and a whole-number "zongguben" (the earlier element of one date wins). False,
+// with nothing added, when the list is neither null nor an array.
+bool ReadTotalSharePoints(const Json::Value& root, std::map<int, double>* points);
 
 // year * 10000 + month * 100 + day of a date text ("2023-06-30", "2023/6/30", optionally followed by a
 // time); 0 for a text that is not a date.

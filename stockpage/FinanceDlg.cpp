@@ -183,19 +183,8 @@ void CFinanceDlg::LoadTotalShares() {
   const std::string url = std::string(g_AppSettings.GetQueryStockEquityUrl().GetString()) +
                           "?stockId=" + CompanyQueryCode(m_code, false) + "&pageNum=0&pageSize=5";
   if (!FetchCompanyJson(url, kShareTexts, &root)) return;
-  const Json::Value& list = JsonMember(JsonData(root), "zongGuBenList");
-  if (!IsJsonList(list)) return;
   std::map<int, double> points;
-  for (Json::ArrayIndex i = JsonListSize(list); i-- > 0;) {
-    const Json::Value& element = list[i];
-    std::string date;
-    if (!ReadJsonText(element, "date", &date) || date.empty()) continue;
-    const Json::Value& count = JsonMember(element, "zongguben");
-    const JsonNumberKind kind = ProgramJsonNumberKind(count);
-    if (kind != JsonNumberKind::Int && kind != JsonNumberKind::UInt) continue;
-    // Walking from the last element, the one nearer the start of the list comes last and stays.
-    points[DateKey(date)] = count.asDouble();
-  }
+  if (!ReadTotalSharePoints(root, &points)) return;
   if (!m_pShareChart) return;
   m_pShareChart->SetData(points);
   m_pShareChart->Invalidate();

@@ -158,7 +158,10 @@ std::string ShareDateText(int key) {
 
 std::string FormatDouble(const char* format, double value) {
   char text[64];
-  std::snprintf(text, sizeof text, format, std::isfinite(value) ? value : 0.0);
+  const int length = std::snprintf(text, sizeof text, format, std::isfinite(value) ? value : 0.0);
+  // A number too long for any cell or tip (1e300 has 301 digits) is shown as missing, never cut to
+  // its first digits, which would read as a different number.
+  if (length < 0 || static_cast<size_t>(length) >= sizeof text) return "--";
   return text;
 }
 

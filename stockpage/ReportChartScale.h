@@ -53,7 +53,8 @@ std::string ShareAxisText(double value, const TotalShareScale& scale);
 // "%02d-%02d-%02d" of a date key (20230630 -> "23-06-30").
 std::string ShareDateText(int key);
 
-// "%..." of one number into a string (a number that is not finite is written as 0).
+// "%..." of one number into a string (a number that is not finite is written as 0); "--" when the
+// text would be longer than 63 bytes.
 std::string FormatDouble(const char* format, double value);
 // The charts' "AxisPadding": four integers separated by one character each ("70,35,20,45").
 bool ParseAxisPadding(const char* text, RECT* rc);

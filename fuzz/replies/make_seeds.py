@@ -48,6 +48,9 @@ def main():
     with open(os.path.join(out, "new-issues"), "wb") as f:
         f.write(bytes([20, 0]) + b'{"state": 1, "data": {"data": [{"symbol": "ABCD", "companyName": "Abcd Inc",'
                 b' "price": "10.00-12.00", "dateRriced": 1700000000000, "symbolUrl": "https://example.com/ABCD"}]}}')
+    # The same list nested beyond the JSON reader's bound, which mutation alone never builds.
+    with open(os.path.join(out, "new-issues-deep"), "wb") as f:
+        f.write(bytes([20, 0]) + b'[' * 1001)
     # Raw bar items for the bar producer: a time and six doubles.
     import struct
     with open(os.path.join(out, "bars"), "wb") as f:

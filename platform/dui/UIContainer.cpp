@@ -181,26 +181,27 @@ void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
   if (!visible.IntersectRect(&rcPaint, &m_rcItem)) return;
   CControlUI::DoPaint(hDC, rcPaint);
   bool scrolling = m_pVerticalScrollBar || m_pHorizontalScrollBar;
-  CDC dc;
-  int saved = 0;
   if (scrolling) {
     // Children scrolled partly out of view paint only their part inside it.
     RECT view = ViewRect();
     if (!visible.IntersectRect(&visible, &view)) visible.SetRectEmpty();
-    dc.Attach(hDC);
-    saved = dc.SaveDC();
-    dc.IntersectClipRect(&view);
   }
   if (!visible.IsRectEmpty()) {
+    // Children paint only inside their container, as in the skin library: a text longer than its
+    // label (a server's message of any length) never paints over the controls beside it.
+    CDC dc;
+    dc.Attach(hDC);
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(&visible);
     for (int pass = 0; pass < 2; ++pass) {
       for (CControlUI* child : m_items) {
         if (child->IsVisible() && child->IsFloat() == (pass == 1)) child->DoPaint(hDC, visible);
       }
     }
-  }
-  if (scrolling) {
     dc.RestoreDC(saved);
     dc.Detach();
+  }
+  if (scrolling) {
     for (CScrollBarUI* bar : {m_pVerticalScrollBar, m_pHorizontalScrollBar}) {
       if (bar && bar->IsVisible()) bar->DoPaint(hDC, rcPaint);
     }

@@ -4,7 +4,9 @@
 #include <QFontMetrics>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/gdi/Gdi.h"
@@ -119,6 +121,26 @@ int TextLength(LPCSTR text, int count) {
   return count < 0 ? static_cast<int>(std::strlen(text)) : count;
 }
 
+// What one call can show. A line of 4 KiB is wider than any screen (2,048 CJK characters, 4,096
+// Latin ones at more than a pixel each); 8 KiB of lines (4,096 CJK characters) fill ten screens of
+// the company profile's scrolled box. Texts come from the server and the web too, and Qt lays out the
+// whole of whatever it is given on every paint: a text of megabytes held the UI thread for minutes
+// and cost gigabytes to draw. What lies beyond the bound is neither measured nor drawn.
+constexpr int kMaxShownLineBytes = 4 * 1024;
+constexpr int kMaxShownTextBytes = 8 * 1024;
+
+// The length of text cut to at most `limit` bytes, never inside a GBK character.
+int ShownLength(LPCSTR text, int length, int limit) {
+  if (length <= limit) return length;
+  int end = 0;
+  while (end < limit) {
+    const int step = static_cast<unsigned char>(text[end]) >= 0x81 && end + 1 < length ? 2 : 1;
+    if (end + step > limit) break;
+    end += step;
+  }
+  return end;
+}
+
 // The DC's pen stands in for the text colour while text is drawn, and Qt must not paint a
 // background of its own: GDI's opaque background is filled here, over the text's cell.
 class TextPen {
@@ -187,7 +209,8 @@ BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA metrics) {
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE size) {
   HDC__* dc = ToDc(hdc);
   if (!dc || !size || (count > 0 && !text)) return FALSE;
-  size->cx = FontText(dc->state.font, text, TextLength(text, count)).width;
+  const int length = TextLength(text, count);
+  size->cx = FontText(dc->state.font, text, ShownLength(text, length, kMaxShownLineBytes)).width;
   size->cy = Metrics(dc->state.font).tmHeight;
   return TRUE;
 }
@@ -219,7 +242,8 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {
   HDC__* dc = ToDc(hdc);
   if (!dc || (count > 0 && !text)) return FALSE;
   if (!dc->painter) return TRUE;
-  const KrvFontText& line = FontText(dc->state.font, text, TextLength(text, count));
+  const int length = TextLength(text, count);
+  const KrvFontText& line = FontText(dc->state.font, text, ShownLength(text, length, kMaxShownLineBytes));
   TextPen pen(dc);
   DrawAlignedText(dc, x, y, line.text, line.width);
   return TRUE;
@@ -234,7 +258,8 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
     p->fillRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top), ToQColor(dc->state.bkColor));
   }
   if (count == 0 || !text) return TRUE;
-  const KrvFontText& line = FontText(dc->state.font, text, static_cast<int>(count));
+  const int length = static_cast<int>(std::min<UINT>(count, INT32_MAX));
+  const KrvFontText& line = FontText(dc->state.font, text, ShownLength(text, length, kMaxShownLineBytes));
   const bool clip = (options & ETO_CLIPPED) && rect;
   if (clip) {
     p->save();
@@ -377,8 +402,13 @@ int DrawBlock(HDC__* dc, const RECT& rect, UINT format, const TEXTMETRICA& tm, c
   }
   {
     TextPen pen(dc);
+    // Only the lines inside the clip are drawn: a scrolled box passes all of its text.
+    const bool clipped = p->hasClipping();
+    const QRectF visible = clipped ? p->clipBoundingRect() : QRectF();
     for (int i = 0; i < count; ++i) {
-      DrawLine(dc, lines[i], LineLeft(rect, format, widths[i]), top + i * lineHeight, widths[i], tm);
+      const int y = top + i * lineHeight;
+      if (clipped && (y + lineHeight <= visible.top() || y >= visible.bottom())) continue;
+      DrawLine(dc, lines[i], LineLeft(rect, format, widths[i]), y, widths[i], tm);
     }
   }
   if (clip) {
@@ -393,7 +423,8 @@ int DrawBlock(HDC__* dc, const RECT& rect, UINT format, const TEXTMETRICA& tm, c
 int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
   HDC__* dc = ToDc(hdc);
   if (!dc || !rect || (count != 0 && !text)) return 0;
-  const int length = TextLength(text, count);
+  const bool oneLine = (format & DT_SINGLELINE) != 0;
+  const int length = ShownLength(text, TextLength(text, count), oneLine ? kMaxShownLineBytes : kMaxShownTextBytes);
   const TEXTMETRICA& tm = Metrics(dc->state.font);
   if (IsPlainSingleLine(text, length, format)) {
     const KrvFontText& line = FontText(dc->state.font, text, length);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/win/FileSystem.h"
+#include "platform/win/SaveTemporary.h"
 
 namespace {
 
@@ -79,17 +80,18 @@ KeyRead ReadKeyFile(const std::string& path, Key& key) {
 
 // The new key is written whole to a private temporary file and then linked to its name, which fails
 // when the name exists: two programs starting at once end up sharing the first key made, and a
-// reader never sees a half-written key.
+// reader never sees a half-written key. The temporary file is one of the saves' (private, locked while
+// it is written), so that a copy of a key left by a kill is found and removed like theirs.
 bool CreateKeyFile(const std::string& path) {
   Key fresh(kKeySize, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(fresh.data()), kKeySize) != 1) return false;
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(temp.data());
+  std::string temp;
+  int fd = CreateSaveTemporary(path, SaveTempName::Suffix, temp);
   if (fd < 0) return false;
-  bool ok = fchmod(fd, 0600) == 0 && WriteExactly(fd, fresh.data(), fresh.size()) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
+  bool ok = WriteExactly(fd, fresh.data(), fresh.size()) && fsync(fd) == 0;
   ok = ok && (link(temp.c_str(), path.c_str()) == 0 || errno == EEXIST);
   unlink(temp.c_str());
+  ok = close(fd) == 0 && ok;
   OPENSSL_cleanse(fresh.data(), fresh.size());
   return ok;
 }
@@ -97,6 +99,9 @@ bool CreateKeyFile(const std::string& path) {
 bool LoadKey(bool create, Key& key) {
   const std::string path = GetSecretKeyPath();
   if (path.empty()) return false;
+  // A kill between the link and the unlink leaves a copy of the key beside it; each use clears such
+  // copies that no running creation holds.
+  RemoveStaleSaveTemporaries(path);
   KeyRead got = ReadKeyFile(path, key);
   if (got != KeyRead::kMissing || !create) return got == KeyRead::kOk;
   if (!CreatePrivateFolders(FolderOf(path)) || !CreateKeyFile(path)) return false;

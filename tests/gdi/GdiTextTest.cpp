@@ -247,4 +247,53 @@ TEST(GdiText, FontFamiliesListTheSubstitutedFacesWithTheirVerticalEntries) {
   EXPECT_EQ(one, std::vector<std::string>{"宋体"});
 }
 
+// A text from a server can be megabytes long; no line shows more than 4 KiB of it and no box more
+// than 8 KiB, so what lies beyond is neither measured nor drawn, and a cut never splits a character.
+TEST(GdiText, TextsLongerThanCanShowAreMeasuredAndDrawnOnlyAsFarAsTheyShow) {
+  const auto repeat = [](const char* unit, int times) {
+    std::string text = "A";  // one byte first: the 4 KiB and 32 KiB bounds fall inside a character
+    for (int i = 0; i < times; ++i) text += unit;
+    return CString(text.c_str());
+  };
+  const CString huge = repeat("中", 1 << 19);
+  const CString line = repeat("中", 2047);   // 4,095 bytes
+  const CString box = repeat("中", 4095);   // 8,191 bytes
+
+  MemoryCanvas canvas(10, 10);
+  EXPECT_EQ(canvas.dc.GetTextExtent(huge).cx, canvas.dc.GetTextExtent(line).cx);
+  EXPECT_GT(canvas.dc.GetTextExtent(line).cx, canvas.dc.GetTextExtent(repeat("中", 2046)).cx) << "all of 4 KiB shows";
+
+  struct Case {
+    const char* what;
+    UINT format;
+    CString shown;
+  } const cases[] = {
+      {"single line", DT_SINGLELINE | DT_LEFT, line},
+      {"cell with an ellipsis", DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, line},
+      {"word-wrapped box", DT_WORDBREAK | DT_LEFT, box},
+      {"lines without wrapping", DT_LEFT, box},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRect hugeRect(0, 0, 300, 0);
+    CRect shownRect(0, 0, 300, 0);
+    canvas.dc.DrawText(huge, &hugeRect, c.format | DT_CALCRECT);
+    canvas.dc.DrawText(c.shown, &shownRect, c.format | DT_CALCRECT);
+    EXPECT_EQ(hugeRect, shownRect);
+    const auto draw = [&](const CString& text) {
+      MemoryCanvas cell(120, 40);
+      cell.dc.SetBkMode(TRANSPARENT);
+      cell.dc.SetTextColor(kWhite);
+      CRect rc(5, 5, 115, 35);
+      cell.dc.DrawText(text, &rc, c.format);
+      cell.dc.TextOut(0, 20, text);
+      std::vector<COLORREF> pixels;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x) pixels.push_back(cell.At(x, y));
+      return pixels;
+    };
+    EXPECT_EQ(draw(huge), draw(c.shown));
+  }
+}
+
 }  // namespace

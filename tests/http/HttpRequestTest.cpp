@@ -56,6 +56,10 @@ TEST_F(HttpRequestTest, AnswersByPath) {
       {"/unannounced-empty", FALSE, 200, HTTP_ERROR_BODY, ""},
       {"/bad-length", FALSE, 200, HTTP_ERROR_BODY, ""},
       {"/redirect-loop", FALSE, 302, HTTP_ERROR_SEND, nullptr},
+      // A body beyond the bound fails however it comes, and hands back nothing.
+      {"/over-limit", FALSE, 200, HTTP_ERROR_BODY, ""},
+      {"/over-limit-unannounced", FALSE, 200, HTTP_ERROR_BODY, ""},
+      {"/over-limit-chunked", FALSE, 200, HTTP_ERROR_BODY, ""},
   };
   for (const Case& c : cases) {
     Outcome o = Fetch(m_server.Url(c.path));
@@ -81,7 +85,7 @@ TEST_F(HttpRequestTest, WithoutABodyTargetOnlyTheStatusCounts) {
 TEST_F(HttpRequestTest, LargeBodyArrivesWhole) {
   Outcome o = Fetch(m_server.Url("/large"));
   ASSERT_TRUE(o.ok);
-  ASSERT_EQ(o.body.size(), 1024u * 1024 + 17);
+  ASSERT_EQ(o.body.size(), kHttpMaxBodyLength);
   for (size_t i = 0; i < o.body.size(); i += 4099) ASSERT_EQ(o.body[i], static_cast<char>('a' + i % 26)) << i;
 }
 

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "common/HttpRequest.h"
 #include "tests/http/LoopbackListener.h"
 
 namespace {
@@ -103,10 +105,20 @@ void LocalHttpServer::Answer(int fd, const std::string& path) {
     SendAll(fd, Response("200 OK", "", ""));
   } else if (path == "/chunked") {
     SendAll(fd, Response("200 OK", "Transfer-Encoding: chunked\r\n", "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n"));
-  } else if (path == "/large") {
-    std::string body(1024 * 1024 + 17, '\0');
+  } else if (path == "/large" || path == "/over-limit" || path == "/over-limit-unannounced" ||
+             path == "/over-limit-chunked") {
+    // The largest body a request takes, and one byte more announced, streamed until close or chunked.
+    std::string body(kHttpMaxBodyLength + (path == "/large" ? 0 : 1), '\0');
     for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
-    SendAll(fd, WithLength("200 OK", body));
+    if (path == "/large" || path == "/over-limit") {
+      SendAll(fd, WithLength("200 OK", body));
+    } else if (path == "/over-limit-unannounced") {
+      SendAll(fd, Response("200 OK", "", body));
+    } else {
+      char size[32];
+      std::snprintf(size, sizeof size, "%zx\r\n", body.size());
+      SendAll(fd, Response("200 OK", "Transfer-Encoding: chunked\r\n", size + body + "\r\n0\r\n\r\n"));
+    }
   } else if (path == "/redirect") {
     SendAll(fd, Response("302 Found", "Location: /ok\r\nContent-Length: 0\r\n", ""));
   } else if (path == "/redirect-loop") {

@@ -248,6 +248,33 @@ TEST(EnvelopeTest, FailedEnvelopeIsLoggedWithTheReplyFailureLine) {
   EXPECT_NE(std::string::npos, log.find("x--1050006--CClientAsk--99!\n")) << log;
 }
 
+// A server text with line breaks cannot start a line of its own: every line of the log begins with
+// the date and time of its entry.
+TEST(EnvelopeTest, ServerTextWithLineBreaksStaysOnItsStampedLine) {
+  TempAppDir dir;
+  InitLog();
+  Min_Net_MsgBody head;
+  head.set_m_lresult(-2);
+  const std::string forged = "bad\r\n2026-01-01 00:00:00 [INFO]  forged\nthird\rfourth";
+  EXPECT_FALSE(ReplyEnvelopeOk(head, forged, ASK_KLINE_DAYLINE, "CKlineDlg", 13));
+  LogReplyFailure(forged, 1050006, "CClientAsk", 99);
+  const std::string log = ReadAllLogs(dir);
+  g_bLogDisabled = 1;
+  EXPECT_NE(std::string::npos, log.find("bad  2026-01-01 00:00:00 [INFO]  forged third fourth--30006--CKlineDlg--13!\n"))
+      << log;
+  size_t lines = 0;
+  for (size_t start = 0; start < log.size(); ++lines) {
+    const size_t end = log.find('\n', start);
+    const std::string line = log.substr(start, end - start);
+    EXPECT_TRUE(line.size() > 19 && line[4] == '-' && line[7] == '-' && line[10] == ' ' && line[13] == ':' &&
+                line[16] == ':' && line.find(" [ERROR] ") == 19)
+        << "a line without its stamp: " << line;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  EXPECT_EQ(lines, 2u);
+}
+
 TEST(NumbersTest, ServerDoublesBecomeClampedIntegers) {
   constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
   constexpr int64_t kMin = std::numeric_limits<int64_t>::min();

@@ -22,7 +22,9 @@
 #include "platform/mfc/AfxFile.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/SaveTemporary.h"
+#include "platform/sys/SecretStore.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 
@@ -130,11 +132,13 @@ TEST(SaveLeftovers, ATemporaryFileIsPrivateWhileItIsWrittenAndTheTargetKeepsItsM
 enum class KillAt { RenameStart, RenameDone };
 
 bool IsRename(long call) { return call == SYS_rename || call == SYS_renameat || call == SYS_renameat2; }
+bool IsLink(long call) { return call == SYS_link || call == SYS_linkat; }
 
-// Runs save in a child process under ptrace and kills it with SIGKILL at `when` of its first rename.
-// Returns "" when the child was killed there, else what went wrong (tracing not allowed here, the
-// child never renamed).
-std::string SaveKilledAtRename(const std::function<void()>& save, KillAt when) {
+// Runs save in a child process under ptrace and kills it with SIGKILL at `when` of its first rename
+// (or of its first call that isCall picks). Returns "" when the child was killed there, else what went
+// wrong (tracing not allowed here, the child never renamed).
+std::string SaveKilledAtRename(const std::function<void()>& save, KillAt when,
+                               bool (*isCall)(long) = IsRename) {
 #if defined(__x86_64__)
   const pid_t child = fork();
   if (child < 0) return "fork failed";
@@ -167,7 +171,7 @@ std::string SaveKilledAtRename(const std::function<void()>& save, KillAt when) {
     if (ptrace(PTRACE_GETREGS, child, nullptr, &regs) != 0) return "registers unreadable";
     const bool entering = !inCall;
     inCall = !inCall;
-    if (!IsRename(static_cast<long>(regs.orig_rax))) continue;
+    if (!isCall(static_cast<long>(regs.orig_rax))) continue;
     if ((when == KillAt::RenameStart) == entering) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
@@ -177,6 +181,7 @@ std::string SaveKilledAtRename(const std::function<void()>& save, KillAt when) {
 #else
   (void)save;
   (void)when;
+  (void)isCall;
   return "tracing is only written for x86-64";
 #endif
 }
@@ -207,6 +212,33 @@ TEST(SaveLeftovers, ASaveKilledAroundItsRenameLeavesTheTargetAtItsOwnMode) {
       EXPECT_EQ(0640, Mode(target));
       EXPECT_EQ(std::set<std::string>{"screener.dat"}, Names(dir.path()));
     }
+  }
+}
+
+// The secret key is made the same way (a private temporary file linked to its name): a kill around the
+// link leaves a copy of the key, which the next use of the key removes.
+TEST(SaveLeftovers, AKeyCreationKilledAroundItsLinkLeavesNoCopyOfTheKey) {
+  for (KillAt when : {KillAt::RenameStart, KillAt::RenameDone}) {
+    SCOPED_TRACE(when == KillAt::RenameStart ? "killed at the link" : "killed after it");
+    TempConfigHome home;
+    const std::string folder = home.path() + "/korvane";
+    const std::string trouble = SaveKilledAtRename(
+        [] {
+          std::string blob;
+          ProtectSecret("secret", blob);
+        },
+        when, IsLink);
+    if (trouble == "tracing is not allowed here" || trouble == "tracing is only written for x86-64") GTEST_SKIP() << trouble;
+    ASSERT_EQ("", trouble);
+    EXPECT_EQ(when == KillAt::RenameStart ? 1u : 2u, Names(folder).size()) << "what the kill left";
+
+    std::string blob;
+    std::string plain;
+    ASSERT_TRUE(ProtectSecret("secret", blob));
+    ASSERT_TRUE(UnprotectSecret(blob, plain));
+    EXPECT_EQ("secret", plain);
+    EXPECT_EQ(std::set<std::string>{"secret.key"}, Names(folder));
+    EXPECT_EQ(0600, Mode(folder + "/secret.key"));
   }
 }
 

@@ -7,12 +7,15 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "platform/dui/UIContainer.h"
 #include "platform/dui/UIManager.h"
 #include "platform/dui/UIResource.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/gdi/GdiTestSupport.h"
 #include "tests/support/TempAppDir.h"
 #include "ui/MsgWnd.h"
 
@@ -22,7 +25,22 @@ namespace {
 struct Seen {
   std::string title, text, confirm, cancel;
   int page = -1;
+  // The box painted into memory, with the pixels of the text's own area (its layout) left out.
+  std::vector<COLORREF> outsideText;
 };
+
+std::vector<COLORREF> PixelsOutside(CPaintManagerUI* pm, const RECT& client, const RECT& excluded) {
+  MemoryCanvas canvas(client.right, client.bottom);
+  pm->GetRoot()->DoPaint(canvas.dc.GetSafeHdc(), client);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) {
+      const bool inside = x >= excluded.left && x < excluded.right && y >= excluded.top && y < excluded.bottom;
+      pixels.push_back(inside ? 0 : canvas.At(x, y));
+    }
+  }
+  return pixels;
+}
 
 CPaintManagerUI* OpenBox() {
   for (CPaintManagerUI* pm : CPaintManagerUI::GetPaintManagers()) {
@@ -72,6 +90,7 @@ std::thread Answer(const std::string& how, const std::string& capture, Seen* see
         seen->text = pm->FindControl("MessageText")->GetText().GetString();
         seen->confirm = Shown(pm, "confirm_btn")->GetText().GetString();
         if (CControlUI* cancel = Shown(pm, "cancel_btn")) seen->cancel = cancel->GetText().GetString();
+        seen->outsideText = PixelsOutside(pm, client, pm->FindControl("MessageText")->GetParent()->GetPos());
         if (!capture.empty()) CaptureWindowToPng(hwnd, (TestArtifactDir() + capture).c_str());
         if (how == "confirm") PostClick(hwnd, Shown(pm, "confirm_btn"));
         if (how == "cancel") PostClick(hwnd, Shown(pm, "cancel_btn"));
@@ -146,6 +165,24 @@ TEST_F(MsgBoxTest, OnTheUiThreadCaptionsGoToTheShownButtonsAndEmptyTextsKeepTheS
   EXPECT_EQ(empty.text, "");
   EXPECT_EQ(empty.confirm, "确认");
   EXPECT_EQ(empty.cancel, "取消");
+}
+
+// A server's message of a million characters: the box shows what fits, its buttons stay clear of the
+// text, and Enter still answers it.
+TEST_F(MsgBoxTest, AMessageOfAMillionCharactersStaysInsideItsBox) {
+  std::string huge;
+  for (int i = 0; i < 1000000; ++i) huge += "错";
+  Seen shortBox;
+  Seen hugeBox;
+  for (auto [text, capture, seen] : {std::tuple<const std::string, const char*, Seen*>{"委托已提交", "msgbox_short_text.png", &shortBox},
+                                     std::tuple<const std::string, const char*, Seen*>{huge, "msgbox_huge_text.png", &hugeBox}}) {
+    std::thread answer = Answer("enter", capture, seen);
+    EXPECT_EQ(ShowMessageBox(nullptr, text.c_str(), 0, "确认", nullptr), 1);
+    answer.join();
+    EXPECT_TRUE(seen->text == text) << seen->text.size();
+  }
+  ASSERT_FALSE(shortBox.outsideText.empty());
+  EXPECT_TRUE(shortBox.outsideText == hugeBox.outsideText) << "the text paints outside its area";
 }
 
 }  // namespace

@@ -43,11 +43,13 @@ TEST(CompanyJsonTest, NumbersAreTypedAsTheProgramsReaderTypesThem) {
       {"2147483648", JsonNumberKind::UInt},
       {"3000000000", JsonNumberKind::UInt},
       {"4294967289", JsonNumberKind::UInt},
-      {"4294967290", JsonNumberKind::Real},  // the reader gives up one digit early
-      {"4294967295", JsonNumberKind::Real},
+      {"4294967290", JsonNumberKind::UInt},  // one rule with the dates: real only beyond 32 bits
+      {"4294967295", JsonNumberKind::UInt},
+      {"4294967296", JsonNumberKind::Real},
       {"1700000000000", JsonNumberKind::Real},
-      {"-2147483639", JsonNumberKind::Int},
-      {"-2147483640", JsonNumberKind::Real},
+      {"-2147483640", JsonNumberKind::Int},
+      {"-2147483648", JsonNumberKind::Int},
+      {"-2147483649", JsonNumberKind::Real},
       {"-9223372036854775808", JsonNumberKind::Real},
       {"18446744073709551615", JsonNumberKind::Real},
       {"1.5", JsonNumberKind::Real},
@@ -59,7 +61,10 @@ TEST(CompanyJsonTest, NumbersAreTypedAsTheProgramsReaderTypesThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
-    EXPECT_EQ(ProgramJsonNumberKind(Parse(std::string("[") + c.json + "]")[0]), c.kind);
+    const Json::Value value = Parse(std::string("[") + c.json + "]")[0];
+    EXPECT_EQ(ProgramJsonNumberKind(value), c.kind);
+    // The share count and the notice date read the same token alike.
+    EXPECT_EQ(IsJsonRealNumber(value), c.kind == JsonNumberKind::Real);
   }
 }
 
@@ -79,6 +84,39 @@ TEST(CompanyJsonTest, BodyIsParsedAsUtf8ThenEachStringBecomesGbkOnce) {
   EXPECT_EQ(cut["data"].asInt(), 1);
   EXPECT_FALSE(ParseJsonUtf8ToGbk(std::string("{\"data\":\0 1}", 12), &cut));
   EXPECT_FALSE(ParseJsonUtf8ToGbk("{\"data\":", &cut));
+}
+
+// A hostile server can nest a body as deep as it likes: beyond what any page reads it is a body that
+// does not parse (the root left as it was), never an exception out of the reader.
+TEST(CompanyJsonTest, DeepNestingIsABodyThatDoesNotParse) {
+  const auto nested = [](const std::string& open, const std::string& close, size_t depth) {
+    std::string text;
+    for (size_t i = 0; i < depth; ++i) text += open;
+    text += "1";
+    for (size_t i = 0; i < depth; ++i) text += close;
+    return text;
+  };
+  struct Case {
+    std::string body;
+    bool parses;
+  } cases[] = {
+      {nested("[", "]", 64), true},
+      {nested("[", "]", 65), false},
+      {nested("{\"data\":", "}", 64), true},
+      {nested("{\"data\":", "}", 65), false},
+      {nested("[", "]", 1001), false},
+      {std::string(1000000, '['), false},
+      {"{\"data\":" + std::string(100000, '{'), false},
+      {"{\"state\":1,\"data\":{\"data\":" + nested("[", "]", 5000) + "}}", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body.substr(0, 40) + " ... " + std::to_string(c.body.size()) + " bytes");
+    Json::Value root("kept");
+    EXPECT_EQ(ParseJsonUtf8ToGbk(c.body, &root), c.parses);
+    if (!c.parses) {
+      EXPECT_EQ(root.asString(), "kept");
+    }
+  }
 }
 
 TEST(CompanyJsonTest, TypedReadsSkipWhatIsMissingOrOfAnotherType) {
@@ -198,7 +236,9 @@ TEST(FinanceReportsTest, MillionsUnitsAndChanges) {
     const char* text;
     const char* shown;
   } cases[] = {{"1.5", "1.50百万"}, {"250", "2.50亿"}, {"0.005", "5000.00"}, {"-0.02", "-2.00万"},
-               {"", "--"},          {"1e400", "--"},   {"1", "100.00万"}, {"100", "100.00百万"}};
+               {"", "--"},          {"1e400", "--"},   {"1", "100.00万"}, {"100", "100.00百万"},
+               // Too many digits for any cell: missing, not the first 63 of them.
+               {"1e10", "100000000.00亿"}, {"1e300", "--"}, {"-1e300", "--"}};
   for (const auto& c : cases) EXPECT_EQ(FormatMillions(c.text), G(c.shown)) << c.text;
 
   std::string text;
@@ -296,6 +336,8 @@ TEST(ReportChartScaleTest, YearChartScales) {
   EXPECT_EQ(profit.unit, G("亿美元"));
   EXPECT_EQ(YearAmountText(150000000, profit), "1.50");
   EXPECT_EQ(YearAmountText(30000000, profit), "0.30");
+  EXPECT_EQ(YearAmountText(1e300, profit), "--") << "a tip never shows the first digits of a huge amount";
+  EXPECT_EQ(FormatShareCount(1e300), "--");
   EXPECT_DOUBLE_EQ(YearChangeRatio(profits, 1), -0.8);
   EXPECT_DOUBLE_EQ(profit.smallest, 0) << "the band always holds 0";
 

@@ -356,17 +356,20 @@ TEST_F(CompanyPagesTest, FinanceFailuresLeaveTheTitleColumnAndTheChartsAsTheyWer
   EXPECT_EQ(page->GetShareChart()->GetData().size(), 5u);
   EXPECT_NE(Log().find("获取总股本数据失败！--state:503--error:503--CFinanceDlg--"), std::string::npos);
 
-  // Counts the reader types as real are skipped; the element nearer the start wins a shared date.
+  // Counts the reader types as real (beyond 32 bits, or written with a point) are skipped; the element
+  // nearer the start wins a shared date.
   s_http->Company().ClearFixtures();
   s_http->Company().SetFixture(
       "/company/equity",
       HttpAnswer{200, R"({"data":{"zongGuBenList":[{"date":"2025-12-31","zongguben":4294967289},
-        {"date":"2025-12-31","zongguben":7},{"date":"2025-06-30","zongguben":4294967290},
+        {"date":"2025-12-31","zongguben":7},{"date":"2025-06-30","zongguben":4294967295},
+        {"date":"2025-03-31","zongguben":4294967296},
         {"date":"2024-12-31","zongguben":1.5e3},{"date":"2024-06-30","zongguben":"5"},{"zongguben":5}]}})"});
   page->LoadTotalShares();
   const auto& shares = page->GetShareChart()->GetData();
-  ASSERT_EQ(shares.size(), 1u);
+  ASSERT_EQ(shares.size(), 2u);
   EXPECT_DOUBLE_EQ(shares.at(20251231), 4294967289.0);
+  EXPECT_DOUBLE_EQ(shares.at(20250630), 4294967295.0) << "a count that fits 32 bits unsigned is whole";
   // An empty list empties the chart; a data null report empties its chart as well.
   s_http->Company().SetFixture("/company/equity", HttpAnswer{200, R"({"data":{"zongGuBenList":null}})"});
   page->LoadTotalShares();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -394,12 +395,23 @@ TEST_F(PriceFollow, StopTypesFillBothPricesOncePerCodeAndDeclineTypesOnlyTakeThe
   EXPECT_EQ(plan.format.decimals, 4);
 }
 
-TEST_F(PriceFollow, NoPriceYetLeavesTheFieldsAndKeepsNothing) {
-  PriceFollowPlan plan = PlanPriceFollow(ORDER_LIMIT, StockCode("USAAPL"), 0.0, kept);
-  EXPECT_FALSE(plan.follow);
+TEST_F(PriceFollow, NoPriceYetLeavesTheTextsButLocksByType) {
+  const struct {
+    int type;
+    double price;
+    int lock;
+  } cases[] = {{ORDER_MARKET, 0.0, 1}, {ORDER_LIMIT, 0.0, 2},       {ORDER_LIMIT, -1.0, 2},
+               {ORDER_MARKET, NAN, 1}, {ORDER_STOP_LIMIT, 0.0, 0}, {ORDER_DECLINE, 0.0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " at " << c.price);
+    const PriceFollowPlan plan = PlanPriceFollow(c.type, StockCode("USAAPL"), c.price, kept);
+    EXPECT_FALSE(plan.follow);
+    EXPECT_FALSE(plan.setPrice || plan.setEntrust);
+    EXPECT_EQ(plan.priceLock, c.lock);
+  }
   EXPECT_TRUE(kept.IsEmpty());
   // The first real price of the stock still sets the kept limit price.
-  plan = PlanPriceFollow(ORDER_LIMIT, StockCode("USAAPL"), 2.5, kept);
+  const PriceFollowPlan plan = PlanPriceFollow(ORDER_LIMIT, StockCode("USAAPL"), 2.5, kept);
   EXPECT_STREQ(plan.priceText, "2.50");
 }
 

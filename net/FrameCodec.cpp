@@ -11,6 +11,10 @@ namespace {
 
 // Buffers larger than this are given back after their frame rather than kept for the next one.
 constexpr size_t kKeepBufferCapacity = size_t{4} << 20;
+// Entries kept for reuse: enough for the entries of a usual frame, each with a payload of at most
+// this size.
+constexpr size_t kKeepEntries = 8;
+constexpr size_t kKeepEntryPayload = size_t{64} << 10;
 
 void PutHeader(std::string& frame, size_t uncompressed, size_t wire, uint16_t clientType, uint8_t flag) {
   NetFrameHeader header;
@@ -48,6 +52,22 @@ bool EncodeFrame(std::string_view envelope, uint16_t clientType, std::string& fr
   std::memcpy(frame.data() + kFrameHeaderSize, envelope.data(), size);
   PutHeader(frame, size, size, clientType, kFrameFlagPlain);
   return true;
+}
+
+void CEntryRecycler::Recycle(std::vector<Net_Pack>& entries) {
+  for (Net_Pack& entry : entries) {
+    if (m_spare.size() >= kKeepEntries) break;
+    // A moved message swaps its parts: the kept entry holds the payload's buffer.
+    if (entry.m_msg().capacity() <= kKeepEntryPayload) m_spare.push_back(std::move(entry));
+  }
+  entries.clear();
+}
+
+Net_Pack& CEntryRecycler::Append(std::vector<Net_Pack>& entries) {
+  if (m_spare.empty()) return entries.emplace_back();
+  entries.push_back(std::move(m_spare.back()));
+  m_spare.pop_back();
+  return entries.back();
 }
 
 const char* FrameDropName(FrameDrop drop) {
@@ -106,7 +126,8 @@ bool ReadPlainEnvelope(const unsigned char* p, size_t size, std::vector<RawEntry
   return true;
 }
 
-FrameDrop ParseEnvelope(const unsigned char* data, size_t size, std::vector<Net_Pack>& entries) {
+FrameDrop ParseEnvelope(const unsigned char* data, size_t size, std::vector<Net_Pack>& entries,
+                        CEntryRecycler* recycler) {
   // Every item counted takes at least one byte of its own, so an envelope of no more bytes than the
   // bound holds no more items: only longer ones are walked.
   if (size > kMaxReplyItems && !ItemsWithin(QZ::QZ_Net_Pack::descriptor(), data, size, kMaxReplyItems))
@@ -124,9 +145,9 @@ FrameDrop ParseEnvelope(const unsigned char* data, size_t size, std::vector<Net_
     // Each entry parsed straight into its place, in key order.
     const size_t before = entries.size();
     for (const RawEntry& entry : raw) {
-      entries.emplace_back();
-      // size is at most kMaxFrameBodyLength, far inside int.
-      if (!entries.back().ParseFromArray(entry.value, static_cast<int>(entry.size))) {
+      Net_Pack& into = recycler ? recycler->Append(entries) : entries.emplace_back();
+      // size is at most kMaxFrameBodyLength, far inside int. The parse clears what a reused entry held.
+      if (!into.ParseFromArray(entry.value, static_cast<int>(entry.size))) {
         entries.resize(before);
         return FrameDrop::BadEnvelope;
       }
@@ -142,15 +163,15 @@ FrameDrop ParseEnvelope(const unsigned char* data, size_t size, std::vector<Net_
 }  // namespace
 
 FrameDrop DecodeFrameBody(const NetFrameHeader& header, const unsigned char* body, size_t size,
-                          std::vector<Net_Pack>& entries, CInflater& inflater) {
-  if (header.compressFlag == kFrameFlagPlain) return ParseEnvelope(body, size, entries);
+                          std::vector<Net_Pack>& entries, CInflater& inflater, CEntryRecycler* recycler) {
+  if (header.compressFlag == kFrameFlagPlain) return ParseEnvelope(body, size, entries, recycler);
   if (header.compressFlag != kFrameFlagZlib) return FrameDrop::BadFlag;
   // The announced length is the buffer: a body that inflates to more is refused, not grown into.
   const unsigned char* inflated = nullptr;
   size_t inflatedSize = 0;
   FrameDrop result = FrameDrop::Inflate;
   if (inflater.Inflate(body, size, header.uncompressedLength, inflated, inflatedSize))
-    result = ParseEnvelope(inflated, inflatedSize, entries);
+    result = ParseEnvelope(inflated, inflatedSize, entries, recycler);
   inflater.TrimIfLarge();
   return result;
 }
@@ -213,7 +234,7 @@ size_t CFrameDecoder::TakeBodyBytes(const unsigned char* p, size_t n, std::vecto
 
 void CFrameDecoder::FinishFrame(const unsigned char* body, size_t size, std::vector<Net_Pack>& entries) {
   m_inBody = false;
-  FrameDrop drop = DecodeFrameBody(m_header, body, size, entries, m_inflater);
+  FrameDrop drop = DecodeFrameBody(m_header, body, size, entries, m_inflater, &m_recycler);
   if (drop == FrameDrop::None) {
     ++m_framesDecoded;
   } else {

@@ -75,6 +75,52 @@ TEST(FrameStream, RandomSplits) {
   }
 }
 
+// Entries handed back after every piece are parsed into again: what comes out is, field for field,
+// what a decoder that keeps nothing gives, whatever the reused entries held before (a longer payload,
+// a header where the new entry has none, a payload too large to be kept).
+TEST(FrameStream, RecycledEntriesDecodeAsFreshOnes) {
+  std::string stream = MixedStream();
+  QZ::QZ_Net_Pack bare;
+  (*bare.mutable_m_net_pack())[1].set_m_msg("no header");
+  stream += Frame(bare.SerializeAsString());
+  stream += Frame(MakeEnvelope(30002, 98, std::string(100000, 'b')));
+  stream += Frame(MakeEnvelope(30002, 99, "short"));
+  stream += Frame(bare.SerializeAsString());
+  std::vector<std::string> expected;
+  for (const Net_Pack& entry : DecodeAll(stream).entries) expected.push_back(entry.SerializeAsString());
+  std::mt19937 rng(7);
+  for (size_t most : {size_t{40}, size_t{5000}, stream.size()}) {
+    SCOPED_TRACE(most);
+    std::uniform_int_distribution<size_t> piece(1, most);
+    CFrameDecoder decoder;
+    std::vector<Net_Pack> entries;
+    std::vector<std::string> got;
+    for (size_t at = 0; at < stream.size();) {
+      const size_t n = std::min(piece(rng), stream.size() - at);
+      ASSERT_TRUE(decoder.Feed(stream.data() + at, n, entries));
+      for (const Net_Pack& entry : entries) got.push_back(entry.SerializeAsString());
+      decoder.Recycle(entries);
+      EXPECT_TRUE(entries.empty());
+      at += n;
+    }
+    EXPECT_EQ(got, expected);
+  }
+}
+
+TEST(FrameStream, TheRecyclerKeepsAFewEntriesWithSmallPayloads) {
+  CEntryRecycler recycler;
+  std::vector<Net_Pack> entries(12);
+  entries[0].set_m_msg(std::string(100000, 'x'));  // its buffer goes back to the system
+  for (size_t i = 1; i < entries.size(); ++i) entries[i].set_m_msg(std::string(1000, 'y'));
+  recycler.Recycle(entries);
+  EXPECT_TRUE(entries.empty());
+  EXPECT_EQ(recycler.Kept(), 8u);
+  Net_Pack& reused = recycler.Append(entries);
+  EXPECT_EQ(entries.size(), 1u);
+  EXPECT_EQ(&reused, &entries[0]);
+  EXPECT_EQ(recycler.Kept(), 7u);
+}
+
 TEST(FrameStream, FailedReplyReachesTheCallerUnchanged) {
   // The frame layer does not interpret m_lResult: the error text stays the message bytes.
   Min_Net_MsgBody head;

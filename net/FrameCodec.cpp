@@ -1,5 +1,6 @@
 #include "net/FrameCodec.h"
 
+#include <google/protobuf/unknown_field_set.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -126,6 +127,45 @@ bool ReadPlainEnvelope(const unsigned char* p, size_t size, std::vector<RawEntry
   return true;
 }
 
+// The entry every sender writes: its payload (field 1) and its header (field 2), each at most once,
+// in either order, and nothing else. Read into the entry without clearing it first, so that a kept
+// entry's header and payload buffer serve again; false for any other shape (the entry may then be
+// half written), which the generic parse takes.
+bool ReadPlainEntry(const unsigned char* p, size_t size, Net_Pack& into) {
+  constexpr unsigned char kPayloadTag = 0x0A, kHeaderTag = 0x12;
+  const unsigned char* end = p + size;
+  const unsigned char* payload = nullptr;
+  const unsigned char* header = nullptr;
+  uint32_t payloadSize = 0, headerSize = 0;
+  while (p < end) {
+    const unsigned char tag = *p++;
+    uint32_t length = 0;
+    if (!ReadVarint32(p, end, length) || length > static_cast<size_t>(end - p)) return false;
+    if (tag == kPayloadTag && !payload) {
+      payload = p, payloadSize = length;
+    } else if (tag == kHeaderTag && !header) {
+      header = p, headerSize = length;
+    } else {
+      return false;
+    }
+    p += length;
+  }
+  if (!header) {
+    into.clear_m_msgbody();
+  } else if (!into.mutable_m_msgbody()->ParseFromArray(header, static_cast<int>(headerSize))) {
+    return false;
+  }
+  if (payload) {
+    into.mutable_m_msg()->assign(reinterpret_cast<const char*>(payload), payloadSize);
+  } else {
+    into.clear_m_msg();
+  }
+  // Fields of another shape that a generic parse kept before.
+  const google::protobuf::Reflection* reflection = into.GetReflection();
+  if (!reflection->GetUnknownFields(into).empty()) reflection->MutableUnknownFields(&into)->Clear();
+  return true;
+}
+
 FrameDrop ParseEnvelope(const unsigned char* data, size_t size, std::vector<Net_Pack>& entries,
                         CEntryRecycler* recycler) {
   // Every item counted takes at least one byte of its own, so an envelope of no more bytes than the
@@ -146,8 +186,9 @@ FrameDrop ParseEnvelope(const unsigned char* data, size_t size, std::vector<Net_
     const size_t before = entries.size();
     for (const RawEntry& entry : raw) {
       Net_Pack& into = recycler ? recycler->Append(entries) : entries.emplace_back();
-      // size is at most kMaxFrameBodyLength, far inside int. The parse clears what a reused entry held.
-      if (!into.ParseFromArray(entry.value, static_cast<int>(entry.size))) {
+      // size is at most kMaxFrameBodyLength, far inside int. Either read replaces all a reused entry held.
+      if (!ReadPlainEntry(entry.value, entry.size, into) &&
+          !into.ParseFromArray(entry.value, static_cast<int>(entry.size))) {
         entries.resize(before);
         return FrameDrop::BadEnvelope;
       }

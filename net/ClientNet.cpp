@@ -138,8 +138,9 @@ void QZ_CClientNet::OnReadBody(const error_code& ec, std::size_t bytes) {
 // not inflate or whose envelope does not parse is dropped and reading goes on. false when the
 // owner rejects the frame.
 bool QZ_CClientNet::DeliverBody() {
-  m_entries.clear();
-  const FrameDrop drop = DecodeFrameBody(m_recvHeader, m_recvBody.data(), m_recvBody.size(), m_entries, m_inflate);
+  m_recycler.Recycle(m_entries);
+  const FrameDrop drop =
+      DecodeFrameBody(m_recvHeader, m_recvBody.data(), m_recvBody.size(), m_entries, m_inflate, &m_recycler);
   if (drop != FrameDrop::None) {
     WriteLog(LOG_WARN, "frame of %u bytes dropped: %s\n", m_recvHeader.wireLength, FrameDropName(drop));
     return true;

@@ -76,6 +76,7 @@ class QZ_CClientNet : public std::enable_shared_from_this<QZ_CClientNet> {
   std::vector<unsigned char> m_recvBody;
   CInflater m_inflate;
   std::vector<Net_Pack> m_entries;
+  CEntryRecycler m_recycler;  // the last frame's entries, parsed into again by the next frame
   std::string m_sendFrame;
   DataHandler m_onData;
   ReadyHandler m_onReady;

@@ -1,5 +1,6 @@
 #include "net/FrameCodec.h"
 
+#include <google/protobuf/unknown_field_set.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,6 +12,10 @@ namespace {
 
 // Buffers larger than this are given back after their frame rather than kept for the next one.
 constexpr size_t kKeepBufferCapacity = size_t{4} << 20;
+// Entries kept for reuse: enough for the entries of a usual frame, each with a payload of at most
+// this size.
+constexpr size_t kKeepEntries = 8;
+constexpr size_t kKeepEntryPayload = size_t{64} << 10;
 
 void PutHeader(std::string& frame, size_t uncompressed, size_t wire, uint16_t clientType, uint8_t flag) {
   NetFrameHeader header;
@@ -48,6 +53,22 @@ bool EncodeFrame(std::string_view envelope, uint16_t clientType, std::string& fr
   std::memcpy(frame.data() + kFrameHeaderSize, envelope.data(), size);
   PutHeader(frame, size, size, clientType, kFrameFlagPlain);
   return true;
+}
+
+void CEntryRecycler::Recycle(std::vector<Net_Pack>& entries) {
+  for (Net_Pack& entry : entries) {
+    if (m_spare.size() >= kKeepEntries) break;
+    // A moved message swaps its parts: the kept entry holds the payload's buffer.
+    if (entry.m_msg().capacity() <= kKeepEntryPayload) m_spare.push_back(std::move(entry));
+  }
+  entries.clear();
+}
+
+Net_Pack& CEntryRecycler::Append(std::vector<Net_Pack>& entries) {
+  if (m_spare.empty()) return entries.emplace_back();
+  entries.push_back(std::move(m_spare.back()));
+  m_spare.pop_back();
+  return entries.back();
 }
 
 const char* FrameDropName(FrameDrop drop) {
@@ -106,7 +127,47 @@ bool ReadPlainEnvelope(const unsigned char* p, size_t size, std::vector<RawEntry
   return true;
 }
 
-FrameDrop ParseEnvelope(const unsigned char* data, size_t size, std::vector<Net_Pack>& entries) {
+// The entry every sender writes: its payload (field 1) and its header (field 2), each at most once,
+// in either order, and nothing else. Read into the entry without clearing it first, so that a kept
+// entry's header and payload buffer serve again; false for any other shape (the entry may then be
+// half written), which the generic parse takes.
+bool ReadPlainEntry(const unsigned char* p, size_t size, Net_Pack& into) {
+  constexpr unsigned char kPayloadTag = 0x0A, kHeaderTag = 0x12;
+  const unsigned char* end = p + size;
+  const unsigned char* payload = nullptr;
+  const unsigned char* header = nullptr;
+  uint32_t payloadSize = 0, headerSize = 0;
+  while (p < end) {
+    const unsigned char tag = *p++;
+    uint32_t length = 0;
+    if (!ReadVarint32(p, end, length) || length > static_cast<size_t>(end - p)) return false;
+    if (tag == kPayloadTag && !payload) {
+      payload = p, payloadSize = length;
+    } else if (tag == kHeaderTag && !header) {
+      header = p, headerSize = length;
+    } else {
+      return false;
+    }
+    p += length;
+  }
+  if (!header) {
+    into.clear_m_msgbody();
+  } else if (!into.mutable_m_msgbody()->ParseFromArray(header, static_cast<int>(headerSize))) {
+    return false;
+  }
+  if (payload) {
+    into.mutable_m_msg()->assign(reinterpret_cast<const char*>(payload), payloadSize);
+  } else {
+    into.clear_m_msg();
+  }
+  // Fields of another shape that a generic parse kept before.
+  const google::protobuf::Reflection* reflection = into.GetReflection();
+  if (!reflection->GetUnknownFields(into).empty()) reflection->MutableUnknownFields(&into)->Clear();
+  return true;
+}
+
+FrameDrop ParseEnvelope(const unsigned char* data, size_t size, std::vector<Net_Pack>& entries,
+                        CEntryRecycler* recycler) {
   // Every item counted takes at least one byte of its own, so an envelope of no more bytes than the
   // bound holds no more items: only longer ones are walked.
   if (size > kMaxReplyItems && !ItemsWithin(QZ::QZ_Net_Pack::descriptor(), data, size, kMaxReplyItems))
@@ -124,9 +185,10 @@ FrameDrop ParseEnvelope(const unsigned char* data, size_t size, std::vector<Net_
     // Each entry parsed straight into its place, in key order.
     const size_t before = entries.size();
     for (const RawEntry& entry : raw) {
-      entries.emplace_back();
-      // size is at most kMaxFrameBodyLength, far inside int.
-      if (!entries.back().ParseFromArray(entry.value, static_cast<int>(entry.size))) {
+      Net_Pack& into = recycler ? recycler->Append(entries) : entries.emplace_back();
+      // size is at most kMaxFrameBodyLength, far inside int. Either read replaces all a reused entry held.
+      if (!ReadPlainEntry(entry.value, entry.size, into) &&
+          !into.ParseFromArray(entry.value, static_cast<int>(entry.size))) {
         entries.resize(before);
         return FrameDrop::BadEnvelope;
       }
@@ -142,15 +204,15 @@ FrameDrop ParseEnvelope(const unsigned char* data, size_t size, std::vector<Net_
 }  // namespace
 
 FrameDrop DecodeFrameBody(const NetFrameHeader& header, const unsigned char* body, size_t size,
-                          std::vector<Net_Pack>& entries, CInflater& inflater) {
-  if (header.compressFlag == kFrameFlagPlain) return ParseEnvelope(body, size, entries);
+                          std::vector<Net_Pack>& entries, CInflater& inflater, CEntryRecycler* recycler) {
+  if (header.compressFlag == kFrameFlagPlain) return ParseEnvelope(body, size, entries, recycler);
   if (header.compressFlag != kFrameFlagZlib) return FrameDrop::BadFlag;
   // The announced length is the buffer: a body that inflates to more is refused, not grown into.
   const unsigned char* inflated = nullptr;
   size_t inflatedSize = 0;
   FrameDrop result = FrameDrop::Inflate;
   if (inflater.Inflate(body, size, header.uncompressedLength, inflated, inflatedSize))
-    result = ParseEnvelope(inflated, inflatedSize, entries);
+    result = ParseEnvelope(inflated, inflatedSize, entries, recycler);
   inflater.TrimIfLarge();
   return result;
 }
@@ -213,7 +275,7 @@ size_t CFrameDecoder::TakeBodyBytes(const unsigned char* p, size_t n, std::vecto
 
 void CFrameDecoder::FinishFrame(const unsigned char* body, size_t size, std::vector<Net_Pack>& entries) {
   m_inBody = false;
-  FrameDrop drop = DecodeFrameBody(m_header, body, size, entries, m_inflater);
+  FrameDrop drop = DecodeFrameBody(m_header, body, size, entries, m_inflater, &m_recycler);
   if (drop == FrameDrop::None) {
     ++m_framesDecoded;
   } else {

@@ -34,10 +34,26 @@ enum class FrameDrop {
 
 const char* FrameDropName(FrameDrop drop);
 
+// Entries whose frame has been handled, kept for their buffers: the entries of a later frame are
+// parsed into them, so that a reply's payload is not allocated and freed again on every frame. A few
+// are kept, none holding a large payload.
+class CEntryRecycler {
+ public:
+  // Takes the entries for later use and leaves the vector empty.
+  void Recycle(std::vector<Net_Pack>& entries);
+  // Appends an entry to entries (a kept one when there is one) and returns it.
+  Net_Pack& Append(std::vector<Net_Pack>& entries);
+  size_t Kept() const { return m_spare.size(); }
+
+ private:
+  std::vector<Net_Pack> m_spare;
+};
+
 // Decodes one frame body under its (already checked) header. Appends the envelope's entries in
 // key order to entries and returns None, or returns why the frame is dropped (entries untouched).
+// With a recycler the entries are made from the ones it keeps.
 FrameDrop DecodeFrameBody(const NetFrameHeader& header, const unsigned char* body, size_t size,
-                          std::vector<Net_Pack>& entries, CInflater& inflater);
+                          std::vector<Net_Pack>& entries, CInflater& inflater, CEntryRecycler* recycler = nullptr);
 
 class CFrameDecoder {
  public:
@@ -51,6 +67,10 @@ class CFrameDecoder {
 
   // Starts over, for a new connection.
   void Reset();
+
+  // Hands back the entries of earlier frames once they are handled (in place of clearing them): the
+  // next frames are parsed into them.
+  void Recycle(std::vector<Net_Pack>& entries) { m_recycler.Recycle(entries); }
 
   FrameHeaderCheck Fault() const { return m_fault; }
   FrameDrop LastDrop() const { return m_lastDrop; }
@@ -71,6 +91,7 @@ class CFrameDecoder {
   NetFrameHeader m_header{};
   std::string m_body;
   CInflater m_inflater;
+  CEntryRecycler m_recycler;
   FrameHeaderCheck m_fault = FrameHeaderCheck::Ok;
   FrameDrop m_lastDrop = FrameDrop::None;
   uint64_t m_framesDecoded = 0;

@@ -120,6 +120,10 @@ PriceFollowFormat PriceFollowFormatFor(double lastPrice) {
 
 PriceFollowPlan PlanPriceFollow(int type, const StockCode& current, double lastPrice, CString& keptLimit) {
   PriceFollowPlan plan;
+  // The type's lock holds whether a price is there or not: a limit price can be typed, and a market
+  // order's price cannot, before the stock's first priced quote.
+  if (type == ORDER_MARKET) plan.priceLock = 1;
+  if (type == ORDER_LIMIT) plan.priceLock = 2;
   // No price of the stock yet (nothing pushed, or a push of the stock before): following would show
   // and keep 0 as the stock's price.
   if (!std::isfinite(lastPrice) || lastPrice <= 0.0) return plan;
@@ -130,7 +134,6 @@ PriceFollowPlan PlanPriceFollow(int type, const StockCode& current, double lastP
     case ORDER_MARKET:
       plan.setPrice = true;
       plan.priceText = text;
-      plan.priceLock = 1;
       break;
     case ORDER_LIMIT:
       if (current != g_limitFollowCode) {
@@ -141,7 +144,6 @@ PriceFollowPlan PlanPriceFollow(int type, const StockCode& current, double lastP
         plan.priceText = keptLimit.IsEmpty() ? text : keptLimit;
       }
       plan.setPrice = true;
-      plan.priceLock = 2;
       break;
     case ORDER_STOP_MARKET:
     case ORDER_STOP_LIMIT:

@@ -82,7 +82,8 @@ struct PriceFollowPlan {
   int priceLock = 0;            // 1: both buttons off and read-only (market); 2: buttons on, editable
 };
 // lastPrice is the pushed last price of `current` (the panel follows only a price of its own stock
-// that is there: finite and above 0). keptLimit is the panel's kept limit price, updated here. The two
+// that is there: finite and above 0). The lock is the type's with or without a price; the format and
+// the texts come only with a price. keptLimit is the panel's kept limit price, updated here. The two
 // codes of the last limit follow and of the last stop follow are process-wide, as the panel has it.
 PriceFollowPlan PlanPriceFollow(int type, const StockCode& current, double lastPrice, CString& keptLimit);
 // Back to "US" for both remembered codes (tests).

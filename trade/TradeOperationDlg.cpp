@@ -354,16 +354,18 @@ void CTradeOperationDlg::RunPriceFollow() {
     quoteCode = m_quote.m_Code;
     last = m_quote.m_NewPrice;
   }
-  if (quoteCode != code) return;  // the snapshot is still the previous stock's
+  // A snapshot still of the previous stock gives no price; the type's lock applies all the same.
+  if (quoteCode != code) last = 0.0;
   const PriceFollowPlan plan = PlanPriceFollow(m_nType, code, last, m_strKeptLimit);
-  if (!plan.follow) return;
-  for (COperationCtr* ctr : {m_pPrice, m_pEntrust}) {
-    if (!ctr) continue;
-    ctr->Range().decimals = plan.format.decimals;
-    ctr->Range().dStep = plan.format.step;
+  if (plan.follow) {
+    for (COperationCtr* ctr : {m_pPrice, m_pEntrust}) {
+      if (!ctr) continue;
+      ctr->Range().decimals = plan.format.decimals;
+      ctr->Range().dStep = plan.format.step;
+    }
+    if (plan.setPrice && m_pPrice) m_pPrice->SetText(plan.priceText);
+    if (plan.setEntrust && m_pEntrust) m_pEntrust->SetText(plan.entrustText);
   }
-  if (plan.setPrice && m_pPrice) m_pPrice->SetText(plan.priceText);
-  if (plan.setEntrust && m_pEntrust) m_pEntrust->SetText(plan.entrustText);
   if (m_pPrice && plan.priceLock == 1) {
     m_pPrice->Model().m_bAtMax = m_pPrice->Model().m_bAtMin = true;
     m_pPrice->SetReadOnly(TRUE);

@@ -1,9 +1,11 @@
 // Requests per second and round-trip times through the local market server on loopback, with one
 // and with eight sending threads; and the cost of SendRequest while 5,000 requests are pending.
 // The one-thread round trip is set against a plain blocking socket doing the same exchange with the
-// same server: the request frame written, the reply frame read, inflated when compressed and its
-// envelope parsed. Both count the CPU time of the whole process (the server runs inside it too);
-// the ratio is printed from the medians of interleaved repetitions.
+// same server: signed in first as the manager is, the request frame written, the reply frame read,
+// inflated when compressed and its envelope parsed. Before timing, the baseline checks that its reply
+// is the manager's byte for byte (the server's clock is held still for that), so that both do the
+// same job. Both count the CPU time of the whole process (the server runs inside it too); the ratio
+// is printed from the medians of interleaved repetitions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +25,8 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <ctime>
+#include <string>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
 #include "bench/support/RatioReporter.h"
@@ -49,6 +53,9 @@ struct Rig {
   std::unique_ptr<QZ_CClientNClass> manager;
 
   Rig() {
+    // One answer time for the whole run: the same request gets the same reply bytes whichever way
+    // it is sent, which the baseline's check relies on.
+    server.Script().SetAnswerTime(std::time(nullptr));
     server.Start();
     pool.Start();
     manager = std::make_unique<QZ_CClientNClass>(5, pool);
@@ -74,6 +81,30 @@ std::string Ask(int n) {
   req.add_m_stockiday("SH600519");
   req.set_m_markettype(std::to_string(n));
   return req.SerializeAsString();
+}
+
+// One request through the connected manager; the reply's result and payload.
+struct Answer {
+  int result = -1;
+  std::string payload;
+};
+Answer AskThroughManager(Rig& rig, const std::string& payload) {
+  std::mutex m;
+  std::condition_variable cv;
+  bool answered = false;
+  Answer answer;
+  rig.manager->SendRequest(payload, 30002, 0, false,
+                           [&](const Min_Net_MsgBody& head, const std::string& body, const int64_t&, const int64_t&) {
+                             std::lock_guard<std::mutex> hold(m);
+                             answer.result = head.m_lresult();
+                             answer.payload = body;
+                             answered = true;
+                             cv.notify_one();
+                             return true;
+                           });
+  std::unique_lock<std::mutex> hold(m);
+  cv.wait(hold, [&] { return answered; });
+  return answer;
 }
 
 // Each sending thread keeps one request in flight and times it from send to callback.
@@ -115,53 +146,92 @@ bool ReadAll(int fd, char* out, size_t size) {
   return true;
 }
 
-// The same exchange over one blocking socket: write the request's frame, read the reply's frame,
-// inflate it when it says so, parse the envelope.
-void PlainSocketRoundTrip(benchmark::State& state) {
-  Rig& rig = TheRig();
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+// The plain side's buffers, kept across exchanges as the manager keeps its own.
+struct PlainBuffers {
+  std::string body, inflated;
+  QZ::QZ_Net_Pack reply;
+};
+
+// One exchange over a blocking socket: write the request's frame, read the reply's frame, inflate it
+// when it says so, parse the envelope. False when the exchange broke off.
+bool PlainExchange(int fd, int askType, const std::string& payload, int sequence, PlainBuffers& b) {
+  Min_Net_MsgBody head;
+  InitMsgBody(head, 0, askType, 0, sequence);
+  std::string envelope, frame;
+  BuildEnvelope(envelope, head, payload);
+  EncodeFrame(envelope, 5, frame);
+  unsigned char header[kFrameHeaderSize];
+  if (::write(fd, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()) ||
+      !ReadAll(fd, reinterpret_cast<char*>(header), sizeof header)) {
+    return false;
+  }
+  const NetFrameHeader h = ReadFrameHeader(header);
+  b.body.resize(h.wireLength);
+  if (!ReadAll(fd, b.body.data(), b.body.size())) return false;
+  if (h.compressFlag == kFrameFlagZlib) {
+    uLongf size = h.uncompressedLength;
+    b.inflated.resize(size);
+    uncompress(reinterpret_cast<Bytef*>(b.inflated.data()), &size, reinterpret_cast<const Bytef*>(b.body.data()),
+               b.body.size());
+    return b.reply.ParseFromArray(b.inflated.data(), static_cast<int>(size));
+  }
+  return b.reply.ParseFromString(b.body);
+}
+
+// The only entry of the last reply, as the manager would hand it on.
+Answer PlainAnswer(const PlainBuffers& b) {
+  Answer answer;
+  if (b.reply.m_net_pack_size() != 1) return answer;
+  const Net_Pack& entry = b.reply.m_net_pack().begin()->second;
+  answer.result = entry.m_msgbody().m_lresult();
+  answer.payload = entry.m_msg();
+  return answer;
+}
+
+// The baseline's socket, signed in as the manager is (the server answers no data before), and
+// checked to get the manager's reply to the timed request. An error text, or empty when ready.
+std::string PreparePlainSocket(Rig& rig, int fd, PlainBuffers& b) {
   int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(rig.server.Port());
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    state.SkipWithError("no connection to the local market server");
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    return "no connection to the local market server";
+  const AskRequest login = BuildLoginRequest("100001", "123456", "", "", 5);
+  if (!PlainExchange(fd, login.askType, login.payload, 1, b) || PlainAnswer(b).result != 0)
+    return "the plain socket could not sign in";
+  if (!PlainExchange(fd, 30002, Ask(0), 2, b)) return "the exchange broke off";
+  const Answer plain = PlainAnswer(b);
+  const Answer managed = AskThroughManager(rig, Ask(0));
+  if (managed.result != 0 || managed.payload.empty()) return "the manager got no stock detail";
+  if (plain.result != managed.result || plain.payload != managed.payload)
+    return "the plain socket's reply differs from the manager's (" + std::to_string(plain.payload.size()) +
+           " bytes against " + std::to_string(managed.payload.size()) + ")";
+  return std::string();
+}
+
+// The same exchange over one blocking socket, signed in first.
+void PlainSocketRoundTrip(benchmark::State& state) {
+  Rig& rig = TheRig();
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  PlainBuffers buffers;
+  const std::string error = PreparePlainSocket(rig, fd, buffers);
+  if (!error.empty()) {
+    state.SkipWithError(error.c_str());
     ::close(fd);
     return;
   }
-  std::string body, inflated;
-  unsigned char header[kFrameHeaderSize];
-  int n = 0;
+  state.counters["reply_bytes"] = static_cast<double>(PlainAnswer(buffers).payload.size());
+  int n = 2;
   for (auto _ : state) {
-    Min_Net_MsgBody head;
-    InitMsgBody(head, 0, 30002, 0, ++n);
-    std::string envelope, frame;
-    BuildEnvelope(envelope, head, Ask(n));
-    EncodeFrame(envelope, 5, frame);
-    if (::write(fd, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()) ||
-        !ReadAll(fd, reinterpret_cast<char*>(header), sizeof header)) {
+    ++n;
+    if (!PlainExchange(fd, 30002, Ask(n), n, buffers)) {
       state.SkipWithError("the exchange broke off");
       break;
     }
-    const NetFrameHeader h = ReadFrameHeader(header);
-    body.resize(h.wireLength);
-    if (!ReadAll(fd, body.data(), body.size())) {
-      state.SkipWithError("the exchange broke off");
-      break;
-    }
-    QZ::QZ_Net_Pack reply;
-    if (h.compressFlag == kFrameFlagZlib) {
-      uLongf size = h.uncompressedLength;
-      inflated.resize(size);
-      uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size, reinterpret_cast<const Bytef*>(body.data()),
-                 body.size());
-      reply.ParseFromArray(inflated.data(), static_cast<int>(size));
-    } else {
-      reply.ParseFromString(body);
-    }
-    benchmark::DoNotOptimize(reply.m_net_pack_size());
+    benchmark::DoNotOptimize(buffers.reply.m_net_pack_size());
   }
   ::close(fd);
 }

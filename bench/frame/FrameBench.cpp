@@ -117,7 +117,7 @@ void BM_FrameDecode(benchmark::State& state) {
   ReplyReader reader;
   const NetMsgCallback callback = NetMsgCallback::Member(&ReplyReader::OnReply, &reader);
   for (auto _ : state) {
-    entries.clear();
+    decoder.Recycle(entries);  // as the connection hands its entries back after each frame
     decoder.Feed(frame.data(), frame.size(), entries);
     const Net_Pack& entry = entries.front();
     const int64_t askType = static_cast<int64_t>(entry.m_msgbody().m_lasktype());

@@ -306,6 +306,8 @@ QStringList SplitLines(const QString& text, bool singleLine) {
 }
 
 // Breaks one paragraph into lines no wider than width, at word boundaries and between CJK characters.
+// Only the blanks at a break go: the paragraph's own leading blanks are its indent (the company
+// profile starts every paragraph with eight spaces) and stay, as do blanks at its very end.
 QStringList WrapParagraph(const QString& paragraph, const QFont& font, int width) {
   if (paragraph.isEmpty() || width <= 0) return {paragraph};
   QTextLayout layout(paragraph, font);
@@ -313,12 +315,24 @@ QStringList WrapParagraph(const QString& paragraph, const QFont& font, int width
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
   layout.beginLayout();
-  QStringList lines;
+  QList<QPair<int, int>> spans;  // start and end of each line in paragraph
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(width);
-    lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+    spans.append({line.textStart(), line.textStart() + line.textLength()});
   }
   layout.endLayout();
+  QStringList lines;
+  for (qsizetype i = 0; i < spans.size(); ++i) {
+    int start = spans[i].first;
+    int end = spans[i].second;
+    if (i > 0) {
+      while (start < end && paragraph[start].isSpace()) ++start;
+    }
+    if (i + 1 < spans.size()) {
+      while (end > start && paragraph[end - 1].isSpace()) --end;
+    }
+    lines << paragraph.mid(start, end - start);
+  }
   return lines;
 }
 

@@ -539,6 +539,21 @@ TEST(ListTextRowsTest, RefillKeepsTheRowsInViewAndTheSelection) {
   EXPECT_TRUE(selected->IsSelected());
   EXPECT_EQ(p.MadeRows(), 5) << "the control of row 60, out of view, went";
 
+  // A refill with fewer rows keeps the selection only while its row is still among them.
+  const struct {
+    int rows;
+    int selected;
+  } refills[] = {{3, 2}, {2, -1}, {1, -1}};
+  for (const auto& r : refills) {
+    p.list->SetTextRows(TextRowsOf(cells), TextRowLook());
+    ASSERT_TRUE(p.list->SelectItem(2, false, false));
+    p.list->SetTextRows(TextRowsOf({cells.begin(), cells.begin() + r.rows}), TextRowLook());
+    p.Layout();
+    EXPECT_EQ(p.list->GetCurSel(), r.selected) << r.rows << " rows";
+  }
+
+  p.list->SetTextRows(TextRowsOf(cells), TextRowLook());
+  p.Layout();
   p.list->SetTextRows(TextRowsOf({{"only"}}), TextRowLook());
   p.Layout();
   EXPECT_EQ(p.list->GetCurSel(), -1) << "the selected row is gone";

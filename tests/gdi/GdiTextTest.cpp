@@ -156,6 +156,76 @@ TEST(GdiText, DrawTextCalcRectMeasuresWithoutDrawing) {
   EXPECT_EQ(lines.Height(), 2 * extent.cy);
 }
 
+// Word wrapping drops the blanks where it breaks a line and nothing else: a paragraph's indent stays
+// on its first line, the lines it wraps onto start at the left edge, and a right-aligned line ends at
+// the right edge though blanks followed it in the text.
+TEST(GdiText, WrappingKeepsAParagraphsIndentAndDropsTheBlanksAtEachBreak) {
+  constexpr int kWidth = 240, kHeight = 120;
+  const CString indent("        ");
+  const CString chars("一二三四五六七八九十");
+  struct Case {
+    const char* what;
+    CString text;
+    std::vector<bool> indented;  // by line: starts at the indent's width, else at the left edge
+  } cases[] = {
+      {"indented paragraph", indent + chars, {true, false}},
+      {"indent of a second paragraph", CString("一二三\r\n") + indent + chars, {false, true, false}},
+      {"break inside a run of blanks", CString("一二三四五六七八九") + indent + chars, {false, false}},
+  };
+  CFont font;
+  const LOGFONTA log = Face("宋体", -12);
+  ASSERT_TRUE(font.CreateFontIndirect(&log));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryCanvas canvas(kWidth, kHeight);
+    canvas.dc.SelectObject(&font);
+    canvas.dc.SetBkMode(TRANSPARENT);
+    canvas.dc.SetTextColor(kWhite);
+    TEXTMETRICA tm{};
+    canvas.dc.GetTextMetrics(&tm);
+    const int indentWidth = canvas.dc.GetTextExtent(indent).cx;
+    // Ten characters a line: the indent and ten characters take two lines, and the blanks after nine
+    // characters in the third case fall at the break.
+    CRect box(0, 0, canvas.dc.GetTextExtent(chars).cx + 2, kHeight);
+    const int height = canvas.dc.DrawText(c.text, &box, DT_WORDBREAK);
+    EXPECT_EQ(height, tm.tmHeight * static_cast<int>(c.indented.size()));
+    for (size_t line = 0; line < c.indented.size(); ++line) {
+      const int top = tm.tmHeight * static_cast<int>(line);
+      CRect ink(kWidth, kHeight, 0, 0);
+      for (int y = top; y < top + tm.tmHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+          if (canvas.At(x, y) == kBlack) continue;
+          ink.left = std::min<LONG>(ink.left, x);
+          ink.right = std::max<LONG>(ink.right, x + 1);
+        }
+      }
+      ASSERT_LT(ink.left, ink.right) << "line " << line << " drew nothing";
+      if (c.indented[line]) {
+        EXPECT_NEAR(ink.left, indentWidth, 3) << "line " << line;
+      } else {
+        EXPECT_LE(ink.left, 2) << "line " << line;
+      }
+    }
+    canvas.dc.SelectStockObject(SYSTEM_FONT);
+  }
+  // Right-aligned, the line broken inside the blanks ends at the right edge.
+  MemoryCanvas canvas(kWidth, kHeight);
+  canvas.dc.SelectObject(&font);
+  canvas.dc.SetBkMode(TRANSPARENT);
+  canvas.dc.SetTextColor(kWhite);
+  const int lineWidth = canvas.dc.GetTextExtent(chars).cx + 2;
+  CRect box(0, 0, lineWidth, kHeight);
+  canvas.dc.DrawText(CString("一二三四五六七八九") + indent + chars, &box, DT_WORDBREAK | DT_RIGHT);
+  TEXTMETRICA tm{};
+  canvas.dc.GetTextMetrics(&tm);
+  int right = 0;
+  for (int y = 0; y < tm.tmHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (canvas.At(x, y) != kBlack) right = std::max(right, x + 1);
+  EXPECT_NEAR(right, lineWidth, 3);
+  canvas.dc.SelectStockObject(SYSTEM_FONT);
+}
+
 TEST(GdiText, OpaqueModeFillsBehindTheText) {
   MemoryCanvas canvas(100, 30);
   canvas.dc.SetBkMode(OPAQUE);

@@ -2,8 +2,10 @@
 // stream is split, the same entries must come out in the same order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/net/FrameTestUtil.h"
 
@@ -30,6 +32,17 @@ std::string MixedStream() {
     }
   }
   return stream;
+}
+
+// An envelope of three entries under keys out of order.
+std::string MixedStreamEnvelope() {
+  QZ::QZ_Net_Pack pack;
+  for (uint32_t key : {6u, 2u, 4u}) {
+    Net_Pack& entry = (*pack.mutable_m_net_pack())[key];
+    entry.mutable_m_msgbody()->set_m_lasktype(key);
+    entry.set_m_msg(std::string(key, 'm'));
+  }
+  return pack.SerializeAsString();
 }
 
 std::string Expected(const std::string& stream) {
@@ -73,6 +86,85 @@ TEST(FrameStream, RandomSplits) {
     EXPECT_EQ(Digest(entries), expected);
     EXPECT_EQ(decoder.Pending(), 0u);
   }
+}
+
+// Length-delimited field `number` holding bytes, as the wire has it.
+std::string Field(uint32_t number, const std::string& bytes) {
+  std::string out;
+  for (uint64_t v : {uint64_t{number} << 3 | 2, uint64_t{bytes.size()}}) {
+    for (; v >= 0x80; v >>= 7) out += static_cast<char>(v | 0x80);
+    out += static_cast<char>(v);
+  }
+  return out + bytes;
+}
+// An envelope of one entry under key 1 whose serialised value is given byte for byte.
+std::string EnvelopeOfEntry(const std::string& value) { return Field(1, std::string("\x08\x01") + Field(2, value)); }
+
+// Entries handed back after every piece are parsed into again: what comes out is, field for field,
+// what protobuf's own parse of each envelope gives, whatever the reused entries held before (a
+// longer payload, a header where the new entry has none, fields of another shape, a payload too
+// large to be kept), and however the stream is cut.
+TEST(FrameStream, RecycledEntriesReadAsProtobufReadsThem) {
+  Min_Net_MsgBody head;
+  head.set_m_lasktype(30002);
+  head.set_m_lasksequence(41);
+  head.set_m_lresult(2);
+  const std::string header = head.SerializeAsString();
+  const std::vector<std::string> envelopes = {
+      MakeEnvelope(30006, 1, std::string(3000, 'a')),                        // compressed
+      MakeEnvelope(30001, 2, "b"),
+      EnvelopeOfEntry(Field(1, "no header")),
+      EnvelopeOfEntry(Field(2, header) + Field(1, "header first")),
+      EnvelopeOfEntry(Field(1, "empty header") + Field(2, "")),
+      EnvelopeOfEntry(Field(1, "and a field of its own") + Field(2, header) + std::string("\x18\x07")),
+      MakeEnvelope(30002, 3, "c"),
+      EnvelopeOfEntry(Field(1, "twice") + Field(1, "payload")),
+      MakeEnvelope(30002, 4, std::string(100000, 'd')),                      // not kept
+      MixedStreamEnvelope(),
+      MakeEnvelope(30002, 5, "e"),
+      EnvelopeOfEntry(Field(1, "no header again")),
+  };
+  std::string stream;
+  std::vector<std::string> expected;
+  for (const std::string& envelope : envelopes) {
+    stream += Frame(envelope);
+    QZ::QZ_Net_Pack pack;
+    ASSERT_TRUE(pack.ParseFromString(envelope));
+    std::vector<Net_Pack> entries;
+    TakeEntriesInKeyOrder(pack, entries);
+    for (const Net_Pack& entry : entries) expected.push_back(entry.SerializeAsString());
+  }
+  std::mt19937 rng(7);
+  for (size_t most : {size_t{40}, size_t{5000}, stream.size()}) {
+    SCOPED_TRACE(most);
+    std::uniform_int_distribution<size_t> piece(1, most);
+    CFrameDecoder decoder;
+    std::vector<Net_Pack> entries;
+    std::vector<std::string> got;
+    for (size_t at = 0; at < stream.size();) {
+      const size_t n = std::min(piece(rng), stream.size() - at);
+      ASSERT_TRUE(decoder.Feed(stream.data() + at, n, entries));
+      for (const Net_Pack& entry : entries) got.push_back(entry.SerializeAsString());
+      decoder.Recycle(entries);
+      EXPECT_TRUE(entries.empty());
+      at += n;
+    }
+    EXPECT_EQ(got, expected);
+  }
+}
+
+TEST(FrameStream, TheRecyclerKeepsAFewEntriesWithSmallPayloads) {
+  CEntryRecycler recycler;
+  std::vector<Net_Pack> entries(12);
+  entries[0].set_m_msg(std::string(100000, 'x'));  // its buffer goes back to the system
+  for (size_t i = 1; i < entries.size(); ++i) entries[i].set_m_msg(std::string(1000, 'y'));
+  recycler.Recycle(entries);
+  EXPECT_TRUE(entries.empty());
+  EXPECT_EQ(recycler.Kept(), 8u);
+  Net_Pack& reused = recycler.Append(entries);
+  EXPECT_EQ(entries.size(), 1u);
+  EXPECT_EQ(&reused, &entries[0]);
+  EXPECT_EQ(recycler.Kept(), 7u);
 }
 
 TEST(FrameStream, FailedReplyReachesTheCallerUnchanged) {

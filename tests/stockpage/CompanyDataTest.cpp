@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/AppSettings.h"
+#include "common/Format.h"
 #include "market/JsonNumbers.h"
 #include "market/JsonText.h"
 #include "platform/win/Encoding.h"
@@ -203,7 +204,8 @@ TEST(HolderTablesTest, CountsAndRows) {
   struct Case {
     double value;
     const char* text;
-  } counts[] = {{250000000, "2.50亿"}, {15000, "1.50万"}, {-20000, "-2.00万"}, {10000, "10000.00"}, {0, "0.00"}};
+  } counts[] = {{250000000, "2.50亿"}, {100000000, "10000.00万"}, {50000000, "5000.00万"}, {15000, "1.50万"},
+                {-20000, "-2.00万"},    {10000, "10000.00"},       {0, "0.00"}};
   for (const auto& c : counts) EXPECT_EQ(FormatShareCount(c.value), G(c.text)) << c.value;
 
   const Json::Value root = Parse(U(u8R"({"data":[
@@ -241,12 +243,27 @@ TEST(FinanceReportsTest, MillionsUnitsAndChanges) {
                {"1e10", "100000000.00亿"}, {"1e300", "--"}, {"-1e300", "--"}};
   for (const auto& c : cases) EXPECT_EQ(FormatMillions(c.text), G(c.shown)) << c.text;
 
+  DWORD rise = 0, fall = 0;
+  GetRiseFallColor(rise, 1, 0);
+  GetRiseFallColor(fall, -1, 0);
+  const struct {
+    const char* before;
+    const char* after;
+    const char* change;
+    DWORD colour;
+  } changes[] = {
+      {"1.50百万", "2.50亿", "16566.67%", rise},  // computed on the full amounts
+      {"2.50亿", "1.50百万", "-99.40%", fall},
+      {"-1.00百万", "1.00百万", "200.00%", rise},  // a loss turned into a profit rises
+      {"-1.00百万", "-3.00百万", "-200.00%", fall},
+  };
   std::string text;
   DWORD colour = 0;
-  ReportChangeText(G("1.50百万"), G("2.50亿"), &text, &colour);
-  EXPECT_EQ(text, "16566.67%") << "computed on the full amounts";
-  ReportChangeText(G("2.50亿"), G("1.50百万"), &text, &colour);
-  EXPECT_EQ(text, "-99.40%");
+  for (const auto& c : changes) {
+    ReportChangeText(G(c.before), G(c.after), &text, &colour);
+    EXPECT_EQ(text, c.change) << c.before << " -> " << c.after;
+    EXPECT_EQ(colour, c.colour) << c.before << " -> " << c.after;
+  }
   for (const auto& [before, after] : std::vector<std::pair<std::string, std::string>>{
            {"--", "1.00"}, {"1.00", "--"}, {"0.00", "5.00"}}) {
     ReportChangeText(before, after, &text, &colour);

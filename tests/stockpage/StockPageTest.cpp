@@ -335,6 +335,41 @@ TEST_F(StockPageTest, OpeningAStockFillsHeaderDetailOrderBookAndTicks) {
   EXPECT_TRUE(CaptureWindowToPng(m_page->GetSafeHwnd(), (TestArtifactDir() + "stock_page.png").c_str()));
 }
 
+// Collapsed, the detail region shows the first three rows of figures (two a row); expanded, every
+// one of the 22 figures, each laid out inside the region's window.
+TEST_F(StockPageTest, TheExpandedDetailShowsEveryFigureInsideItsRegion) {
+  CStockDetailDlg* detail = m_page->GetDetailPanel();
+  ASSERT_NE(detail, nullptr);
+  auto* check = dynamic_cast<CCheckBoxUI*>(PageControl("StockShowCheck"));
+  ASSERT_NE(check, nullptr);
+  const struct {
+    bool expanded;
+    int height;
+    int rowsShown;
+  } cases[] = {{true, 200, 11}, {false, 60, 3}, {true, 200, 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expanded ? "expanded" : "collapsed");
+    check->SetCheck(c.expanded);
+    m_page->GetPaintManager().SendNotify(check, "checkclick");
+    PumpMessagesUntil([] { return false; }, 200);
+    RECT client{};
+    ::GetClientRect(detail->GetSafeHwnd(), &client);
+    EXPECT_EQ(client.bottom - client.top, c.height);
+    for (int i = 0; i < DETAIL_FIELD_COUNT; ++i) {
+      const char* name = GetStockDetailField(i)->label;
+      CControlUI* label = detail->GetPaintManager().FindControl(name);
+      ASSERT_NE(label, nullptr) << name;
+      const bool shown = i / 2 < c.rowsShown;
+      EXPECT_EQ(label->IsVisible(), shown) << name;
+      if (!shown) continue;
+      const RECT pos = label->GetPos();
+      EXPECT_LT(pos.top, pos.bottom) << name;
+      EXPECT_GE(pos.top, client.top) << name;
+      EXPECT_LE(pos.bottom, client.bottom) << name;
+    }
+  }
+}
+
 // The page and its trade-tick page listen for pushed quotes; destroyed, they leave every list of the
 // request layer.
 TEST_F(StockPageTest, ADestroyedPageLeavesTheRequestLayersLists) {

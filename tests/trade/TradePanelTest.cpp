@@ -216,6 +216,32 @@ TEST_F(TradePanelTest, TheFormStartsAsAMarketOrderOfOneHundredShares) {
   EXPECT_FALSE(OrderControl("StopTipRegion")->IsVisible());
 }
 
+// Before any priced quote of the stock (a new panel has none), each order type still sets the price
+// field: a limit price can be typed with both buttons on; a market order's price is read-only with
+// both buttons off. Only the price text waits for a price.
+TEST_F(TradePanelTest, EachTypeSetsThePriceFieldBeforeTheFirstPrice) {
+  auto* type = dynamic_cast<CComboUI*>(OrderControl("type"));
+  ASSERT_NE(type, nullptr);
+  COperationCtr* price = m_order->GetPriceCtr();
+  const struct {
+    int type;
+    bool readOnly;
+  } steps[] = {{ORDER_MARKET, true}, {ORDER_LIMIT, false}, {ORDER_MARKET, true}, {ORDER_LIMIT, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.type);
+    type->SelectItem(step.type);
+    PumpMessages();
+    EXPECT_EQ(m_order->GetOrderType(), step.type);
+    EXPECT_EQ(price->IsReadOnly(), step.readOnly);
+    EXPECT_EQ(price->Model().m_bAtMax, step.readOnly) << "increment button";
+    EXPECT_EQ(price->Model().m_bAtMin, step.readOnly) << "decrement button";
+    EXPECT_TRUE(price->GetText().IsEmpty());
+  }
+  // The limit price typed before any quote counts.
+  price->SetText("8.88");
+  EXPECT_STREQ(OrderText("Amount_money"), "888.000");
+}
+
 TEST_F(TradePanelTest, TheAccountSummaryShowsTheUserAndColoursTheFloatingProfit) {
   CAccountInfoDlg* account = m_panel->GetAccountInfo();
   ASSERT_NE(account, nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -55,6 +56,7 @@ TEST(SpinStep, StepsWithinTheBoundsInSixtyFourBits) {
       {"plain increment", Quantity(), true, "300", true, "400", false},
       {"at the maximum", small, true, "1000", true, "1000", true},
       {"a step reaching the maximum", small, true, "950", true, "1000", true},
+      {"a step landing exactly on the maximum", small, true, "900", true, "1000", true},
       {"INT_MAX plus a step stays INT_MAX", Quantity(), true, "2147483647", true, "2147483647", true},
       {"INT_MAX minus one plus a step", Quantity(), true, "2147483646", true, "2147483647", true},
       {"text beyond 64 bits counts as the maximum", Quantity(), false, "99999999999999999999999", true,
@@ -262,6 +264,7 @@ TEST(OrderChecks, TheFirstFailingCheckGivesItsMessage) {
   OrderFormInput zeroAndNoChannel = usDefault;
   zeroAndNoChannel.quantity = "0";
   OrderFormInput stopLimit = Form(ORDER_STOP_LIMIT, "100", "10");
+  OrderFormInput stopLimitBothWrong = Form(ORDER_STOP_LIMIT, "100", "0.001");
   OrderFormInput stopLimitOk = stopLimit;
   stopLimitOk.entrustPrice = "9.99";
   OrderFormInput decline = Form(ORDER_DECLINE, "100");
@@ -282,6 +285,7 @@ TEST(OrderChecks, TheFirstFailingCheckGivesItsMessage) {
       {"limit at 0.01", Form(ORDER_LIMIT, "100", "0.01"), ""},
       {"limit without a price", Form(ORDER_LIMIT, "100"), "请输入正确的触发价格!"},
       {"stop limit without an order price", stopLimit, "请输入正确的委托价格!"},
+      {"stop limit: the trigger price is checked before the order price", stopLimitBothWrong, "请输入正确的触发价格!"},
       {"stop limit complete", stopLimitOk, ""},
       {"decline without a value", decline, "请输入正确的跌幅!"},
       {"decline and spread without a spread", spread, "请输入正确的价差!"},
@@ -394,12 +398,23 @@ TEST_F(PriceFollow, StopTypesFillBothPricesOncePerCodeAndDeclineTypesOnlyTakeThe
   EXPECT_EQ(plan.format.decimals, 4);
 }
 
-TEST_F(PriceFollow, NoPriceYetLeavesTheFieldsAndKeepsNothing) {
-  PriceFollowPlan plan = PlanPriceFollow(ORDER_LIMIT, StockCode("USAAPL"), 0.0, kept);
-  EXPECT_FALSE(plan.follow);
+TEST_F(PriceFollow, NoPriceYetLeavesTheTextsButLocksByType) {
+  const struct {
+    int type;
+    double price;
+    int lock;
+  } cases[] = {{ORDER_MARKET, 0.0, 1}, {ORDER_LIMIT, 0.0, 2},       {ORDER_LIMIT, -1.0, 2},
+               {ORDER_MARKET, NAN, 1}, {ORDER_STOP_LIMIT, 0.0, 0}, {ORDER_DECLINE, 0.0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " at " << c.price);
+    const PriceFollowPlan plan = PlanPriceFollow(c.type, StockCode("USAAPL"), c.price, kept);
+    EXPECT_FALSE(plan.follow);
+    EXPECT_FALSE(plan.setPrice || plan.setEntrust);
+    EXPECT_EQ(plan.priceLock, c.lock);
+  }
   EXPECT_TRUE(kept.IsEmpty());
   // The first real price of the stock still sets the kept limit price.
-  plan = PlanPriceFollow(ORDER_LIMIT, StockCode("USAAPL"), 2.5, kept);
+  const PriceFollowPlan plan = PlanPriceFollow(ORDER_LIMIT, StockCode("USAAPL"), 2.5, kept);
   EXPECT_STREQ(plan.priceText, "2.50");
 }
 

@@ -87,6 +87,12 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (!IsWindow(hwnd)) return wasShown;
     rec->shown = show;
     const bool top = w->isWindow();
+    if (!show && rec->parent.load()) {
+      // A hidden window keeps no keys: the keyboard goes to its parent, so that a page put away
+      // (the stock page left with Esc) never answers keys meant for the page shown in its place.
+      HWND focus = GetFocus();
+      if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocusWindow(rec->parent.load());
+    }
     switch (command) {
       case SW_HIDE: w->hide(); break;
       case SW_SHOWMINIMIZED: case SW_MINIMIZE: case SW_SHOWMINNOACTIVE:

@@ -161,6 +161,12 @@ step "Esc goes back"
 xdotool key Escape
 went_back() { [ "$(log_count '主标签切换到')" -gt "$tabs_before" ] && log_text | grep -- '主标签切换到' | tail -n 1 | grep -qv '主标签切换到5-'; }
 wait_for 20 went_back || fail "Esc did not go back from the stock page"
+# The stock page is put away: its PgDn is not the page's shown now.
+pages_shown="$(log_count '个股页显示')"
+sleep 0.5
+xdotool key Next
+sleep 1.5
+[ "$(log_count '个股页显示')" -eq "$pages_shown" ] || fail "PgDn after Esc reached the stock page put away"
 
 step "a clicked row of 上海A股 follows the keys"
 # The main tab "A股" and its sub-tab "上海A股", then the first row of the list.

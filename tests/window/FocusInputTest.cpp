@@ -89,6 +89,19 @@ TEST(FocusInputTest, AWindowPutAwayGivesTheKeyboardToItsParent) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
   EXPECT_EQ(chart.Count(WM_KEYDOWN), 0u) << "the put-away chart got a key";
   EXPECT_EQ(top.Count(WM_KEYDOWN), 1u);
+
+  // A pop-up that had the keyboard hands it back to its owner; over a disabled owner it keeps it
+  // (the owner of a modal window gets it when the modal loop has enabled it again).
+  for (bool ownerEnabled : {true, false}) {
+    SCOPED_TRACE(ownerEnabled ? "owner enabled" : "owner disabled");
+    RecordingWindow popup(WS_POPUP | WS_VISIBLE, top.hwnd(), {100, 100, 200, 200});
+    Pump();
+    SetFocus(popup.hwnd());
+    EnableWindow(top.hwnd(), ownerEnabled);
+    ShowWindow(popup.hwnd(), SW_HIDE);
+    EXPECT_EQ(GetFocus(), ownerEnabled ? top.hwnd() : popup.hwnd());
+    EnableWindow(top.hwnd(), TRUE);
+  }
 }
 
 // The built-in edit's messages, recorded ahead of its own procedure.

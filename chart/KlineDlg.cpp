@@ -6,6 +6,7 @@
 #include "chart/DialogInterval.h"
 #include "chart/TickAndFiveTickDraw.h"
 #include "common/AppSettings.h"
+#include "common/Log.h"
 #include "net/AskTypes.h"
 #include "net/ClientAsk.h"
 #include "platform/gdi/AfxDC.h"
@@ -396,7 +397,10 @@ BOOL CKlineDlg::PreTranslateMessage(MSG* msg) {
       return TRUE;
     }
     if (IsKlinePeriod() && m_kline) {
+      const int shown = m_kline->VisibleCount();
       if (m_kline->OnKeyDown(key)) RequestData();
+      if (m_kline->VisibleCount() != shown)
+        WriteLog(LOG_INFO, "K线缩放%d根--CKlineDlg--%d!\n", m_kline->VisibleCount(), __LINE__);
       InvalidateChart();
     }
     if (OpenKeyboardWizard(key, nullptr)) return TRUE;

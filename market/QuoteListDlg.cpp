@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/Format.h"
+#include "common/Log.h"
 #include "net/ClientAsk.h"
 #include "platform/dui/UIListElements.h"
 #include "platform/mfc/WinApp.h"
@@ -193,6 +194,12 @@ bool CQuoteListDlg::HandleListNotify(TNotifyUI& msg) {
       }
     }
     return true;
+  }
+  if (msg.sType == "itemselect" && m_pList && msg.pSender == m_pList) {
+    const char* code = m_pList->GetRowText(static_cast<int>(msg.wParam), SLC_FULL_CODE);
+    WriteLog(LOG_INFO, "列表选中第%d行%s--CQuoteListDlg--%d!\n", static_cast<int>(msg.wParam) + 1, code ? code : "",
+             __LINE__);
+    return false;
   }
   if (msg.sType == "itemdbclick") {
     CListTextExtElementUI* row = AsStockRow(msg.pSender);

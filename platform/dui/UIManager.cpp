@@ -159,6 +159,13 @@ void CPaintManagerUI::SetFocus(CControlUI* pControl) {
   }
 }
 
+// The focused control gets its keys through this window's WM_KEYDOWN: a click on a control gives the
+// window the keyboard first, so that the control clicked (a list row, an edit) receives the keys that
+// follow. The control's own focus comes after, so that an edit can pass the keyboard on to its field.
+void CPaintManagerUI::TakeKeyboard() {
+  if (m_hWndPaint && ::GetFocus() != m_hWndPaint) ::SetFocus(m_hWndPaint);
+}
+
 bool CPaintManagerUI::AddNotifier(INotifyUI* pNotifier) { return AddOnce(m_notifiers, pNotifier); }
 
 bool CPaintManagerUI::RemoveNotifier(INotifyUI* pNotifier) { return RemoveFrom(m_notifiers, pNotifier); }
@@ -441,6 +448,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       if (!control || control->GetManager() != this) return false;
       m_pEventClick = control;
       if (m_hWndPaint) ::SetCapture(m_hWndPaint);
+      TakeKeyboard();
       control->SetFocus();
       // Setting the focus may have removed the control.
       if (m_pEventClick == control) SendEvent(control, uMsg == WM_LBUTTONDOWN ? UIEVENT_BUTTONDOWN : UIEVENT_DBLCLICK, pt, wParam, lParam);
@@ -458,6 +466,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       POINT pt = PointFromLParam(lParam);
       CControlUI* control = FindControl(pt);
       if (control) {
+        TakeKeyboard();
         control->SetFocus();
         SendEvent(control, UIEVENT_RBUTTONDOWN, pt, wParam, lParam);
       }

@@ -123,6 +123,7 @@ class CPaintManagerUI {
  private:
   void Layout();
   void FlushAsyncNotifications();
+  void TakeKeyboard();
   void SendEvent(CControlUI* pControl, int type, POINT pt, WPARAM wParam = 0, LPARAM lParam = 0);
 
   HWND m_hWndPaint = nullptr;

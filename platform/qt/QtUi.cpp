@@ -106,7 +106,23 @@ class Dispatcher : public QObject {
       ReleasePostedRecord(message, wParam, lParam);
       return;
     }
+    if (message == WM_SETFOCUS && TakesFocusOnRequest(hwnd)) {
+      SetFocusWindow(hwnd);  // sends WM_KILLFOCUS and WM_SETFOCUS as the move happens
+      return;
+    }
     FilterAndDispatch(hwnd, message, wParam, lParam);
+  }
+
+  // A window posts itself WM_SETFOCUS to ask for the keyboard (a chart under the mouse). It gets it
+  // when it is shown and enabled and the keyboard is in its own top-level window already, so that a
+  // window in the background never takes the keys from the one the user types into.
+  static bool TakesFocusOnRequest(HWND hwnd) {
+    HWND focus = GetFocus();
+    if (focus == hwnd || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) return false;
+    HWND root = GetAncestor(hwnd, GA_ROOT);
+    if (focus) return GetAncestor(focus, GA_ROOT) == root;
+    HWND active = GetActiveWindow();
+    return !active || active == root;
   }
 
   static void RunCall(CallState& state) {

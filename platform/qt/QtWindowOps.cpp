@@ -87,6 +87,16 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (!IsWindow(hwnd)) return wasShown;
     rec->shown = show;
     const bool top = w->isWindow();
+    if (!show) {
+      // A hidden window keeps no keys: the keyboard goes to its parent, so that a page put away
+      // (the stock page left with Esc) never answers keys meant for the page shown in its place; a
+      // pop-up's go back to the window that owns it, when that one can take them (a modal window's
+      // owner is still disabled here and gets them when its loop ends).
+      HWND focus = GetFocus();
+      HWND heir = rec->parent.load() ? rec->parent.load() : rec->owner.load();
+      if (focus && heir && (focus == hwnd || IsChild(hwnd, focus)) && (rec->parent.load() || (IsWindowVisible(heir) && IsWindowEnabled(heir))))
+        SetFocusWindow(heir);
+    }
     switch (command) {
       case SW_HIDE: w->hide(); break;
       case SW_SHOWMINIMIZED: case SW_MINIMIZE: case SW_SHOWMINNOACTIVE:

@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
 # The terminal on a real X display, worked with the mouse and the keyboard as a person would (xdotool
 # types and clicks through the X server; nothing is sent to the program's windows by hand):
-#   a wrong password, the failure box's button clicked; the right password; a code typed over the main
-#   window opens the keyboard wizard, Return opens the stock page; PgDn steps to the next stock; Esc goes
-#   back to the page before.
-# What the program did is read from its own log. Usage: desktop_walk.sh BUILD_DIR SOURCE_DIR [ARTIFACTS]
+#   a wrong password, the failure box read from the screen and its button clicked; the right password;
+#   a code typed over the main window opens the keyboard wizard, one row per arrow key, Return opens
+#   the stock page; with the mouse over the chart, Down zooms it without a click; PgDn steps to the
+#   next stock; Esc goes back to the page before; a clicked row of a stock list follows Down, PageDown,
+#   End and Home.
+# What the program did is read from its own log; what a person sees is read from the root window.
+# Usage: desktop_walk.sh BUILD_DIR SOURCE_DIR [ARTIFACTS]; KRV_WALK_SCREEN sets the screen (1600x1000).
 set -euo pipefail
 build="$1"
 source="$2"
 artifacts="${3:-}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/krv-desktop.XXXXXX")"
 pids=()
+screen="${KRV_WALK_SCREEN:-1600x1000}"
+# The root window as a person sees it, into the artifacts.
+save_screen() {
+  [ -n "$artifacts" ] && [ -n "${DISPLAY:-}" ] || return 0
+  mkdir -p "$artifacts"
+  "$build/tests/desktop/krv_root_pixels" 0 0 "${screen%x*}" "${screen#*x}" "$artifacts/$1" >/dev/null 2>&1 || true
+}
 cleanup() {
   local status=$?
-  if [ "$status" -ne 0 ] && [ -n "$artifacts" ] && [ -n "${DISPLAY:-}" ] && command -v import >/dev/null; then
-    mkdir -p "$artifacts" && import -window root "$artifacts/desktop-walk-failed.png" 2>/dev/null || true
-  fi
+  if [ "$status" -ne 0 ]; then save_screen desktop-walk-failed.png; fi
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; wait "${pids[$i]}" 2>/dev/null || true; done
   if [ "$status" -ne 0 ]; then
     echo "--- terminal log" >&2
@@ -43,6 +51,15 @@ log_count() { log_text | grep -c -- "$1" || true; }
 window_of() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(window_of "$1")" ]; }
 no_window() { [ -z "$(window_of "$1")" ]; }
+# Whether a window shows dark text on a light background on the screen: its rectangle of the root
+# window has more than a few colours, is mostly light and has some dark pixels.
+shows_dark_on_light() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW colours light dark pixels
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  eval "$("$build/tests/desktop/krv_root_pixels" "$X" "$Y" "$WIDTH" "$HEIGHT" 2>/dev/null)" || return 1
+  echo "desktop walk: on screen: $colours colours, $light light and $dark dark of $pixels pixels"
+  [ "$colours" -gt 8 ] && [ $((light * 2)) -gt "$pixels" ] && [ $((dark * 200)) -gt "$pixels" ]
+}
 # Clicks at a point of a window's client area.
 click_in() {  # window x y
   local X Y WIDTH HEIGHT SCREEN WINDOW
@@ -51,7 +68,7 @@ click_in() {  # window x y
 }
 
 # A display of our own.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.out" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.out" &
 pids+=($!)
 wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$work/display")"
@@ -84,7 +101,7 @@ click_in "$login" 310 330
 step "wrong password: the failure box"
 wait_for 30 has_window '^msgwnd$' || fail "no message box after a wrong password"
 box="$(window_of '^msgwnd$')"
-sleep 0.5
+wait_for 10 shows_dark_on_light "$box" || fail "the failure box shows no text on the screen"
 # The box's one button ("确认") at the lower right of the 430 x 195 box.
 click_in "$box" 367 155
 wait_for 10 no_window '^msgwnd$' || fail "the message box did not answer its button"
@@ -101,14 +118,38 @@ sleep 3
 step "a code typed over the main window opens the keyboard wizard"
 main="$(window_of '^Korvane$')"
 [ -n "$main" ] || fail "no main window"
+eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/MAIN_/')"
 click_in "$main" 800 120
-xdotool type --delay 120 "600000"
+xdotool type --delay 120 "600"
 wait_for 20 has_window '键盘精灵' || fail "the keyboard wizard did not open"
+sleep 1
+# One row per key: the first row (SH600000) goes to the second, the third and back to the second.
+xdotool key --delay 300 Down Down Up
+xdotool key Return
+wait_for 20 log_has '个股页显示SH600001' || fail "Down Down Up and Return in the wizard did not open the second row's SH600001"
+wait_for 10 no_window '键盘精灵' || fail "the keyboard wizard stayed open"
+tabs_before="$(log_count '主标签切换到')"
+
+step "the chart takes its keys under the mouse, without a click"
+# The day K-line (its period button, left of the chart's top bar); then a stock opened through the
+# wizard again, and Down with the mouse resting over the chart.
+click_in "$main" 130 86
+sleep 1
+xdotool mousemove --sync $((MAIN_X + MAIN_WIDTH - 100)) $((MAIN_Y + MAIN_HEIGHT - 10))
+xdotool type --delay 120 "600"
+wait_for 20 has_window '键盘精灵' || fail "the keyboard wizard did not open over the stock page"
 sleep 1
 xdotool key Return
 wait_for 20 log_has '个股页显示SH600000' || fail "Return in the wizard did not open the stock page of SH600000"
 wait_for 10 no_window '键盘精灵' || fail "the keyboard wizard stayed open"
-tabs_before="$(log_count '主标签切换到')"
+zooms_before="$(log_count 'K线缩放')"
+xdotool mousemove --sync $((MAIN_X + MAIN_WIDTH / 3)) $((MAIN_Y + MAIN_HEIGHT / 2))
+sleep 0.3
+xdotool mousemove --sync $((MAIN_X + MAIN_WIDTH / 3 + 20)) $((MAIN_Y + MAIN_HEIGHT / 2 + 10))
+sleep 0.5
+xdotool key Down
+zoomed() { [ "$(log_count 'K线缩放')" -gt "$zooms_before" ]; }
+wait_for 10 zoomed || fail "Down over the chart did not zoom it"
 
 step "PgDn steps to the next stock"
 sleep 1
@@ -120,7 +161,32 @@ step "Esc goes back"
 xdotool key Escape
 went_back() { [ "$(log_count '主标签切换到')" -gt "$tabs_before" ] && log_text | grep -- '主标签切换到' | tail -n 1 | grep -qv '主标签切换到5-'; }
 wait_for 20 went_back || fail "Esc did not go back from the stock page"
-if [ -n "$artifacts" ] && command -v import >/dev/null; then
-  mkdir -p "$artifacts" && import -window root "$artifacts/desktop-walk.png" 2>/dev/null || true
-fi
+# The stock page is put away: its PgDn is not the page's shown now.
+pages_shown="$(log_count '个股页显示')"
+sleep 0.5
+xdotool key Next
+sleep 1.5
+[ "$(log_count '个股页显示')" -eq "$pages_shown" ] || fail "PgDn after Esc reached the stock page put away"
+
+step "a clicked row of 上海A股 follows the keys"
+# The main tab "A股" and its sub-tab "上海A股", then the first row of the list.
+click_in "$main" 160 16
+sleep 1
+click_in "$main" 227 54
+sleep 2
+click_in "$main" 600 120
+selected() { log_text | grep -- '列表选中' | tail -n 1 | grep -q -- "$1"; }
+wait_for 10 selected '第1行' || fail "the click did not select the list's first row"
+pages_shown="$(log_count '个股页显示')"
+xdotool key Down
+wait_for 10 selected '第2行' || fail "Down did not move the list's selection to the second row"
+xdotool key Next
+paged() { log_text | grep -- '列表选中' | tail -n 1 | grep -q -- '第\([3-9]\|[1-9][0-9]\+\)行'; }
+wait_for 10 paged || fail "PageDown did not move the list's selection a page down"
+xdotool key End
+sleep 1
+xdotool key Home
+wait_for 10 selected '第1行' || fail "Home did not move the list's selection to the first row"
+[ "$(log_count '个股页显示')" -eq "$pages_shown" ] || fail "keys on the list reached the stock page"
+save_screen desktop-walk.png
 step "passed"

@@ -6,7 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,12 +68,17 @@ class ServerProgram {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    m_pid = fork();
+    if (m_pid == 0) {
+      // The server goes with this test process, however it ends: it must not outlive it holding the
+      // output that ctest waits on.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      execve(program.c_str(), argv.data(), envp.data());
+      _exit(127);
+    }
     close(out[1]);
     // "marketsim: listening on 127.0.0.1:PORT ..." on its standard output.
     std::string text;
@@ -195,8 +200,9 @@ TEST_P(ServerInAnotherZone, MinuteBarsKeepEveryMinuteOnTheMarketsClock) {
     ASSERT_EQ(reply.bars.size(), static_cast<size_t>(kChartPageSize)) << m.prefix;
     std::set<int64_t> starts;
     for (const KLineBar& bar : reply.bars) {
-      starts.insert(bar.time);
-      const std::tm f = Read(bar.time);
+      const int64_t time = bar.time;  // the record is packed
+      starts.insert(time);
+      const std::tm f = Read(time);
       const int minute = f.tm_hour * 60 + f.tm_min;
       bool inSession = false;
       for (const auto& [from, to] : m.sessions) inSession = inSession || (minute >= from && minute < to);
@@ -215,10 +221,11 @@ TEST_P(ServerInAnotherZone, DayBarsStartAtTheMarketsMidnight) {
     ASSERT_FALSE(reply.bars.empty()) << prefix;
     std::set<int> dates;
     for (const KLineBar& bar : reply.bars) {
-      const std::tm f = Read(bar.time);
+      const int64_t time = bar.time;  // the record is packed
+      const std::tm f = Read(time);
       EXPECT_EQ(f.tm_hour * 3600 + f.tm_min * 60 + f.tm_sec, 0) << prefix;
       EXPECT_TRUE(f.tm_wday >= 1 && f.tm_wday <= 5) << prefix << " weekday " << f.tm_wday;
-      dates.insert(TimeToDateNumber(bar.time));
+      dates.insert(TimeToDateNumber(time));
     }
     EXPECT_EQ(dates.size(), reply.bars.size()) << prefix;
   }

@@ -170,9 +170,10 @@ TEST(CompanyNewsTest, NewsAndNoticeRows) {
     ScopedEnv tz("TZ", "America/New_York");
     const std::string early = R"({"data":{"data":[{"title":"x","createTime":)" +
                               std::to_string(Market(2026, 12, 14, 1, 0, 0) * 1000LL) + ".0}]}}";
-    ASSERT_TRUE(ReadNoticeRows(Parse(early), &rows));
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].date, "2026-12-14");
+    std::vector<CompanyNewsRow> earlyRows;
+    ASSERT_TRUE(ReadNoticeRows(Parse(early), &earlyRows));
+    ASSERT_EQ(earlyRows.size(), 1u);
+    EXPECT_EQ(earlyRows[0].date, "2026-12-14");
   }
   EXPECT_EQ(rows[0].link, "http://n/1");
   EXPECT_EQ(rows[1].date, "") << "an integer time is no date";

@@ -37,9 +37,9 @@ int ToPixel(double value) {
   return static_cast<int>(std::clamp(value, -1e6, 1e6));
 }
 
-bool ChartLocalTime(int64_t t, std::tm& out) {
+bool ChartMarketTime(int64_t t, std::tm& out) {
   out = std::tm{};
-  return LocalCalendarTime(t, out);
+  return MarketCalendarTime(t, out);
 }
 
 int ChartDataBoxWidth(const std::vector<ChartDataRow>& rows, const std::function<int(const CString&)>& width) {

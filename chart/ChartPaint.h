@@ -20,9 +20,10 @@ DWORD ChartColourAgainst(double value, double base);
 // outside the chart are pinned before the conversion.
 int ToPixel(double value);
 
-// The local calendar time of a bar or point time; false for a time that is no date in years 1..9999
-// (LocalCalendarTime), which shows as "--".
-bool ChartLocalTime(int64_t t, std::tm& out);
+// The calendar time of a bar or point time as the protocol's frame reads it (UTC+8, whatever this
+// computer's zone); false for a time that is no date in years 1..9999 (MarketCalendarTime), which
+// shows as "--".
+bool ChartMarketTime(int64_t t, std::tm& out);
 
 // One row of a crosshair data box: the label on the left in black, the value on the right in its
 // colour (ARGB).

@@ -24,7 +24,7 @@ int ComparePeriod(int64_t t1, int64_t t2, int period) {
   }
   if (period < 6 || period > 9) return 0;
   std::tm a{}, b{};
-  if (!LocalCalendarTime(t1, a) || !LocalCalendarTime(t2, b)) return (t1 > t2) - (t1 < t2);
+  if (!MarketCalendarTime(t1, a) || !MarketCalendarTime(t2, b)) return (t1 > t2) - (t1 < t2);
   switch (period) {
     case 6: {
       const int da = (a.tm_year + 1900) * 10000 + (a.tm_mon + 1) * 100 + a.tm_mday;

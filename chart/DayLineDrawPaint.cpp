@@ -150,7 +150,7 @@ void CDayLineDraw::DrawCrosshair(CDC* dc) {
   CFont* oldFont = dc->SelectObject(&theTheme.m_fonts[0]);
   std::tm tm;
   CString date = "--";
-  if (ChartLocalTime(m_bars[index].time, tm)) {
+  if (ChartMarketTime(m_bars[index].time, tm)) {
     if (m_period >= 6 && m_period <= 9) {
       date.Format("%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     } else {
@@ -190,7 +190,7 @@ void CDayLineDraw::DrawDataBox(CDC* dc, int index, int x) {
   const int rows = day ? 10 : 9;
   std::tm tm;
   CString first = "--";
-  if (ChartLocalTime(b.time, tm))
+  if (ChartMarketTime(b.time, tm))
     first.Format("%04d/%02d/%02d %s", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                  static_cast<const char*>(GetWeekdayName(tm.tm_wday + 1)));
   std::vector<ChartDataRow> table;

@@ -11,7 +11,7 @@ namespace {
 CString DateText(const char* label, int64_t t) {
   std::tm tm;
   CString s = CString(label) + "--";
-  if (LocalCalendarTime(t, tm)) s.Format("%s%04d-%02d-%02d", label, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  if (MarketCalendarTime(t, tm)) s.Format("%s%04d-%02d-%02d", label, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
   return s;
 }
 

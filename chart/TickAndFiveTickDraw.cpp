@@ -422,7 +422,7 @@ void CTickAndFiveTickDraw::DrawCrosshair(CDC* dc) {
     DrawChartLabelBox(dc, {m_volume.right, cy - 7, m_client.right, cy + 8}, text);
   }
   std::tm tm;
-  const bool dated = ChartLocalTime(p->llTime, tm);
+  const bool dated = ChartMarketTime(p->llTime, tm);
   CString when = "--";
   if (dated) when.Format("%04d-%02d-%02d %02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
   const int w = dc->GetTextExtent(when).cx;

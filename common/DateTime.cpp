@@ -1,33 +1,46 @@
 #include "common/DateTime.h"
 
-#include <cstring>
 #include <ctime>
 
 namespace {
 
 constexpr __time64_t kDay = 86400;
-constexpr __time64_t kBeijingOffset = 8 * 3600;
 constexpr __time64_t kEasternDaylightOffset = -4 * 3600;
 constexpr __time64_t kEasternStandardOffset = -5 * 3600;
-constexpr __time64_t kReach = 40 * kDay;  // how far a K-line run is grown rather than started anew
 
-bool LocalFields(__time64_t t, struct tm& out) {
-  time_t value = static_cast<time_t>(t);
-  return localtime_r(&value, &out) != nullptr;
+__time64_t FloorMod(__time64_t a, __time64_t b) { return ((a % b) + b) % b; }
+
+__time64_t FloorDiv(__time64_t a, __time64_t b) { return (a - FloorMod(a, b)) / b; }
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar (month 1-12), counted in 400-year
+// eras of 146,097 days with the year starting in March, so that the leap day ends it.
+__time64_t DaysFromCivil(__time64_t year, int month, int day) {
+  year -= month <= 2;
+  const __time64_t era = FloorDiv(year, 400);
+  const __time64_t yearOfEra = year - era * 400;
+  const __time64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const __time64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
 }
 
-bool UtcFields(__time64_t t, struct tm& out) {
-  time_t value = static_cast<time_t>(t);
-  return gmtime_r(&value, &out) != nullptr;
+// The date of a day counted from 1970-01-01; the inverse of DaysFromCivil.
+void CivilFromDays(__time64_t days, __time64_t& year, int& month, int& day) {
+  days += 719468;
+  const __time64_t era = FloorDiv(days, 146097);
+  const __time64_t dayOfEra = days - era * 146097;
+  const __time64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const __time64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const __time64_t shiftedMonth = (5 * dayOfYear + 2) / 153;  // 0 = March
+  day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+  month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+  year = yearOfEra + era * 400 + (month <= 2);
 }
 
-// Fields read back as local time; the library decides the daylight flag.
-__time64_t FromLocalFields(struct tm fields) {
-  fields.tm_isdst = -1;
-  return static_cast<__time64_t>(mktime(&fields));
-}
+// The values whose reading at UTC+8 lies in the years 1..9999.
+const __time64_t kFirstDated = DaysFromCivil(1, 1, 1) * kDay - kProtocolZoneOffset;
+const __time64_t kLastDated = DaysFromCivil(10000, 1, 1) * kDay - kProtocolZoneOffset - 1;
 
-__time64_t FromUtcFields(struct tm fields) { return static_cast<__time64_t>(timegm(&fields)); }
+bool IsDated(__time64_t t) { return t >= kFirstDated && t <= kLastDated; }
 
 // US daylight time by calendar date only: from the second Sunday of March to the day before the
 // first Sunday of November. month 1-12, weekday 0 = Sunday.
@@ -43,16 +56,13 @@ bool IsUsDaylightDate(const struct tm& fields) {
 }
 
 // The Eastern wall clock of real time t as a value whose UTC reading shows it. Daylight time is
-// decided on the Beijing date of t: the order panel was made for that zone and its deadlines must
-// not move with the zone of the computer it runs on.
+// decided on the Beijing date of t, the date the protocol's frame reads.
 bool EasternWallClock(__time64_t t, __time64_t& eastern) {
   struct tm beijing;
-  if (!UtcFields(t + kBeijingOffset, beijing)) return false;
+  if (!MarketCalendarTime(t, beijing)) return false;
   eastern = t + (IsUsDaylightDate(beijing) ? kEasternDaylightOffset : kEasternStandardOffset);
   return true;
 }
-
-__time64_t FloorMod(__time64_t a, __time64_t b) { return ((a % b) + b) % b; }
 
 int SecondsOfDay(const struct tm& fields) { return fields.tm_hour * 3600 + fields.tm_min * 60 + fields.tm_sec; }
 
@@ -98,49 +108,62 @@ int AlignBarMinute(int minute, int period) {
   }
 }
 
-// The bar start's wall clock: same day, time of day moved.
-void AlignBarFields(struct tm& f, int period) {
-  const int minute = AlignBarMinute(f.tm_hour * 60 + f.tm_min, period);
-  f.tm_hour = minute / 60;
-  f.tm_min = minute % 60;
-  if (AlignsToWholeMinutes(period)) f.tm_sec = 0;
-}
-
-__time64_t FloorDiv(__time64_t a, __time64_t b) { return (a - FloorMod(a, b)) / b; }
-
-// Days from 1970-01-01 to 1 January of `year` in the Gregorian calendar (negative before 1970).
-__time64_t DaysBeforeYear(__time64_t year) {
-  const __time64_t before = year - 1;  // the years whose leap days come first
-  constexpr __time64_t kLeapDaysBefore1970 = 1969 / 4 - 1969 / 100 + 1969 / 400;
-  return 365 * (year - 1970) + FloorDiv(before, 4) - FloorDiv(before, 100) + FloorDiv(before, 400) -
-         kLeapDaysBefore1970;
-}
-
 }  // namespace
 
-bool LocalCalendarTime(__time64_t t, struct tm& out) {
-  // tm_year counts from 1900; years 1..9999 keep year x 10000 and every text of a date in range.
-  return LocalFields(t, out) && out.tm_year >= 1 - 1900 && out.tm_year <= 9999 - 1900;
+bool MarketCalendarTime(__time64_t t, struct tm& out) {
+  if (!IsDated(t)) return false;
+  const __time64_t shifted = t + kProtocolZoneOffset;
+  const __time64_t days = FloorDiv(shifted, kDay);
+  const int seconds = static_cast<int>(shifted - days * kDay);
+  __time64_t year = 0;
+  int month = 0, day = 0;
+  CivilFromDays(days, year, month, day);
+  out = {};
+  out.tm_year = static_cast<int>(year - 1900);
+  out.tm_mon = month - 1;
+  out.tm_mday = day;
+  out.tm_hour = seconds / 3600;
+  out.tm_min = seconds / 60 % 60;
+  out.tm_sec = seconds % 60;
+  out.tm_wday = static_cast<int>(FloorMod(days + 4, 7));  // 1970-01-01 was a Thursday
+  out.tm_yday = static_cast<int>(days - DaysFromCivil(year, 1, 1));
+  out.tm_isdst = 0;
+  out.tm_gmtoff = kProtocolZoneOffset;
+  out.tm_zone = "UTC+8";
+  return true;
+}
+
+bool MarketTimeOfFields(const struct tm& fields, __time64_t& out) {
+  // Months beyond 0..11 carry into the year, days, hours, minutes and seconds into the count.
+  const __time64_t months = __time64_t{fields.tm_year} * 12 + fields.tm_mon;
+  const __time64_t year = FloorDiv(months, 12) + 1900;
+  if (year < 1 || year > 9999) return false;
+  const __time64_t days = DaysFromCivil(year, static_cast<int>(FloorMod(months, 12)) + 1, 1) + fields.tm_mday - 1;
+  const __time64_t t = days * kDay + __time64_t{fields.tm_hour} * 3600 + __time64_t{fields.tm_min} * 60 +
+                       fields.tm_sec - kProtocolZoneOffset;
+  if (!IsDated(t)) return false;
+  out = t;
+  return true;
+}
+
+__time64_t MarketDayStart(__time64_t t) {
+  if (!IsDated(t)) return t;
+  return t - FloorMod(t + kProtocolZoneOffset, kDay);
 }
 
 int TimeToDateNumber(__time64_t t) {
   if (t < 1000) return 0;
   struct tm f;
-  if (!LocalCalendarTime(t, f)) return 0;
+  if (!MarketCalendarTime(t, f)) return 0;
   return (f.tm_year + 1900) * 10000 + (f.tm_mon + 1) * 100 + f.tm_mday;
 }
 
-__time64_t GetUtcClockTime() {
-  time_t now = time(nullptr);
-  struct tm f;
-  if (!localtime_r(&now, &f)) return now;
-  return static_cast<__time64_t>(now) - f.tm_gmtoff;
-}
+__time64_t GetUtcClockTime() { return static_cast<__time64_t>(time(nullptr)) - kProtocolZoneOffset; }
 
 __time64_t ShiftToUsEasternTime(__time64_t t) {
   if (t < kDay) return 0;
   struct tm f;
-  if (!LocalFields(t, f)) return 0;
+  if (!MarketCalendarTime(t, f)) return 0;
   return t + (IsUsDaylightDate(f) ? kEasternDaylightOffset : kEasternStandardOffset);
 }
 
@@ -148,10 +171,13 @@ bool IsTradingTime(bool convert, const StockCode& code, __time64_t t) {
   const char* c = code.c_str();
   bool us = c[0] == 'U' && c[1] == 'S';
   bool hk = c[0] == 'H' && c[1] == 'K';
-  if (convert) t = us ? ShiftToUsEasternTime(t) : t + kBeijingOffset;
+  if (convert) {
+    if (!IsDated(t)) return false;
+    t = us ? ShiftToUsEasternTime(t) : t + kProtocolZoneOffset;
+  }
 
   struct tm f;
-  if (!LocalFields(t, f)) return false;
+  if (!MarketCalendarTime(t, f)) return false;
   int now = SecondsOfDay(f);
   if (us) return InSession(now, At(9, 30), At(16, 0));
   if (hk) return InSession(now, At(9, 30), At(12, 0)) || InSession(now, At(13, 0), At(16, 0));
@@ -159,110 +185,18 @@ bool IsTradingTime(bool convert, const StockCode& code, __time64_t t) {
 }
 
 __time64_t AlignTimeToKLinePeriod(__time64_t t, int period) {
-  struct tm f;
-  if (!LocalFields(t, f)) return t;
-  AlignBarFields(f, period);
-  return FromLocalFields(f);
-}
-
-KLineTimeAligner::~KLineTimeAligner() { ReplayLastCount(); }
-
-__time64_t KLineTimeAligner::Align(__time64_t t) {
-  // Near the run, t is read as the plain shift by the run's offset once the run holds its day: no
-  // library call for a day inside the run, one localtime_r for every other day the run grows by.
-  if (m_haveRun && t >= m_runFirst - kReach && t <= m_runLast + kReach) {
-    const __time64_t midnight = t - FloorMod(t + m_runOffset, kDay);
-    if (CoverDay(midnight)) return Count(midnight, static_cast<int>(t - midnight));
-  }
-  struct tm f;
-  if (!LocalFields(t, f)) return t;
-  const __time64_t midnight = t - SecondsOfDay(f);
-  if (StartRun(midnight, f.tm_gmtoff) && CoverDay(midnight)) return Count(midnight, SecondsOfDay(f));
-  ReplayLastCount();
-  AlignBarFields(f, m_period);
-  return FromLocalFields(f);
-}
-
-__time64_t KLineTimeAligner::Count(__time64_t midnight, int secondsOfDay) {
-  // The time of day moves as AlignBarFields moves it.
-  const int seconds = AlignsToWholeMinutes(m_period) ? 0 : secondsOfDay % 60;
-  m_lastCounted = midnight + AlignBarMinute(secondsOfDay / 60, m_period) * 60 + seconds;
-  m_haveCounted = true;
-  return m_lastCounted;
-}
-
-// mktime starts its search at the offset of its last answer, and for a wall time that the clock
-// shows twice (the hour repeated when daylight time ends) that start decides which of the two it
-// gives. Converting the last counted bar first leaves mktime where converting every bar left it.
-void KLineTimeAligner::ReplayLastCount() {
-  if (!m_haveCounted) return;
-  m_haveCounted = false;
-  struct tm f;
-  if (LocalFields(m_lastCounted, f)) FromLocalFields(f);
-}
-
-// A new run starts at the day before `midnight` unless the current one, at the same offset, is
-// within reach: weekends and holidays between day bars are only a few days.
-bool KLineTimeAligner::StartRun(__time64_t midnight, long offset) {
-  if (m_haveRun && offset == m_runOffset && FloorMod(midnight - m_runFirst, kDay) == 0 &&
-      midnight >= m_runFirst - kReach && midnight <= m_runLast + kReach) {
-    return true;
-  }
-  m_haveRun = IsPlainMidnight(midnight - kDay, offset);
-  if (m_haveRun) {
-    m_runFirst = m_runLast = midnight - kDay;
-    m_runOffset = offset;
-  }
-  return m_haveRun;
-}
-
-// True when `midnight` reads as 00:00:00 local at `offset`, exactly as a plain shift by the offset
-// reads (no leap second counted in): one localtime_r, its date checked by arithmetic (the start of
-// its year kept, as a run's days mostly share one), as this runs for every other day a run covers.
-bool KLineTimeAligner::IsPlainMidnight(__time64_t midnight, long offset) {
-  struct tm local;
-  if (!LocalFields(midnight, local)) return false;
-  const __time64_t shifted = midnight + offset;
-  if (local.tm_gmtoff != offset || shifted % kDay != 0) return false;
-  if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0) return false;
-  if (!m_haveYear || local.tm_year != m_year) {
-    m_year = local.tm_year;
-    m_yearFirstDay = DaysBeforeYear(__time64_t{local.tm_year} + 1900);
-    m_haveYear = true;
-  }
-  return m_yearFirstDay + local.tm_yday == shifted / kDay;
-}
-
-// Grows the run until it holds the day before `midnight`'s day and the day after.
-bool KLineTimeAligner::CoverDay(__time64_t midnight) {
-  while (m_runFirst > midnight - kDay) {
-    if (!GrowRun(m_runFirst, -1)) return false;
-  }
-  while (m_runLast < midnight + 2 * kDay) {
-    if (!GrowRun(m_runLast, 1)) return false;
-  }
-  return true;
-}
-
-// Moves one end of the run two days out (`direction` -1 earlier, 1 later) when the midnight there is
-// plain at the run's offset: the day between is then plain too, offset changes never coming twice
-// within two days. Where it is not, one day out, as a change may fall on the second day.
-bool KLineTimeAligner::GrowRun(__time64_t& end, int direction) {
-  for (const __time64_t step : {2 * kDay, kDay}) {
-    if (IsPlainMidnight(end + direction * step, m_runOffset)) {
-      end += direction * step;
-      return true;
-    }
-  }
-  return false;
+  if (!IsDated(t)) return t;
+  const __time64_t midnight = MarketDayStart(t);
+  const int secondsOfDay = static_cast<int>(t - midnight);
+  const int seconds = AlignsToWholeMinutes(period) ? 0 : secondsOfDay % 60;
+  return midnight + AlignBarMinute(secondsOfDay / 60, period) * 60 + seconds;
 }
 
 __time64_t ToUsEasternTime(__time64_t t) {
   if (t < kDay) return 0;
   __time64_t eastern;
-  struct tm f;
-  if (!EasternWallClock(t, eastern) || !UtcFields(eastern, f)) return 0;
-  return FromLocalFields(f);
+  if (!EasternWallClock(t, eastern)) return 0;
+  return eastern - kProtocolZoneOffset;
 }
 
 bool GetOrderExpiryText(int validity, __time64_t& secondsLeft, CString& text) {
@@ -273,21 +207,22 @@ bool GetOrderExpiryTextAt(__time64_t now, int validity, __time64_t& secondsLeft,
   static const int kDaysByValidity[] = {0, 1, 6, 13, 29};
   if (validity < 0 || validity > 4) return true;
 
-  // Worked out on the Eastern wall clock read as UTC, so that no local daylight change between now
-  // and the deadline bends the count of seconds.
-  __time64_t eastern;
+  // Worked out on the Eastern wall clock as the frame reads it, where no daylight change of any zone
+  // between now and the deadline bends the count of seconds.
+  const __time64_t eastern = ToUsEasternTime(now);
   struct tm f;
-  if (now < kDay || !EasternWallClock(now, eastern) || !UtcFields(eastern, f)) return true;
+  if (eastern == 0 || !MarketCalendarTime(eastern, f)) return true;
   f.tm_hour = 16;
   f.tm_min = 0;
   f.tm_sec = 59;
-  __time64_t deadline = FromUtcFields(f);
+  __time64_t deadline;
+  if (!MarketTimeOfFields(f, deadline)) return true;
   int days = kDaysByValidity[validity];
   if (eastern > deadline) ++days;
   deadline += days * kDay;
 
   struct tm d;
-  if (!UtcFields(deadline, d)) return true;
+  if (!MarketCalendarTime(deadline, d)) return true;
   secondsLeft = deadline - eastern;
   text.Format("%04d/%02d/%02d(美东时间)收盘前", d.tm_year + 1900, d.tm_mon + 1, d.tm_mday);
   return true;

@@ -39,14 +39,10 @@ bool HasOwnBarSessions(const StockCode& code) {
 __time64_t AlignTimeToMarketKLinePeriod(const StockCode& code, __time64_t t, int period) {
   if (!HasOwnBarSessions(code)) return AlignTimeToKLinePeriod(t, period);
   const bool us = code.c_str()[0] == 'U';
-  const time_t value = static_cast<time_t>(t);
   struct tm f;
-  if (!localtime_r(&value, &f)) return t;
-  const int minute = us ? BarStartMinute(kUsSessions, 1, f.tm_hour * 60 + f.tm_min, period)
-                        : BarStartMinute(kHongKongSessions, 2, f.tm_hour * 60 + f.tm_min, period);
-  f.tm_hour = minute / 60;
-  f.tm_min = minute % 60;
-  f.tm_sec = 0;
-  f.tm_isdst = -1;
-  return static_cast<__time64_t>(mktime(&f));
+  if (!MarketCalendarTime(t, f)) return t;
+  const __time64_t midnight = t - (f.tm_hour * 3600 + f.tm_min * 60 + f.tm_sec);
+  const int read = f.tm_hour * 60 + f.tm_min;
+  const int minute = us ? BarStartMinute(kUsSessions, 1, read, period) : BarStartMinute(kHongKongSessions, 2, read, period);
+  return midnight + minute * 60;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/DateTime.h"
 #include "formula/FormulaKeywords.h"
 #include "formula/FormulaOps.h"
 #include "formula/FormularCompute.h"
@@ -250,20 +251,19 @@ void CFormularCompute::FetchTimeField(int code, ARRAY_BE& line) {
   // What a bar whose time the calendar cannot convert gets.
   const float failed = (code == fcode::kWeekday || code == fcode::kHour || code == fcode::kMinute) ? -1.0f : 0.0f;
   for (int i = 0; i < m_nBars; ++i) {
-    time_t t = static_cast<time_t>(m_pBars[i].time);
-    struct tm tmLocal;
-    if (localtime_r(&t, &tmLocal) == nullptr) {
+    struct tm fields;
+    if (!MarketCalendarTime(m_pBars[i].time, fields)) {
       line.m_values[static_cast<size_t>(i)] = failed;
       continue;
     }
     int v = 0;
     switch (code) {
-      case fcode::kWeekday: v = tmLocal.tm_wday; break;
-      case fcode::kDay: v = tmLocal.tm_mday; break;
-      case fcode::kMonth: v = tmLocal.tm_mon + 1; break;
-      case fcode::kYear: v = tmLocal.tm_year + 1900; break;
-      case fcode::kHour: v = tmLocal.tm_hour; break;
-      default: v = tmLocal.tm_min; break;
+      case fcode::kWeekday: v = fields.tm_wday; break;
+      case fcode::kDay: v = fields.tm_mday; break;
+      case fcode::kMonth: v = fields.tm_mon + 1; break;
+      case fcode::kYear: v = fields.tm_year + 1900; break;
+      case fcode::kHour: v = fields.tm_hour; break;
+      default: v = fields.tm_min; break;
     }
     line.m_values[static_cast<size_t>(i)] = static_cast<float>(v);
   }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/DateTime.h"
+
 bool IsJsonRealNumber(const Json::Value& value) {
   switch (value.type()) {
     case Json::realValue:
@@ -22,11 +24,12 @@ std::string JsonMillisToLocalDate(const Json::Value& value) {
   const double millis = value.asDouble();
   // Far outside any date: nothing to show (and no undefined conversion).
   if (!std::isfinite(millis) || std::fabs(millis) > 9.0e18) return std::string();
-  const time_t seconds = static_cast<time_t>(static_cast<int64_t>(millis) / 1000);
-  struct tm local {};
-  if (!localtime_r(&seconds, &local)) return std::string();
+  // The pages' dates are the market's, read at UTC+8 on every computer.
+  const int64_t seconds = static_cast<int64_t>(millis) / 1000;
+  struct tm date {};
+  if (!MarketCalendarTime(seconds, date)) return std::string();
   char text[32];
-  if (std::strftime(text, sizeof(text), "%Y-%m-%d", &local) == 0) return std::string();
+  if (std::strftime(text, sizeof(text), "%Y-%m-%d", &date) == 0) return std::string();
   return text;
 }
 

@@ -12,8 +12,9 @@
 // True for a number that counts as real by the rule above.
 bool IsJsonRealNumber(const Json::Value& value);
 
-// The local date "%Y-%m-%d" of a real number holding milliseconds since 1970 (cut to a whole number,
-// then whole seconds); empty for any other value or a time that has no local date.
+// The date "%Y-%m-%d" at UTC+8 (the protocol's frame, MarketCalendarTime) of a real number holding
+// milliseconds since 1970 (cut to a whole number, then whole seconds); empty for any other value or a
+// time that is no date.
 std::string JsonMillisToLocalDate(const Json::Value& value);
 
 // The type of a number by the same rule, as the company pages test it: real as above; an integer in

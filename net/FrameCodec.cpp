@@ -24,11 +24,11 @@ void PutHeader(std::string& frame, size_t uncompressed, size_t wire, uint16_t cl
 }
 
 // Compresses envelope behind the header room of frame. False when zlib fails or gains nothing.
-bool TryCompress(std::string_view envelope, std::string& frame) {
+bool TryCompress(std::string_view envelope, std::string& frame, int level) {
   uLongf packed = compressBound(static_cast<uLong>(envelope.size()));
   frame.resize(kFrameHeaderSize + packed);
-  int rc = compress(reinterpret_cast<Bytef*>(frame.data() + kFrameHeaderSize), &packed,
-                    reinterpret_cast<const Bytef*>(envelope.data()), static_cast<uLong>(envelope.size()));
+  int rc = compress2(reinterpret_cast<Bytef*>(frame.data() + kFrameHeaderSize), &packed,
+                     reinterpret_cast<const Bytef*>(envelope.data()), static_cast<uLong>(envelope.size()), level);
   if (rc != Z_OK || packed >= envelope.size()) return false;
   frame.resize(kFrameHeaderSize + packed);
   return true;
@@ -40,12 +40,12 @@ void ReleaseIfLarge(std::string& buffer) {
 
 }  // namespace
 
-bool EncodeFrame(std::string_view envelope, uint16_t clientType, std::string& frame) {
+bool EncodeFrame(std::string_view envelope, uint16_t clientType, std::string& frame, int zlibLevel) {
   frame.clear();
   const size_t size = envelope.size();
   // A wire length of 0 or above the limit would make the receiver close the connection.
   if (size == 0 || size > kMaxFrameBodyLength) return false;
-  if (size >= kFrameCompressFrom && TryCompress(envelope, frame)) {
+  if (size >= kFrameCompressFrom && TryCompress(envelope, frame, zlibLevel)) {
     PutHeader(frame, size, frame.size() - kFrameHeaderSize, clientType, kFrameFlagZlib);
     return true;
   }

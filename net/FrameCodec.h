@@ -20,8 +20,9 @@ constexpr size_t kMaxFrameBodyLength = size_t{64} << 20;
 
 // Builds the frame of one serialised envelope into frame (replacing its contents). A body that
 // zlib cannot shrink goes out as is with flag 0. Returns false, leaving frame empty, when the
-// envelope is empty or longer than kMaxFrameBodyLength: no receiver would take either.
-bool EncodeFrame(std::string_view envelope, uint16_t clientType, std::string& frame);
+// envelope is empty or longer than kMaxFrameBodyLength: no receiver would take either. zlibLevel is
+// zlib's compression level (-1 its default); any level gives the same format to the receiver.
+bool EncodeFrame(std::string_view envelope, uint16_t clientType, std::string& frame, int zlibLevel = -1);
 
 // Why a frame was dropped while the connection stays open.
 enum class FrameDrop {

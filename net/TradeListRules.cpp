@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "common/DateTime.h"
 #include "common/Format.h"
 
 int TradePriceDecimals(double newPrice) { return newPrice >= 1.0 ? 2 : 4; }
@@ -25,10 +26,9 @@ CString FormatTradeVolume(double volume) {
 }
 
 CString FormatTradeTime(int64_t time) {
-  const time_t t = static_cast<time_t>(time);
-  struct tm local {};
+  struct tm market {};
   char buffer[16] = {};
-  if (!localtime_r(&t, &local) || std::strftime(buffer, sizeof(buffer), "%H:%M:%S", &local) == 0) {
+  if (!MarketCalendarTime(time, market) || std::strftime(buffer, sizeof(buffer), "%H:%M:%S", &market) == 0) {
     return CString("--:--:--");
   }
   return CString(buffer);

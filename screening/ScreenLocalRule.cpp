@@ -4,6 +4,7 @@
 #include <ctime>
 #include <memory>
 
+#include "common/DateTime.h"
 #include "formula/IndexBase.h"
 
 namespace {
@@ -21,10 +22,9 @@ int64_t StalenessReference(int64_t now, int yyyymmdd) {
   day.tm_year = yyyymmdd / 10000 - 1900;
   day.tm_mon = yyyymmdd / 100 % 100 - 1;
   day.tm_mday = yyyymmdd % 100;
-  day.tm_isdst = -1;
   if (yyyymmdd <= 0 || day.tm_mon < 0 || day.tm_mon > 11 || day.tm_mday < 1) return now;
-  const std::time_t midnight = std::mktime(&day);
-  if (midnight == static_cast<std::time_t>(-1)) return now;
+  __time64_t midnight = 0;
+  if (!MarketTimeOfFields(day, midnight)) return now;
   return std::min<int64_t>(now, midnight);
 }
 

@@ -66,8 +66,8 @@ bool EvaluateStates(const LocalScreenRule& rule, StatesOf&& statesOf) {
   return true;
 }
 
-// The staleness reference: the earlier of now and local midnight of yyyymmdd (now for a date that
-// cannot be read).
+// The staleness reference: the earlier of now and the midnight of yyyymmdd read at UTC+8, the frame
+// of the bars' times (now for a date that cannot be read).
 int64_t StalenessReference(int64_t now, int yyyymmdd);
 // Step 2: true when the last bar is too old.
 bool IsStale(int64_t lastBarTime, int64_t reference);

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "common/DateTime.h"
 #include "platform/dui/UIContainer.h"
 #include "platform/dui/UILabel.h"
 #include "platform/win/WinMessages.h"
@@ -23,12 +24,7 @@ CString ScreenRunStateText() {
   return CString(text);
 }
 
-int TodayDateNumber() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-}
+int TodayDateNumber() { return TimeToDateNumber(static_cast<__time64_t>(std::time(nullptr))); }
 
 CSelectStockProgressBase::~CSelectStockProgressBase() { m_token.Revoke(); }
 

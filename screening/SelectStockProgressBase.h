@@ -105,5 +105,5 @@ enum : UINT_PTR { kRunStopTimer = 1, kRunPauseTimer = 2 };
 
 // The finishing time of a run as the record keeps it: "%Y-%m-%d %H:%M:%S", local time.
 CString ScreenRunStateText();
-// Today as yyyymmdd, local time.
+// Today as yyyymmdd on the market's calendar (UTC+8, TimeToDateNumber): the date the bars are read on.
 int TodayDateNumber();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/DateTime.h"
 #include "common/HttpRequest.h"
 #include "common/Log.h"
 #include "market/JsonText.h"
@@ -110,7 +111,8 @@ int DateKey(const std::string& text) {
 bool IsCurrentYear(const std::string& text, time_t now) {
   const int key = DateKey(text);
   if (key == 0) return false;
-  struct tm local {};
-  if (!localtime_r(&now, &local)) return false;
-  return key / 10000 == local.tm_year + 1900;
+  // The year of the market's calendar (UTC+8), which dates the reports, not of this computer's.
+  struct tm today {};
+  if (!MarketCalendarTime(now, today)) return false;
+  return key / 10000 == today.tm_year + 1900;
 }

@@ -54,5 +54,5 @@ bool ReadTotalSharePoints(const Json::Value& root, std::map<int, double>* points
 // year * 10000 + month * 100 + day of a date text ("2023-06-30", "2023/6/30", optionally followed by a
 // time); 0 for a text that is not a date.
 int DateKey(const std::string& text);
-// Whether the date falls in the local year of `now`; false for an empty text or one that is not a date.
+// Whether the date falls in the year of `now` read at UTC+8 (the market's calendar); false for an empty text or one that is not a date.
 bool IsCurrentYear(const std::string& text, time_t now);

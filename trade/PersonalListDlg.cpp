@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kCustomRadio = 4;
 
+// The picked date and time on the market's calendar (UTC+8), the frame the lists' dates are read in,
+// so that the range turns back into the same dates on any computer.
 __time64_t TimeOfPicker(CDateTimeUI* picker) {
   if (!picker) return 0;
   const SYSTEMTIME& st = picker->GetTime();
@@ -30,8 +32,8 @@ __time64_t TimeOfPicker(CDateTimeUI* picker) {
   tm.tm_hour = st.wHour;
   tm.tm_min = st.wMinute;
   tm.tm_sec = st.wSecond;
-  tm.tm_isdst = -1;
-  return static_cast<__time64_t>(std::mktime(&tm));
+  __time64_t t = 0;
+  return MarketTimeOfFields(tm, t) ? t : 0;
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The bar producer on one K-line reply: 250 day bars (weekdays of a year, stamped 15:00 Beijing)
 // and 240 one-minute bars of one session day, as AppendKLineBars turns them into bars, against the
-// plain conversion: localtime_r per bar, the A-share session clamp, then the bar start counted from
-// the local midnight (right for these replies, which cross no daylight change; the producer also
-// handles those). The baseline's
-// bars are checked against the producer's before timing. Run in the computer's own zone: TZ stays as
-// the environment has it. Prints the ratios of the medians of interleaved repetitions of CPU time.
+// plain conversion: the time of day at UTC+8 (the protocol's frame) by one remainder per bar, the
+// A-share session clamp, then the bar start counted from that midnight. The baseline's bars are
+// checked against the producer's before timing. Run in the computer's own zone (TZ stays as the
+// environment has it), which the frame does not depend on. Prints the ratios of the medians of
+// interleaved repetitions of CPU time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -66,19 +66,17 @@ void Producer(benchmark::State& state, const std::vector<KLineReplyItem>& items,
   }
 }
 
-// localtime_r, then the start counted from the midnight, with none of the producer's checks; the
-// fields moved as for day (00:00) or minute (seconds dropped) bars.
+// The time of day at UTC+8, then the start counted from the midnight, with none of the producer's
+// checks; the time moved as for day (00:00) or minute (seconds dropped) bars.
 void PlainBars(std::vector<KLineBar>& bars, const std::vector<KLineReplyItem>& items, int period) {
   bars.clear();
   bars.reserve(items.size());
   for (const KLineReplyItem& item : items) {
-    time_t v = item.time;
-    struct tm f;
-    localtime_r(&v, &f);
-    const int64_t midnight = item.time - (f.tm_hour * 3600 + f.tm_min * 60 + f.tm_sec);
+    const int64_t secondsOfDay = ((item.time + 8 * 3600) % 86400 + 86400) % 86400;
+    const int64_t midnight = item.time - secondsOfDay;
     // The A-share sessions' clamp, as every bar gets it: before the open is the open, the lunch break
     // the last minute of the morning, the close and later the last minute of the afternoon.
-    int minute = f.tm_hour * 60 + f.tm_min;
+    int minute = static_cast<int>(secondsOfDay / 60);
     if (minute < 9 * 60 + 30) {
       minute = 9 * 60 + 30;
     } else if (minute >= 11 * 60 + 30 && minute < 13 * 60) {
@@ -153,7 +151,7 @@ int main(int argc, char** argv) {
         for (const char* kind : {"Day", "Minute"}) {
           const std::string producer = std::string("BM_Producer") + kind;
           if (const auto r = times.Ratio(producer, std::string("BM_Unchecked") + kind))
-            std::printf("%s reply: producer / plain localtime_r per bar: %.3fx\n", kind, *r);
+            std::printf("%s reply: producer / plain arithmetic per bar: %.3fx\n", kind, *r);
         }
       });
 }

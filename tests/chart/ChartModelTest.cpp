@@ -63,7 +63,7 @@ TEST(DayLineGeometry, FewBarsStartAtTheLeft) {
 TEST(DayLineGeometry, PriceRangeOfVisibleBarsWithMargin) {
   auto e = Engine(0);
   std::vector<KLineBar> flat;
-  for (int i = 0; i < 10; ++i) flat.push_back(Bar(LocalTime(2021, 1, 4) + i * 86400, 10, 10, 10, 10));
+  for (int i = 0; i < 10; ++i) flat.push_back(Bar(MarketTime(2021, 1, 4) + i * 86400, 10, 10, 10, 10));
   e->SetData(flat, true);
   e->CalcPriceRange();
   EXPECT_NEAR(e->Min(), 9.95, 1e-9);
@@ -170,7 +170,7 @@ TEST_F(ChartKeysTest, LeftAndRightMoveTheCrosshairAndScroll) {
 // --- merging -------------------------------------------------------------------------------------
 
 TEST(MergeBarsTest, Rules) {
-  const int64_t t0 = LocalTime(2022, 3, 1);
+  const int64_t t0 = MarketTime(2022, 3, 1);
   struct Case {
     const char* name;
     std::vector<KLineBar> held;
@@ -237,17 +237,17 @@ TEST(ComparePeriodTest, BucketsPerPeriodWithWeekAndYearEdges) {
     int expected;
   };
   const Case cases[] = {
-      {1, LocalTime(2024, 3, 5, 10, 1, 59), LocalTime(2024, 3, 5, 10, 1, 0), 0},
-      {1, LocalTime(2024, 3, 5, 10, 2, 0), LocalTime(2024, 3, 5, 10, 1, 0), 1},
-      {2, LocalTime(2024, 3, 5, 10, 4, 0), LocalTime(2024, 3, 5, 10, 0, 0), 0},
-      {6, LocalTime(2024, 3, 5, 14, 0), LocalTime(2024, 3, 5, 9, 30), 0},
-      {6, LocalTime(2024, 3, 4, 14, 0), LocalTime(2024, 3, 5, 9, 30), -1},
-      {7, LocalTime(2024, 3, 11, 10), LocalTime(2024, 3, 10, 10), 1},  // Sunday to Monday: a new week
-      {7, LocalTime(2024, 3, 15, 10), LocalTime(2024, 3, 11, 10), 0},
-      {7, LocalTime(2025, 1, 1, 10), LocalTime(2024, 12, 31, 10), 1},  // one week, but a new year
-      {8, LocalTime(2024, 1, 31, 10), LocalTime(2024, 2, 1, 10), -1},
-      {9, LocalTime(2025, 1, 1, 10), LocalTime(2024, 12, 31, 10), 1},
-      {9, LocalTime(2024, 1, 1, 10), LocalTime(2024, 12, 31, 10), 0},
+      {1, MarketTime(2024, 3, 5, 10, 1, 59), MarketTime(2024, 3, 5, 10, 1, 0), 0},
+      {1, MarketTime(2024, 3, 5, 10, 2, 0), MarketTime(2024, 3, 5, 10, 1, 0), 1},
+      {2, MarketTime(2024, 3, 5, 10, 4, 0), MarketTime(2024, 3, 5, 10, 0, 0), 0},
+      {6, MarketTime(2024, 3, 5, 14, 0), MarketTime(2024, 3, 5, 9, 30), 0},
+      {6, MarketTime(2024, 3, 4, 14, 0), MarketTime(2024, 3, 5, 9, 30), -1},
+      {7, MarketTime(2024, 3, 11, 10), MarketTime(2024, 3, 10, 10), 1},  // Sunday to Monday: a new week
+      {7, MarketTime(2024, 3, 15, 10), MarketTime(2024, 3, 11, 10), 0},
+      {7, MarketTime(2025, 1, 1, 10), MarketTime(2024, 12, 31, 10), 1},  // one week, but a new year
+      {8, MarketTime(2024, 1, 31, 10), MarketTime(2024, 2, 1, 10), -1},
+      {9, MarketTime(2025, 1, 1, 10), MarketTime(2024, 12, 31, 10), 1},
+      {9, MarketTime(2024, 1, 1, 10), MarketTime(2024, 12, 31, 10), 0},
       {10, 1, 2, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(ComparePeriod(c.t1, c.t2, c.period), c.expected) << c.period << " " << c.t1;
@@ -255,7 +255,7 @@ TEST(ComparePeriodTest, BucketsPerPeriodWithWeekAndYearEdges) {
 
 TEST(DayLinePushTest, OneMinuteBarGrowsThenANewMinuteAppendsABar) {
   auto e = Engine(0, 1);
-  const int64_t m0 = LocalTime(2024, 3, 5, 10, 0), m1 = LocalTime(2024, 3, 5, 10, 1);
+  const int64_t m0 = MarketTime(2024, 3, 5, 10, 0), m1 = MarketTime(2024, 3, 5, 10, 1);
   e->SetData({Bar(m0, 10, 10.2, 9.9, 10.1, 500), Bar(m1, 10.1, 10.3, 10, 10.2, 400)}, false);
   CStockPanKou q = Quote("sh600000", m1 + 20, 10.25, 1000, 1e6);
   e->OnQuotePush(&q);  // the first quote is only remembered
@@ -273,7 +273,7 @@ TEST(DayLinePushTest, OneMinuteBarGrowsThenANewMinuteAppendsABar) {
   e->OnQuotePush(&q);
   ASSERT_EQ(e->Bars().size(), 3u);
   const KLineBar& b = e->Bars().back();
-  EXPECT_EQ(+(b.time), LocalTime(2024, 3, 5, 10, 2));
+  EXPECT_EQ(+(b.time), MarketTime(2024, 3, 5, 10, 2));
   EXPECT_EQ(+(b.open), 10.4);
   EXPECT_EQ(+(b.high), 10.4);
   EXPECT_EQ(+(b.low), 10.4);
@@ -282,10 +282,10 @@ TEST(DayLinePushTest, OneMinuteBarGrowsThenANewMinuteAppendsABar) {
 
 TEST(DayLinePushTest, IgnoredPushes) {
   auto e = Engine(0, 1);
-  const int64_t m0 = LocalTime(2024, 3, 5, 10, 0);
+  const int64_t m0 = MarketTime(2024, 3, 5, 10, 0);
   e->SetData({Bar(m0 - 60, 10, 10, 10, 10), Bar(m0, 10, 10, 10, 10)}, false);
   CStockPanKou other = Quote("SZ000001", m0 + 5, 11, 10, 10);
-  CStockPanKou night = Quote("SH600000", LocalTime(2024, 3, 5, 20, 0), 11, 10, 10);
+  CStockPanKou night = Quote("SH600000", MarketTime(2024, 3, 5, 20, 0), 11, 10, 10);
   CStockPanKou zero = Quote("SH600000", m0 + 5, 0, 10, 10);
   for (CStockPanKou* q : {&other, &night, &zero}) e->OnQuotePush(q);
   EXPECT_EQ(+(e->LastQuote().m_Volume), 0);
@@ -294,10 +294,10 @@ TEST(DayLinePushTest, IgnoredPushes) {
 
 TEST(DayLinePushTest, FirstPushWithoutBarsMakesOneBar) {
   auto e = Engine(0, 6);
-  CStockPanKou q = Quote("SH600000", LocalTime(2024, 3, 5, 10, 0), 12, 300, 3e5);
+  CStockPanKou q = Quote("SH600000", MarketTime(2024, 3, 5, 10, 0), 12, 300, 3e5);
   e->OnQuotePush(&q);
   ASSERT_EQ(e->Bars().size(), 1u);
-  EXPECT_EQ(+(e->Bars()[0].time), LocalTime(2024, 3, 5));
+  EXPECT_EQ(+(e->Bars()[0].time), MarketTime(2024, 3, 5));
   EXPECT_EQ(+(e->Bars()[0].volume), 300u);
 }
 
@@ -312,12 +312,12 @@ TEST(BackwardAdjustTest, RecordsUpToTheQuoteDateApply) {
   later.nDividenDate = 20240310;
   later.nRadioNew = 100;
   actions[later.nDividenDate] = later;
-  CStockPanKou q = Quote("SH600000", LocalTime(2024, 3, 5, 10, 0), 10, 1, 1);
+  CStockPanKou q = Quote("SH600000", MarketTime(2024, 3, 5, 10, 0), 10, 1, 1);
   q.m_High = 11;
   AdjustQuoteBackward(q, actions);
   EXPECT_NEAR(+(q.m_NewPrice), 11.5, 1e-9);
   EXPECT_NEAR(+(q.m_High), 12.6, 1e-9);
-  CStockPanKou early = Quote("SH600000", LocalTime(2024, 2, 28, 10, 0), 10, 1, 1);
+  CStockPanKou early = Quote("SH600000", MarketTime(2024, 2, 28, 10, 0), 10, 1, 1);
   AdjustQuoteBackward(early, actions);
   EXPECT_DOUBLE_EQ(+(early.m_NewPrice), 10);
 }
@@ -529,7 +529,7 @@ TickPoint Tick(int64_t time, double price, int64_t volume, double amount) {
 
 TEST(TimeShareTest, ScaleIsSymmetricAroundThePreviousCloseAndAtLeastOnePercent) {
   CTickAndFiveTickDraw t(nullptr, nullptr);
-  const int64_t m = LocalTime(2024, 3, 5, 10, 0);
+  const int64_t m = MarketTime(2024, 3, 5, 10, 0);
   t.SetData(StockCode("SH600000"), {Tick(m, 9.95, 100, 1e5), Tick(m + 60, 10.02, 150, 1.5e5)}, 10);
   EXPECT_NEAR(t.Top(), 10.1, 1e-9);
   EXPECT_NEAR(t.Bottom(), 9.9, 1e-9);
@@ -550,7 +550,7 @@ TEST(TimeShareTest, FiveDaysGiveFiveDateColumns) {
   CTickAndFiveTickDraw t(nullptr, nullptr);
   std::vector<TickPoint> pts;
   for (int d = 0; d < 5; ++d) {
-    const int64_t day = LocalTime(2024, 3, 4 + d, 9, 30);
+    const int64_t day = MarketTime(2024, 3, 4 + d, 9, 30);
     for (int m = 0; m < 3; ++m) pts.push_back(Tick(day + m * 60, 10 + m * 0.01, 100 * (m + 1), 1e5 * (m + 1)));
   }
   t.SetData(StockCode("SZ000001"), pts, 10);
@@ -560,7 +560,7 @@ TEST(TimeShareTest, FiveDaysGiveFiveDateColumns) {
 
 TEST(TimeShareTest, PushesReplaceTheMinuteWithTheGrowthOfTheDayTotal) {
   CTickAndFiveTickDraw t(nullptr, nullptr);
-  const int64_t m = LocalTime(2024, 3, 5, 10, 0);
+  const int64_t m = MarketTime(2024, 3, 5, 10, 0);
   t.SetData(StockCode("SH600000"), {Tick(m, 10, 100, 1000), Tick(m + 60, 10, 150, 1500)}, 10);
   CStockPanKou q = Quote("SH600000", m + 100, 10, 180, 1800);
   t.OnQuotePush(&q);
@@ -581,7 +581,7 @@ TEST(TimeShareTest, PushesReplaceTheMinuteWithTheGrowthOfTheDayTotal) {
   q = Quote("SH600000", m + 30, 10.2, 999, 9990);  // an earlier minute
   t.OnQuotePush(&q);
   EXPECT_EQ(t.Days().begin()->second.size(), 4u);
-  q = Quote("SH600000", LocalTime(2024, 3, 6, 9, 31), 10.2, 10, 100);  // a new day drops the old ones
+  q = Quote("SH600000", MarketTime(2024, 3, 6, 9, 31), 10.2, 10, 100);  // a new day drops the old ones
   t.OnQuotePush(&q);
   ASSERT_EQ(t.Days().size(), 1u);
   EXPECT_EQ(t.Days().begin()->first, 20240306);
@@ -589,7 +589,7 @@ TEST(TimeShareTest, PushesReplaceTheMinuteWithTheGrowthOfTheDayTotal) {
 
 TEST(TimeShareTest, CrosshairPointNumbersAndPositions) {
   CTickAndFiveTickDraw t(nullptr, nullptr);
-  t.SetData(StockCode("SH600000"), {Tick(LocalTime(2024, 3, 5, 9, 30), 10, 1, 1)}, 10);
+  t.SetData(StockCode("SH600000"), {Tick(MarketTime(2024, 3, 5, 9, 30), 10, 1, 1)}, 10);
   t.LayoutFor({0, 0, 1000, 600});
   EXPECT_EQ(t.PriceRect().left, 60);
   EXPECT_EQ(t.PointX(0), 60);
@@ -602,8 +602,8 @@ TEST(TimeShareTest, CrosshairPointNumbersAndPositions) {
 // --- interval statistics -------------------------------------------------------------------------
 
 TEST(IntervalStatsTest, TwoBarsAndAFlatChange) {
-  const std::vector<KLineBar> bars = {Bar(LocalTime(2024, 3, 4), 10, 11, 9.8, 10.5, 100),
-                                      Bar(LocalTime(2024, 3, 5), 10.5, 10.2, 9.5, 10, 200)};
+  const std::vector<KLineBar> bars = {Bar(MarketTime(2024, 3, 4), 10, 11, 9.8, 10.5, 100),
+                                      Bar(MarketTime(2024, 3, 5), 10.5, 10.2, 9.5, 10, 200)};
   const IntervalStats s = ComputeIntervalStats(10, bars);
   EXPECT_EQ(s.count, 2);
   EXPECT_EQ(s.totalVolume, 300u);

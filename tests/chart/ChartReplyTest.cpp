@@ -49,7 +49,7 @@ ChartRequest DayRequest(uint64_t generation) {
 
 TEST(ChartReplyParse, PageSizeDecidesTheHistoryMark) {
   Min_Net_MsgBody head;
-  const int64_t start = LocalTime(2020, 1, 1);
+  const int64_t start = MarketTime(2020, 1, 1);
   for (int n : {0, 249, 250, 251}) {
     const ChartReply r = ParseChartReply(DayRequest(1), head, DayReply(n, start), ASK_KLINE_DAYLINE);
     ASSERT_TRUE(r.ok) << n;
@@ -70,7 +70,7 @@ TEST(ChartReplyParse, FailuresCarryNothing) {
   Min_Net_MsgBody failedHead;
   failedHead.set_m_lresult(1);
   Min_Net_MsgBody head;
-  const int64_t start = LocalTime(2020, 1, 1);
+  const int64_t start = MarketTime(2020, 1, 1);
   struct Case {
     const char* name;
     const Min_Net_MsgBody* head;
@@ -136,7 +136,7 @@ class ChartWindowReplyTest : public ::testing::Test {
 };
 
 TEST_F(ChartWindowReplyTest, PagesMergeAndOnlyAShortPageClosesHistory) {
-  const int64_t start = LocalTime(2020, 1, 1);
+  const int64_t start = MarketTime(2020, 1, 1);
   const uint64_t gen = dlg->Generation();
   dlg->ApplyReply(Reply(250, start + 250 * 86400LL, gen));
   ASSERT_EQ(dlg->KlineEngine()->Bars().size(), 250u);
@@ -178,7 +178,7 @@ TEST_F(ChartWindowReplyTest, AFullPageOfHongKongOrUsMinuteBarsKeepsEveryBar) {
     for (int day = 0; times.size() < 250; ++day) {
       std::vector<int64_t> ofDay;
       for (const auto& [from, to] : c.sessions)
-        for (int m = from; m < to; m += kSpan[c.period]) ofDay.push_back(Local(2024, 5, 20 - day, m / 60, m % 60, 0));
+        for (int m = from; m < to; m += kSpan[c.period]) ofDay.push_back(Market(2024, 5, 20 - day, m / 60, m % 60, 0));
       times.insert(times.begin(), ofDay.begin(), ofDay.end());
     }
     times.erase(times.begin(), times.end() - 250);
@@ -202,7 +202,7 @@ TEST_F(ChartWindowReplyTest, AFullPageOfHongKongOrUsMinuteBarsKeepsEveryBar) {
 }
 
 TEST_F(ChartWindowReplyTest, RepliesForAnOutdatedRequestAreDropped) {
-  const int64_t start = LocalTime(2020, 1, 1);
+  const int64_t start = MarketTime(2020, 1, 1);
   const uint64_t old = dlg->Generation();
   dlg->SetAdjustMode(2);  // a new adjustment: the old request is outdated
   EXPECT_NE(dlg->Generation(), old);
@@ -226,10 +226,10 @@ TEST_F(ChartWindowReplyTest, RepliesForAnOutdatedRequestAreDropped) {
 }
 
 TEST_F(ChartWindowReplyTest, HiddenPushesAreNotAppliedAndTheCopyIsFreed) {
-  const int64_t start = LocalTime(2024, 3, 1);
+  const int64_t start = MarketTime(2024, 3, 1);
   dlg->ApplyReply(Reply(3, start, dlg->Generation()));
   dlg->ShowWindow(SW_HIDE);
-  auto* quote = new CStockPanKou(Quote("SH600000", LocalTime(2024, 3, 3, 10, 0), 50, 100, 1e6));
+  auto* quote = new CStockPanKou(Quote("SH600000", MarketTime(2024, 3, 3, 10, 0), 50, 100, 1e6));
   ::SendMessageA(dlg->GetSafeHwnd(), WM_QUOTE_PUSH, reinterpret_cast<WPARAM>(quote), 0);  // freed by the window
   EXPECT_EQ(dlg->KlineEngine()->Bars().size(), 3u);
   EXPECT_EQ(+(dlg->KlineEngine()->LastQuote().m_Volume), 0);

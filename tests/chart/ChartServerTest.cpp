@@ -9,11 +9,26 @@
 #include <vector>
 
 #include "chart/ChartRules.h"
+#include "common/DateTime.h"
 #include "tests/support/ScopedEnv.h"
 #include "tools/marketsim/ChartSeries.h"
 #include "tools/marketsim/MarketData.h"
 
 namespace {
+
+// The server's stamps and the terminal's reading of them do not depend on the computer's zone: the
+// series tests run under each of these.
+class ChartServerZoneTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  ScopedEnv m_zone{"TZ", GetParam()};
+};
+
+// A server stamp as the terminal reads it: its calendar at UTC+8, whatever this computer's zone.
+std::tm Read(int64_t t) {
+  std::tm f{};
+  EXPECT_TRUE(MarketCalendarTime(t, f)) << t;
+  return f;
+}
 
 const marketsim::SimStock* StockWithActions(const marketsim::MarketData& data) {
   for (const auto& s : data.Stocks())
@@ -49,9 +64,7 @@ TEST(ChartServerSeries, AdjustmentsAgreeWithTheExRightsRecords) {
   const auto actions = marketsim::CorpActionsOf(*s);
   for (size_t i : {size_t(0), raw.size() / 2, raw.size() - 1}) {
     double p = raw[i].close;
-    std::tm tm{};
-    const time_t tt = static_cast<time_t>(raw[i].time);
-    localtime_r(&tt, &tm);
+    const std::tm tm = Read(raw[i].time);
     const int date = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
     for (const auto& a : actions)
       if (a.date <= date) p = AdjustPriceBackward(p, RecordOf(a));
@@ -59,7 +72,7 @@ TEST(ChartServerSeries, AdjustmentsAgreeWithTheExRightsRecords) {
   }
 }
 
-TEST(ChartServerSeries, MinuteBarsKeepToTheSessions) {
+TEST_P(ChartServerZoneTest, MinuteBarsKeepToTheSessions) {
   marketsim::MarketData data(20150801, 100);
   const marketsim::SimStock* s = StockWithActions(data);
   ASSERT_NE(s, nullptr);
@@ -68,9 +81,7 @@ TEST(ChartServerSeries, MinuteBarsKeepToTheSessions) {
   ASSERT_EQ(bars.size(), 1000u);
   for (size_t i = 1; i < bars.size(); ++i) ASSERT_LT(bars[i - 1].time, bars[i].time);
   for (const auto& b : bars) {
-    std::tm tm{};
-    const time_t tt = static_cast<time_t>(b.time);
-    localtime_r(&tt, &tm);
+    const std::tm tm = Read(b.time);
     const int minute = tm.tm_hour * 60 + tm.tm_min;
     EXPECT_TRUE((minute >= 570 && minute < 690) || (minute >= 780 && minute < 900)) << minute;
     EXPECT_NE(tm.tm_wday, 0);
@@ -82,7 +93,7 @@ TEST(ChartServerSeries, MinuteBarsKeepToTheSessions) {
 
 namespace {
 
-TEST(ChartServerSeries, TicksFollowTheMarketSessionsAndDayBarsSkipWeekends) {
+TEST_P(ChartServerZoneTest, TicksFollowTheMarketSessionsAndDayBarsSkipWeekends) {
   marketsim::MarketData data(20150801, 100);
   const int64_t saturdayNoon = 1789819200;  // a Saturday: every market shows its last full day
   struct Case {
@@ -107,9 +118,7 @@ TEST(ChartServerSeries, TicksFollowTheMarketSessionsAndDayBarsSkipWeekends) {
   const auto days = marketsim::ChartBars(data, data.Stocks().front(), 6, 1, 30, saturdayNoon);
   ASSERT_EQ(days.size(), 30u);
   for (const auto& b : days) {
-    std::tm tm{};
-    const time_t tt = static_cast<time_t>(b.time + 43200);
-    localtime_r(&tt, &tm);
+    const std::tm tm = Read(b.time);
     EXPECT_NE(tm.tm_wday, 0);
     EXPECT_NE(tm.tm_wday, 6);
   }
@@ -119,10 +128,8 @@ TEST(ChartServerSeries, TicksFollowTheMarketSessionsAndDayBarsSkipWeekends) {
 
 namespace {
 
-std::string LocalClock(int64_t t) {
-  const time_t v = static_cast<time_t>(t);
-  std::tm f{};
-  localtime_r(&v, &f);
+std::string MarketClock(int64_t t) {
+  const std::tm f = Read(t);
   char buf[32];
   strftime(buf, sizeof(buf), "%Y-%m-%d %H:%M", &f);
   return buf;
@@ -148,9 +155,9 @@ Served ServeAt(const marketsim::MarketData& data, const marketsim::SimStock& s, 
   const auto minutes = marketsim::ChartBars(data, s, 1, 1, 300, now);
   const auto days = marketsim::ChartBars(data, s, 6, 1, 30, now);
   out.quote = data.QuoteAt(s, now);
-  if (!ticks.empty()) out.lastTick = LocalClock(ticks.back().time), out.tickPrice = ticks.back().price;
-  if (!minutes.empty()) out.lastMinuteBar = LocalClock(minutes.back().time);
-  if (!days.empty()) out.dayBar = LocalClock(days.back().time), out.day = days.back();
+  if (!ticks.empty()) out.lastTick = MarketClock(ticks.back().time), out.tickPrice = ticks.back().price;
+  if (!minutes.empty()) out.lastMinuteBar = MarketClock(minutes.back().time);
+  if (!days.empty()) out.dayBar = MarketClock(days.back().time), out.day = days.back();
   return out;
 }
 
@@ -194,9 +201,8 @@ TEST(ChartServerClock, EveryMarketRunsOnItsOwnClockWhateverTheZone) {
   }
 }
 
-TEST(ChartServerClock, TheDayShownMovesMinuteByMinuteAndRestsInTheLunchBreak) {
+TEST_P(ChartServerZoneTest, TheDayShownMovesMinuteByMinuteAndRestsInTheLunchBreak) {
   marketsim::MarketData data(20150801, 100);
-  ScopedEnv tz("TZ", "UTC");
   const marketsim::SimStock& s = FirstOf(data, "SH");
   const auto at = [&](int minutesAfter) { return data.QuoteAt(s, kBeijingEleven + minutesAfter * 60); };
   // 11:00 to 11:30 trades; 11:30 to 13:00 stands still; from 13:00 it trades again.
@@ -210,9 +216,8 @@ TEST(ChartServerClock, TheDayShownMovesMinuteByMinuteAndRestsInTheLunchBreak) {
   EXPECT_DOUBLE_EQ(at(20 * 60).price, close.price);
 }
 
-TEST(ChartServerCalendar, WeekMonthAndYearBarsAreMadeOfTheDayBars) {
+TEST_P(ChartServerZoneTest, WeekMonthAndYearBarsAreMadeOfTheDayBars) {
   marketsim::MarketData data(20150801, 100);
-  ScopedEnv tz("TZ", "UTC");
   // A stock listed late enough for its whole history to fit one reply (5,000 bars).
   const marketsim::SimStock* listed = nullptr;
   for (const auto& st : data.Stocks())
@@ -223,21 +228,17 @@ TEST(ChartServerCalendar, WeekMonthAndYearBarsAreMadeOfTheDayBars) {
   ASSERT_GT(days.size(), 1500u);
   ASSERT_LT(days.size(), 5000u);
   // History starts at a plausible listing day.
-  EXPECT_GE(LocalClock(days.front().time), "1991-01-01");
-  EXPECT_LE(LocalClock(days.front().time), "2018-12-31");
+  EXPECT_GE(MarketClock(days.front().time), "1991-01-01");
+  EXPECT_LE(MarketClock(days.front().time), "2018-12-31");
   for (int period : {7, 8, 9}) {
     // The expected bars: the day bars grouped by calendar week (from Monday), month or year.
     std::vector<marketsim::SimBar> want;
     std::string lastKey;
     for (const auto& d : days) {
-      const time_t v = static_cast<time_t>(d.time);
-      std::tm f{};
-      localtime_r(&v, &f);
+      const std::tm f = Read(d.time);
       char key[32];
       if (period == 7) {
-        const time_t monday = v - ((f.tm_wday + 6) % 7) * 86400;
-        std::tm m{};
-        localtime_r(&monday, &m);
+        const std::tm m = Read(d.time - ((f.tm_wday + 6) % 7) * 86400);
         strftime(key, sizeof key, "%Y-%m-%d", &m);
       } else {
         strftime(key, sizeof key, period == 8 ? "%Y-%m" : "%Y", &f);
@@ -276,5 +277,7 @@ TEST(ChartServerCalendar, WeekMonthAndYearBarsAreMadeOfTheDayBars) {
     EXPECT_DOUBLE_EQ(last.front().volume, got[got.size() - 3].volume);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, ChartServerZoneTest, ::testing::Values("UTC", "Asia/Shanghai", "America/New_York"));
 
 }  // namespace

@@ -11,9 +11,10 @@
 
 namespace charttest {
 
-// Local time of a wall-clock moment (the chart reads bar and quote times as local time).
-inline int64_t LocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  return static_cast<int64_t>(::Local(year, month, day, hour, minute, second));
+// A wall-clock moment as the protocol's frame reads it (UTC+8, whatever the computer's zone), as the
+// chart reads bar and quote times.
+inline int64_t MarketTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+  return static_cast<int64_t>(::Market(year, month, day, hour, minute, second));
 }
 
 inline KLineBar Bar(int64_t time, double open, double high, double low, double close, uint64_t volume = 100,
@@ -32,7 +33,7 @@ inline KLineBar Bar(int64_t time, double open, double high, double low, double c
 
 // n day bars from 2020-01-01, one a day, gently rising.
 inline std::vector<KLineBar> DayBars(int n, int64_t start = 0) {
-  if (start == 0) start = LocalTime(2020, 1, 1);
+  if (start == 0) start = MarketTime(2020, 1, 1);
   std::vector<KLineBar> bars;
   for (int i = 0; i < n; ++i) {
     const double p = 10 + (i % 50) * 0.1;

@@ -22,10 +22,13 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
 #include <boost/asio/steady_timer.hpp>
 
+#include <set>
+
 #include <algorithm>
 
 #include "net/LoginSession.h"
 #include "net/AskTypes.h"
+#include "net/ReplyRecords.h"
 #include "net/RequestBuilders.h"
 #include "tests/clientask/ClientAskFixture.h"
 
@@ -413,6 +416,42 @@ TEST_F(ClientAskTest, AfterShutdownRequestsAreDropped) {
                server->ReceivedCount([](const marketsim::ReceivedEntry&) { return true; }) > 0;
       },
       500ms));
+}
+
+// The Hong Kong index page ranks the whole Hong Kong market in one request (10,000 rows) and keeps
+// the indices by name: every code of a market larger than a few thousand must come back, wherever
+// its rise ranks it.
+TEST(ClientAskRanking, AWholeMarketRankingHoldsEveryCodeItAsksFor) {
+  InitLog();
+  TempAppDir dir;
+  marketsim::ServerOptions options;
+  options.stocksPerMarket = 5000;  // 2,500 Hong Kong stocks and the Hong Kong indices
+  marketsim::MarketServer server(options);
+  ASSERT_TRUE(server.Start());
+  CClientAsk ask(NetTimings().Scaled(5));
+  ask.Start();
+  ask.ConnectServer("127.0.0.1:" + std::to_string(server.Port()));
+  ASSERT_TRUE(WaitUntil([&] { return ask.GetConnection()->IsLinkUp(); }));
+  ask.AskLogin(NetMsgCallback(), "100001", "123456");
+  auto sink = std::make_shared<ReplySink>();
+  ask.AskStockRank(2, -1, 10000, false, sink->Callback(), "HKS", "HKC_ALL_STOCK", "");
+  ASSERT_TRUE(WaitUntil([&] { return sink->Count(ASK_STOCK_RANK) > 0; }, 30000ms));
+  std::vector<StockRankRow> rows;
+  {
+    std::lock_guard<std::mutex> hold(sink->mutex);
+    ASSERT_EQ(ParseStockRankReply(sink->payloads[ASK_STOCK_RANK], &rows, nullptr), ReplyResult::Ok);
+  }
+  std::set<std::string> codes;
+  for (const StockRankRow& row : rows) codes.insert(row.code.c_str());
+  size_t hongKong = 0;
+  for (const auto& s : server.Data().Stocks()) {
+    if (s.marketType != "HKS") continue;
+    ++hongKong;
+    EXPECT_EQ(codes.count(s.code), 1u) << s.code;
+  }
+  EXPECT_GT(hongKong, 2500u);
+  EXPECT_EQ(rows.size(), hongKong);
+  ask.Shutdown();
 }
 
 TEST(ClientAskLifetime, TimersArmedOnThePoolRunBeforeAnyRequest) {

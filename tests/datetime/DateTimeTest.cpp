@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "common/DateTime.h"
 #include "tests/support/LocalTimes.h"
@@ -24,29 +26,24 @@ class ScopedTimeZone {
   std::optional<ScopedEnv> m_tz;
 };
 
-std::string LocalText(__time64_t t) {
-  time_t v = t;
-  struct tm f;
-  localtime_r(&v, &f);
-  char buf[32];
-  strftime(buf, sizeof(buf), "%Y-%m-%d %H:%M:%S", &f);
-  return buf;
-}
+// Every protocol time is read at UTC+8 whatever the computer's zone: the same expectations, written
+// in market time, hold under each of these.
+const char* const kZones[] = {"UTC", "Asia/Shanghai", "America/New_York", "Europe/Berlin", "Australia/Lord_Howe"};
 
-class ShanghaiTest : public ::testing::Test {
+class AnyZoneTest : public ::testing::TestWithParam<const char*> {
  protected:
-  ScopedTimeZone m_zone{"Asia/Shanghai"};
+  ScopedTimeZone m_zone{GetParam()};
 };
 
-TEST_F(ShanghaiTest, DateNumberOfLocalDate) {
-  EXPECT_EQ(TimeToDateNumber(Local(2024, 2, 29, 10, 0, 0)), 20240229);
-  EXPECT_EQ(TimeToDateNumber(Local(2024, 2, 29, 23, 59, 59)), 20240229);
+TEST_P(AnyZoneTest, DateNumberOfTheMarketDate) {
+  EXPECT_EQ(TimeToDateNumber(Market(2024, 2, 29, 10, 0, 0)), 20240229);
+  EXPECT_EQ(TimeToDateNumber(Market(2024, 2, 29, 23, 59, 59)), 20240229);
   EXPECT_EQ(TimeToDateNumber(999), 0);
   EXPECT_EQ(TimeToDateNumber(-86400), 0);
   EXPECT_EQ(TimeToDateNumber(1000), 19700101);
 }
 
-TEST_F(ShanghaiTest, UtcClockIsNowLessTheZoneOffset) {
+TEST_P(AnyZoneTest, UtcClockIsNowLessTheFramesEightHours) {
   __time64_t before = time(nullptr);
   __time64_t clock = GetUtcClockTime();
   __time64_t after = time(nullptr);
@@ -54,7 +51,7 @@ TEST_F(ShanghaiTest, UtcClockIsNowLessTheZoneOffset) {
   EXPECT_LE(clock, after - 28800);
 }
 
-TEST_F(ShanghaiTest, EasternShiftFollowsTheUsDaylightDates) {
+TEST_P(AnyZoneTest, EasternShiftFollowsTheUsDaylightDates) {
   struct Case {
     int y, m, d;
     __time64_t shift;
@@ -64,14 +61,14 @@ TEST_F(ShanghaiTest, EasternShiftFollowsTheUsDaylightDates) {
       {2023, 3, 12, 14400}, {2023, 3, 11, 18000},  {2023, 11, 5, 18000},  {2023, 11, 4, 14400},
   };
   for (const Case& c : cases) {
-    __time64_t t = Local(c.y, c.m, c.d, 12, 0, 0);
+    __time64_t t = Market(c.y, c.m, c.d, 12, 0, 0);
     EXPECT_EQ(t - ShiftToUsEasternTime(t), c.shift) << c.y << "-" << c.m << "-" << c.d;
   }
   EXPECT_EQ(ShiftToUsEasternTime(86399), 0);
   EXPECT_EQ(ShiftToUsEasternTime(-1), 0);
 }
 
-TEST_F(ShanghaiTest, SessionsPerMarketWithInclusiveBounds) {
+TEST_P(AnyZoneTest, SessionsPerMarketWithInclusiveBounds) {
   struct Case {
     const char* code;
     int h, mi, s;
@@ -87,13 +84,13 @@ TEST_F(ShanghaiTest, SessionsPerMarketWithInclusiveBounds) {
   for (const Case& c : cases) {
     // 2024-03-16 is a Saturday: weekdays play no part.
     for (int day : {15, 16}) {
-      EXPECT_EQ(IsTradingTime(false, StockCode(c.code), Local(2024, 3, day, c.h, c.mi, c.s)), c.open)
+      EXPECT_EQ(IsTradingTime(false, StockCode(c.code), Market(2024, 3, day, c.h, c.mi, c.s)), c.open)
           << c.code << " " << day << " " << c.h << ":" << c.mi << ":" << c.s;
     }
   }
 }
 
-TEST_F(ShanghaiTest, SessionsFromTheUtcClockFrame) {
+TEST_P(AnyZoneTest, SessionsFromTheUtcClockFrame) {
   // The UTC-clock frame reads as the UTC wall clock.
   struct Case {
     const char* code;
@@ -107,12 +104,12 @@ TEST_F(ShanghaiTest, SessionsFromTheUtcClockFrame) {
       {"USAAPL", 7, 20, 30, false}, // 16:30 EDT
   };
   for (const Case& c : cases) {
-    __time64_t utcClock = Local(2024, c.mo, 10, c.h, c.mi, 0);
+    __time64_t utcClock = Market(2024, c.mo, 10, c.h, c.mi, 0);
     EXPECT_EQ(IsTradingTime(true, StockCode(c.code), utcClock), c.open) << c.code << " " << c.mo << " " << c.h;
   }
 }
 
-TEST_F(ShanghaiTest, BarStartByPeriod) {
+TEST_P(AnyZoneTest, BarStartByPeriod) {
   struct Case {
     int h, mi, s, period;
     const char* want;
@@ -128,21 +125,21 @@ TEST_F(ShanghaiTest, BarStartByPeriod) {
       {14, 33, 12, 1, "2024-05-08 14:33:00"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LocalText(AlignTimeToKLinePeriod(Local(2024, 5, 8, c.h, c.mi, c.s), c.period)), c.want)
+    EXPECT_EQ(MarketText(AlignTimeToKLinePeriod(Market(2024, 5, 8, c.h, c.mi, c.s), c.period)), c.want)
         << c.h << ":" << c.mi << ":" << c.s << " period " << c.period;
   }
 }
 
-TEST_F(ShanghaiTest, EasternTimeMatchesTheUtcPlusEightShift) {
+TEST_P(AnyZoneTest, EasternTimeMatchesTheUtcPlusEightShift) {
   __time64_t summer = Utc(2024, 7, 1, 14, 0, 0);
   __time64_t winter = Utc(2024, 1, 10, 14, 0, 0);
   EXPECT_EQ(ToUsEasternTime(summer), summer - 43200);
   EXPECT_EQ(ToUsEasternTime(winter), winter - 46800);
-  EXPECT_EQ(LocalText(ToUsEasternTime(summer)), "2024-07-01 10:00:00");
+  EXPECT_EQ(MarketText(ToUsEasternTime(summer)), "2024-07-01 10:00:00");
   EXPECT_EQ(ToUsEasternTime(86399), 0);
 }
 
-TEST_F(ShanghaiTest, WeekdayNames) {
+TEST(DateTexts, WeekdayNames) {
   EXPECT_STREQ(GetWeekdayName(1), "星期日");
   EXPECT_STREQ(GetWeekdayName(4), "星期三");
   EXPECT_STREQ(GetWeekdayName(7), "星期六");
@@ -150,12 +147,91 @@ TEST_F(ShanghaiTest, WeekdayNames) {
   EXPECT_STREQ(GetWeekdayName(8), "星期几");
 }
 
-TEST_F(ShanghaiTest, DaysBackRangeEndsNow) {
+TEST(DateTexts, DaysBackRangeEndsNow) {
   __time64_t start = 0, end = 0;
   __time64_t before = time(nullptr);
   GetDaysBackRange(start, end, 7);
   EXPECT_GE(end, before);
   EXPECT_EQ(end - start, 7 * 86400);
+}
+
+// The fields of the frame match the C library's UTC reading of t + 8 h, weekday and day of the year
+// included, across leap years, both sides of 1970 and the ends of the dated range.
+TEST_P(AnyZoneTest, CalendarFieldsAreTheReadingAtUtcPlusEight) {
+  std::vector<__time64_t> times = {0, -1, 1, 57599, 57600, 951782399, 951782400, 1709164800, 4102444799,
+                                   -2208988800, -62135596800 - 28800, 253402300799 - 28800};
+  for (__time64_t t = -5000000000; t < 5000000000; t += 86400 * 97 + 3607) times.push_back(t);
+  for (__time64_t t : times) {
+    struct tm got;
+    ASSERT_TRUE(MarketCalendarTime(t, got)) << t;
+    const time_t shifted = static_cast<time_t>(t + 28800);
+    struct tm want;
+    ASSERT_TRUE(gmtime_r(&shifted, &want));
+    EXPECT_EQ(got.tm_year, want.tm_year) << t;
+    EXPECT_EQ(got.tm_mon, want.tm_mon) << t;
+    EXPECT_EQ(got.tm_mday, want.tm_mday) << t;
+    EXPECT_EQ(got.tm_hour, want.tm_hour) << t;
+    EXPECT_EQ(got.tm_min, want.tm_min) << t;
+    EXPECT_EQ(got.tm_sec, want.tm_sec) << t;
+    EXPECT_EQ(got.tm_wday, want.tm_wday) << t;
+    EXPECT_EQ(got.tm_yday, want.tm_yday) << t;
+    __time64_t back = 0;
+    ASSERT_TRUE(MarketTimeOfFields(got, back)) << t;
+    EXPECT_EQ(back, t);
+  }
+  // Outside the years 1..9999 there is no date, and nothing overflows on the way.
+  struct tm f;
+  for (__time64_t t : {__time64_t{-62135596800 - 28800 - 1}, __time64_t{253402300799 - 28800 + 1},
+                       __time64_t{INT64_MAX}, __time64_t{INT64_MIN}}) {
+    EXPECT_FALSE(MarketCalendarTime(t, f)) << t;
+    EXPECT_EQ(TimeToDateNumber(t), 0) << t;
+    EXPECT_EQ(AlignTimeToKLinePeriod(t, 6), t) << t;
+    EXPECT_FALSE(IsTradingTime(true, StockCode("SH600519"), t)) << t;
+    EXPECT_EQ(MarketDayStart(t), t) << t;
+  }
+}
+
+TEST_P(AnyZoneTest, FieldsCarryOverAsTimegmCarriesThem) {
+  struct Case {
+    int y, mo, d, h, mi, s;
+    const char* want;
+  } cases[] = {
+      {2024, 13, 1, 0, 0, 0, "2025-01-01 00:00:00"},  {2024, 3, 0, 0, 0, 0, "2024-02-29 00:00:00"},
+      {2024, 1, 1, 25, 0, 0, "2024-01-02 01:00:00"},  {2024, 1, 1, 0, -1, 0, "2023-12-31 23:59:00"},
+      {2024, 0, 1, 0, 0, 0, "2023-12-01 00:00:00"},   {2023, 2, 29, 9, 30, 0, "2023-03-01 09:30:00"},
+  };
+  for (const Case& c : cases) {
+    __time64_t t = 0;
+    ASSERT_TRUE(MarketTimeOfFields(Fields(c.y, c.mo, c.d, c.h, c.mi, c.s), t)) << c.want;
+    EXPECT_EQ(MarketText(t), c.want);
+  }
+  __time64_t untouched = 7;
+  EXPECT_FALSE(MarketTimeOfFields(Fields(10000, 1, 1, 0, 0, 0), untouched));
+  EXPECT_FALSE(MarketTimeOfFields(Fields(0, 12, 31, 0, 0, 0), untouched));
+  EXPECT_EQ(untouched, 7);
+  EXPECT_EQ(MarketDayStart(Market(2024, 3, 10, 23, 59, 59)), Market(2024, 3, 10, 0, 0, 0));
+  EXPECT_EQ(MarketDayStart(Market(1969, 12, 31, 0, 0, 0)), Market(1969, 12, 31, 0, 0, 0));
+}
+
+// A page of one-minute bars of the days around the US and European daylight changes keeps one bar
+// per minute and its times: the machine's own clock changes play no part.
+TEST_P(AnyZoneTest, MinuteBarsAroundDaylightChangesStayDistinct) {
+  for (int day : {9, 30}) {
+    std::set<__time64_t> starts;
+    std::vector<__time64_t> bars;
+    for (int i = 0; i < 250; ++i) {
+      const int traded = i % 240;  // minutes traded into the day: 120 in the morning, 120 after lunch
+      const int minute = traded < 120 ? 9 * 60 + 30 + traded : 13 * 60 + traded - 120;
+      bars.push_back(Market(2024, 3, day + i / 240, minute / 60, minute % 60, 0));
+    }
+    KLineTimeAligner aligner(1);
+    for (__time64_t t : bars) {
+      const __time64_t start = aligner.Align(t);
+      EXPECT_EQ(start, t) << MarketText(t);
+      starts.insert(start);
+    }
+    EXPECT_EQ(starts.size(), bars.size()) << "March " << day;
+  }
 }
 
 // The Eastern functions must give one and the same Eastern clock whatever the computer's zone.
@@ -171,7 +247,7 @@ TEST_P(EasternAnyZoneTest, EasternReadingIsTheSameInEveryZone) {
       {Utc(2024, 1, 10, 14, 0, 0), "2024-01-10 09:00:00"},
       {Utc(2024, 12, 31, 23, 30, 0), "2024-12-31 18:30:00"},
   };
-  for (const Case& c : cases) EXPECT_EQ(LocalText(ToUsEasternTime(c.real)), c.eastern) << GetParam();
+  for (const Case& c : cases) EXPECT_EQ(MarketText(ToUsEasternTime(c.real)), c.eastern) << GetParam();
 }
 
 TEST_P(EasternAnyZoneTest, OrderExpiryByValidity) {
@@ -210,7 +286,8 @@ TEST_P(EasternAnyZoneTest, OrderExpiryByValidity) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, EasternAnyZoneTest,
-                         ::testing::Values("Asia/Shanghai", "America/New_York", "Europe/Berlin", "UTC"));
+INSTANTIATE_TEST_SUITE_P(Zones, EasternAnyZoneTest, ::testing::ValuesIn(kZones));
+
+INSTANTIATE_TEST_SUITE_P(Zones, AnyZoneTest, ::testing::ValuesIn(kZones));
 
 }  // namespace

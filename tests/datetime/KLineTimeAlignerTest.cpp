@@ -1,7 +1,7 @@
-// KLineTimeAligner must give, bar for bar, what AlignTimeToKLinePeriod (localtime_r and mktime for
-// every bar) gives, in every zone and across every daylight change, including the wall times that a
-// change makes the clock show twice (there mktime's answer depends on its previous answer, so the
-// series are compared as series, each pass starting from the same mktime state).
+// KLineTimeAligner and AlignTimeToKLinePeriod must give, bar for bar, the bar start that the C
+// library's own UTC conversions give for the reading at UTC+8 (gmtime of t + 8 h, the fields moved,
+// timegm back), in every zone and across every daylight change of the computer's zone: the
+// protocol's frame has none, so no wall time is skipped or shown twice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,18 +42,45 @@ std::vector<__time64_t> OffsetChanges(__time64_t from, __time64_t to) {
   return changes;
 }
 
-// A fixed start for mktime's remembered offset, so that two passes over a series begin alike.
-void ResetMktime() { Local(2024, 1, 15, 12, 0, 0); }
+// The reference: the library's UTC calendar on t + 8 h, the session clamp and the period's cut on
+// those fields, back through timegm.
+__time64_t ReferenceAlign(__time64_t t, int period) {
+  // Only the years 1..9999 at UTC+8 are dates; anything else stays as it is.
+  if (t < -62135596800 - 8 * 3600 || t > 253402300799 - 8 * 3600) return t;
+  const time_t shifted = static_cast<time_t>(t + 8 * 3600);
+  struct tm f;
+  if (!gmtime_r(&shifted, &f)) return t;
+  int minute = f.tm_hour * 60 + f.tm_min;
+  if (minute < 570) minute = 570;
+  else if (minute >= 690 && minute < 780) minute = 689;
+  else if (minute >= 900) minute = 899;
+  switch (period) {
+    case 2: minute -= minute % 5; break;
+    case 3: minute -= minute % 15; break;
+    case 4: minute -= minute % 30; break;
+    case 5: minute = minute < 630 ? 570 : minute < 690 ? 630 : minute < 840 ? 780 : 840; break;
+    case 6: minute = 0; break;
+    case 7:
+    case 8:
+    case 9: minute = 899; break;
+    default: break;
+  }
+  f.tm_hour = minute / 60;
+  f.tm_min = minute % 60;
+  if (period >= 1 && period <= 9) f.tm_sec = 0;
+  return static_cast<__time64_t>(timegm(&f)) - 8 * 3600;
+}
 
 std::vector<__time64_t> ByFullConversion(const std::vector<__time64_t>& times, int period) {
-  ResetMktime();
   std::vector<__time64_t> out;
-  for (__time64_t t : times) out.push_back(AlignTimeToKLinePeriod(t, period));
+  for (__time64_t t : times) {
+    out.push_back(ReferenceAlign(t, period));
+    EXPECT_EQ(AlignTimeToKLinePeriod(t, period), out.back()) << t << " period " << period;
+  }
   return out;
 }
 
 std::vector<__time64_t> ByAligner(const std::vector<__time64_t>& times, int period) {
-  ResetMktime();
   std::vector<__time64_t> out;
   KLineTimeAligner aligner(period);
   for (__time64_t t : times) out.push_back(aligner.Align(t));
@@ -145,41 +172,25 @@ TEST_P(AlignerZoneTest, SameAsFullConversionOnRandomTimes) {
 
 INSTANTIATE_TEST_SUITE_P(Zones, AlignerZoneTest, ::testing::ValuesIn(kZones));
 
-// The hour shown twice in Havana: 2024-11-03 00:00-00:59 (the change falls at midnight, so every
-// day bar of that date is such a wall time). mktime answers from the offset it used last, and the
-// aligner must leave it there as the bar-by-bar conversion did, or the next conversion in the
-// program could pick the other hour.
-TEST(AlignerMktimeState, RepeatedHourAnswersAsBefore) {
-  ScopedEnv zone("TZ", "America/Havana");
-  auto repeatedMidnight = [] { return Local(2024, 11, 3, 0, 30, 0); };
-  const __time64_t daylightReading = Utc(2024, 11, 3, 0, 0, 0) + 4 * 3600 + 1800;
-  const __time64_t standardReading = daylightReading + 3600;
-  // From the January start mktime takes the standard hour; after daylight-time bars, the daylight one.
-  ResetMktime();
-  ASSERT_EQ(repeatedMidnight(), standardReading);
-
-  // The answer for 00:30 on November 3 after a series of day bars (period 6 at 00:00, 7 at 14:59).
-  // The series up to November 3 ends, at period 6, on that repeated midnight itself, answered from
-  // the daylight days before it.
-  struct Series {
-    int fromDay, toDay;  // days of 2024-10
-    __time64_t after6, after7;
-  } series[] = {{1, 25, daylightReading, daylightReading},
-                {20, 40, standardReading, standardReading},
-                {1, 34, daylightReading, standardReading}};
-  for (const Series& s : series) {
-    std::vector<__time64_t> days;
-    for (int d = s.fromDay; d <= s.toDay; ++d) days.push_back(Utc(2024, 10, 1, 0, 0, 0) + (d - 1) * kDay + 15 * 3600);
+// The hour shown twice in Havana: 2024-11-03 00:00-00:59 local (the change falls at midnight). The
+// frame has no such hour: the day bars of those days are the same under Havana as under Shanghai,
+// and converting them leaves nothing behind that moves a later conversion.
+TEST(AlignerFrame, DayBarsAcrossARepeatedLocalHourReadAsInChina) {
+  std::vector<__time64_t> days;
+  for (int d = 1; d <= 34; ++d) days.push_back(Utc(2024, 10, 1, 0, 0, 0) + (d - 1) * kDay + 15 * 3600);
+  std::vector<std::vector<__time64_t>> seen;
+  for (const char* zone : {"Asia/Shanghai", "America/Havana"}) {
+    ScopedEnv tz("TZ", zone);
     for (int period : {6, 7}) {
-      std::vector<__time64_t> want = ByFullConversion(days, period);
-      const __time64_t wantAfter = repeatedMidnight();
-      std::vector<__time64_t> got = ByAligner(days, period);
-      const __time64_t gotAfter = repeatedMidnight();
-      EXPECT_EQ(got, want) << s.fromDay << " period " << period;
-      EXPECT_EQ(wantAfter, period == 6 ? s.after6 : s.after7) << s.fromDay << " period " << period;
-      EXPECT_EQ(gotAfter, wantAfter) << s.fromDay << " period " << period;
+      seen.push_back(ByAligner(days, period));
+      seen.push_back(ByAligner(days, period));
     }
   }
+  // Shanghai's two passes of period 6, then of 7, then Havana's: every pass alike per period.
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(seen[i + 4], seen[i]) << i;
+  EXPECT_EQ(seen[1], seen[0]);
+  EXPECT_EQ(seen[3], seen[2]);
+  EXPECT_EQ(seen[0][33], Utc(2024, 11, 3, 0, 0, 0) - 8 * 3600);  // November 3, 00:00 in China
 }
 
 }  // namespace

@@ -14,16 +14,10 @@
 
 namespace {
 
-std::string Clock(__time64_t t) {
-  const time_t v = static_cast<time_t>(t);
-  struct tm f;
-  localtime_r(&v, &f);
-  char buf[32];
-  strftime(buf, sizeof(buf), "%d %H:%M:%S", &f);
-  return buf;
-}
+std::string Clock(__time64_t t) { return MarketText(t, "%d %H:%M:%S"); }
 
-// Under two zones: the rule reads the local wall clock, whatever the zone.
+// Under three zones: the rule reads the market's wall clock in the protocol's frame (UTC+8),
+// whatever the computer's zone.
 class MarketBarTimeTest : public ::testing::TestWithParam<const char*> {
  protected:
   ScopedEnv m_zone{"TZ", GetParam()};
@@ -58,7 +52,7 @@ TEST_P(MarketBarTimeTest, HongKongAndUsBarsKeepToTheirOwnSessions) {
       {"USAAPL", 8, 10, 0, "08 15:59:00"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Clock(AlignTimeToMarketKLinePeriod(StockCode(c.code), Local(2024, 5, 8, c.h, c.mi, 17), c.period)),
+    EXPECT_EQ(Clock(AlignTimeToMarketKLinePeriod(StockCode(c.code), Market(2024, 5, 8, c.h, c.mi, 17), c.period)),
               c.want)
         << c.code << " " << c.h << ":" << c.mi << " period " << c.period;
   }
@@ -68,7 +62,7 @@ TEST_P(MarketBarTimeTest, AShareBarsKeepTheCommonRule) {
   for (const char* code : {"SH600519", "SZ000001", "BJ830001"}) {
     for (int period = 1; period <= 9; ++period) {
       for (int minute = 8 * 60; minute < 16 * 60; minute += 7) {
-        const __time64_t t = Local(2024, 5, 8, minute / 60, minute % 60, 31);
+        const __time64_t t = Market(2024, 5, 8, minute / 60, minute % 60, 31);
         ASSERT_EQ(AlignTimeToMarketKLinePeriod(StockCode(code), t, period), AlignTimeToKLinePeriod(t, period))
             << code << " " << minute << " period " << period;
       }
@@ -79,15 +73,15 @@ TEST_P(MarketBarTimeTest, AShareBarsKeepTheCommonRule) {
 // Distinct minute starts of a Hong Kong or US day stay distinct at every period's own cut.
 TEST_P(MarketBarTimeTest, DistinctBarStartsStayDistinct) {
   static const int kSpan[] = {0, 1, 5, 15, 30, 60};
-  struct Market {
+  struct Sessions {
     const char* code;
     std::vector<std::pair<int, int>> sessions;
   };
-  for (const Market& m : {Market{"HK00700", {{570, 720}, {780, 960}}}, Market{"USAAPL", {{570, 960}}}}) {
+  for (const Sessions& m : {Sessions{"HK00700", {{570, 720}, {780, 960}}}, Sessions{"USAAPL", {{570, 960}}}}) {
     for (int period = 1; period <= 5; ++period) {
       for (const auto& [from, to] : m.sessions) {
         for (int start = from; start < to; start += kSpan[period]) {
-          const __time64_t t = Local(2024, 5, 8, start / 60, start % 60, 0);
+          const __time64_t t = Market(2024, 5, 8, start / 60, start % 60, 0);
           ASSERT_EQ(AlignTimeToMarketKLinePeriod(StockCode(m.code), t, period), t) << m.code << " " << start;
         }
       }

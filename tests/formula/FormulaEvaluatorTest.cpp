@@ -125,23 +125,25 @@ TEST(Evaluator, ComparisonOnAnInvalidRangeHasNoValuesArithmeticComputesWhatLiesO
   EXPECT_FLOAT_EQ(b->m_values[3], -0.5f);
 }
 
-TEST(Evaluator, TimeFieldsOfTheBarsLocalTime) {
-  ScopedEnv utc("TZ", "UTC");
-  // 2023-11-14 22:13:20 UTC, a Tuesday, then one day later.
-  Evaluated e = Evaluate("y:year;m:month;d:day;w:weekday;hh:hour;mm:minute;", Fixture());
-  EXPECT_FLOAT_EQ(e.Values("y")[0], 2023.0f);
-  EXPECT_FLOAT_EQ(e.Values("m")[0], 11.0f);
-  EXPECT_FLOAT_EQ(e.Values("d")[1], 15.0f);
-  EXPECT_FLOAT_EQ(e.Values("w")[0], 2.0f);
-  EXPECT_FLOAT_EQ(e.Values("hh")[0], 22.0f);
-  EXPECT_FLOAT_EQ(e.Values("mm")[0], 13.0f);
+TEST(Evaluator, TimeFieldsOfTheBarsAreTheMarketsClock) {
+  for (const char* zone : {"UTC", "Asia/Shanghai", "America/New_York"}) {
+    ScopedEnv tz("TZ", zone);
+    // 2023-11-14 22:13:20 UTC: Wednesday 2023-11-15 06:13:20 at UTC+8, then one day later.
+    Evaluated e = Evaluate("y:year;m:month;d:day;w:weekday;hh:hour;mm:minute;", Fixture());
+    EXPECT_FLOAT_EQ(e.Values("y")[0], 2023.0f) << zone;
+    EXPECT_FLOAT_EQ(e.Values("m")[0], 11.0f) << zone;
+    EXPECT_FLOAT_EQ(e.Values("d")[1], 16.0f) << zone;
+    EXPECT_FLOAT_EQ(e.Values("w")[0], 3.0f) << zone;
+    EXPECT_FLOAT_EQ(e.Values("hh")[0], 6.0f) << zone;
+    EXPECT_FLOAT_EQ(e.Values("mm")[0], 13.0f) << zone;
+  }
 }
 
 TEST(Evaluator, TimesAreFullSixtyFourBit) {
   ScopedEnv utc("TZ", "UTC");
-  // 2040-01-01 00:00:00 UTC does not fit 32 bits.
+  // 2040-01-01 00:00:00 at UTC+8 does not fit 32 bits.
   auto bars = MakeCloses({1.0});
-  bars[0].time = 2208988800LL;
+  bars[0].time = 2208988800LL - 8 * 3600;
   Evaluated e = Evaluate("y:year;", bars);
   EXPECT_FLOAT_EQ(e.Values("y")[0], 2040.0f);
 }

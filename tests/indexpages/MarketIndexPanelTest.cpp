@@ -24,6 +24,7 @@
 #include "ui/Theme.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/LocalTimes.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
 #include "tests/indexpages/IndexServer.h"
@@ -35,16 +36,8 @@ using namespace std::chrono_literals;
 
 // A moment in the UTC-clock frame of GetUtcClockTime: its local reading shows hh:mm UTC on a
 // Wednesday in January (no daylight time anywhere).
-__time64_t UtcClock(int hour, int minute) {
-  struct tm f {};
-  f.tm_year = 2026 - 1900;
-  f.tm_mon = 0;
-  f.tm_mday = 14;
-  f.tm_hour = hour;
-  f.tm_min = minute;
-  f.tm_isdst = -1;
-  return mktime(&f);
-}
+// The UTC-clock frame: its reading at UTC+8 shows the UTC wall clock.
+__time64_t UtcClock(int hour, int minute) { return Market(2026, 1, 14, hour, minute, 0); }
 
 std::vector<StockCode> Codes(std::initializer_list<const char*> texts) {
   std::vector<StockCode> out;

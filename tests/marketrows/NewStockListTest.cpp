@@ -12,6 +12,7 @@
 #include "market/JsonText.h"
 #include "market/NewStockList.h"
 #include "platform/win/Encoding.h"
+#include "tests/support/LocalTimes.h"
 
 namespace {
 
@@ -22,13 +23,8 @@ Json::Value Parse(const std::string& text) {
   return value;
 }
 
-std::string LocalDate(time_t seconds) {
-  struct tm local {};
-  localtime_r(&seconds, &local);
-  char text[32];
-  std::strftime(text, sizeof(text), "%Y-%m-%d", &local);
-  return text;
-}
+// The date the list shows: the market's calendar (UTC+8), whatever this computer's zone.
+std::string LocalDate(time_t seconds) { return MarketText(seconds, "%Y-%m-%d"); }
 
 TEST(JsonNumbersTest, RealByTheReadersTyping) {
   struct Case {

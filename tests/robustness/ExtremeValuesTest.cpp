@@ -82,7 +82,7 @@ TEST(ExtremeTicks, DatesOfTimesOutsideTheCalendarAreNoDates) {
       EXPECT_EQ(0, date);
     }
     std::tm fields;
-    EXPECT_EQ(c.calendar, LocalCalendarTime(c.time, fields));
+    EXPECT_EQ(c.calendar, MarketCalendarTime(c.time, fields));
     // The chart's day grouping compares such times without building a date of them.
     for (int period = 6; period <= 9; ++period) {
       EXPECT_EQ(0, ComparePeriod(c.time, c.time, period));
@@ -182,7 +182,7 @@ TEST(ExtremeTicks, TimeShareChartsKeepFiniteScalesAndSaneLabels) {
 
 TEST(ExtremeTicks, APushAfterTotalsAtTheLimitsSaturates) {
   CTickAndFiveTickDraw chart(nullptr, nullptr);
-  const int64_t m = Local(2024, 3, 5, 10, 0, 0);  // a pushed quote's time reads as the market's clock
+  const int64_t m = Market(2024, 3, 5, 10, 0, 0);  // a pushed quote's time reads as the market's clock
   chart.SetData(StockCode("SH600000"), {MakeTickPoint(10, m, 1e19, 0), MakeTickPoint(10, m + 60, 1e19, 0)}, 10);
   CStockPanKou quote{};
   quote.m_Code = StockCode("SH600000");

@@ -12,6 +12,7 @@
 #include "stockpage/TodayFundScale.h"
 #include "stockpage/TradeDistributeGeometry.h"
 #include "tests/support/LocalTimes.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -268,10 +269,17 @@ TEST(SelfPkScalesTest, HoverFindsTheNearerDayAndTheLaterOnATie) {
 
 TEST(ShortStatRulesTest, PeriodRowsRatioAndChartOrder) {
   // 365 days before noon of 2024-03-15 cross 2024-02-29.
-  const ShortStatPeriod period = ShortStatPeriodAt(Local(2024, 3, 15, 12, 0, 0));
+  const ShortStatPeriod period = ShortStatPeriodAt(Market(2024, 3, 15, 12, 0, 0));
   EXPECT_EQ(period.nBeginDate, 20230316);
   EXPECT_EQ(period.nEndDate, 20240315);
   EXPECT_EQ(ShortStatPeriodAt(-100).nEndDate, 0);
+  // The dates are the market's (UTC+8) in every zone: 20:00 UTC on March 14 is already March 15.
+  for (const char* zone : {"UTC", "Asia/Shanghai", "America/New_York"}) {
+    ScopedEnv tz("TZ", zone);
+    const ShortStatPeriod late = ShortStatPeriodAt(Market(2024, 3, 15, 4, 0, 0));
+    EXPECT_EQ(late.nBeginDate, 20230316) << zone;
+    EXPECT_EQ(late.nEndDate, 20240315) << zone;
+  }
 
   ShortStatRow row;
   row.nDate = 20240301;

@@ -20,6 +20,7 @@
 #include "stockpage/HolderTables.h"
 #include "stockpage/ReportChartScale.h"
 #include "tests/support/LocalTimes.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -150,11 +151,19 @@ TEST(CompanyJsonTest, CodesArePercentEncodedAndDatesRead) {
                {"abc", 0},               {"", 0},                 {"2023-06-30x", 0}};
   for (const auto& c : dates) EXPECT_EQ(DateKey(c.text), c.key) << c.text;
 
-  const time_t now = Local(2026, 3, 1, 12, 0, 0);
+  const time_t now = Market(2026, 3, 1, 12, 0, 0);
   EXPECT_TRUE(IsCurrentYear("2026-01-31", now));
   EXPECT_FALSE(IsCurrentYear("2025-12-31", now));
   EXPECT_FALSE(IsCurrentYear("", now));
   EXPECT_FALSE(IsCurrentYear("soon", now));
+
+  // The market's year, whatever the computer's: 2026-12-31 20:00 UTC is already 2027 in China.
+  for (const char* zone : {"UTC", "Asia/Shanghai", "America/New_York"}) {
+    ScopedEnv tz("TZ", zone);
+    const time_t newYearInChina = Market(2027, 1, 1, 4, 0, 0);
+    EXPECT_TRUE(IsCurrentYear("2027-01-01", newYearInChina)) << zone;
+    EXPECT_FALSE(IsCurrentYear("2026-12-31", newYearInChina)) << zone;
+  }
 }
 
 TEST(CompanyProfileTest, ProfileFieldsAndExecutivesCarryingOver) {
@@ -188,13 +197,23 @@ TEST(CompanyNewsTest, NewsAndNoticeRows) {
   EXPECT_FALSE(ReadNewsRows(Parse(R"({"data":{"x":1}})"), &rows));
   EXPECT_TRUE(rows.empty());
 
-  const time_t stamp = Local(2026, 12, 14, 10, 0, 0);
+  const time_t stamp = Market(2026, 12, 14, 10, 0, 0);
   const std::string body = U(u8R"({"data":{"data":[{"title":"公告?一😀","createTime":)") + std::to_string(stamp * 1000LL) +
                            R"(,"herf":"http://n/1"},{"title":"x","createTime":0},{"createTime":1.7e12}]}})";
   ASSERT_TRUE(ReadNoticeRows(Parse(body), &rows));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].title, G("公告一")) << "a ? and a character without a GBK form are taken out";
   EXPECT_EQ(rows[0].date, "2026-12-14");
+  {
+    // A notice of 01:00 on December 14 in China is dated the 14th on every computer.
+    ScopedEnv tz("TZ", "America/New_York");
+    const std::string early = R"({"data":{"data":[{"title":"x","createTime":)" +
+                              std::to_string(Market(2026, 12, 14, 1, 0, 0) * 1000LL) + ".0}]}}";
+    std::vector<CompanyNewsRow> earlyRows;
+    ASSERT_TRUE(ReadNoticeRows(Parse(early), &earlyRows));
+    ASSERT_EQ(earlyRows.size(), 1u);
+    EXPECT_EQ(earlyRows[0].date, "2026-12-14");
+  }
   EXPECT_EQ(rows[0].link, "http://n/1");
   EXPECT_EQ(rows[1].date, "") << "an integer time is no date";
   EXPECT_FALSE(rows[2].date.empty());
@@ -287,7 +306,7 @@ std::string ProfitReply(const std::vector<std::pair<std::string, std::string>>& 
 TEST(FinanceReportsTest, GridColumnsRunFromTheOldestPeriodWithChangesAgainstTheColumnBefore) {
   const Json::Value root = Parse(ProfitReply({{"2025-12-31", "150"}, {"2024-12-31", ""}, {"2023-12-31", "100"}}));
   ReportGrid grid;
-  ASSERT_TRUE(BuildReportGrid(REPORT_PROFIT, root, kAnnualReport, Local(2026, 5, 1, 0, 0, 0), &grid));
+  ASSERT_TRUE(BuildReportGrid(REPORT_PROFIT, root, kAnnualReport, Market(2026, 5, 1, 0, 0, 0), &grid));
   ASSERT_EQ(grid.columns.size(), 3u);
   EXPECT_EQ(grid.columns[0].date, "2023-12-31");
   EXPECT_EQ(grid.columns[2].date, "2025-12-31");
@@ -311,12 +330,12 @@ TEST(FinanceReportsTest, QuarterlyLoadsKeepTheCurrentYearOnlyAndFeedNoChart) {
   const Json::Value root =
       Parse(ProfitReply({{"2026-09-30", "3"}, {"2026-06-30", "2"}, {"2026-03-31", "1"}, {"2025-12-31", "4"}}));
   ReportGrid grid;
-  ASSERT_TRUE(BuildReportGrid(REPORT_PROFIT, root, kQuarterlyReport, Local(2026, 11, 1, 0, 0, 0), &grid));
+  ASSERT_TRUE(BuildReportGrid(REPORT_PROFIT, root, kQuarterlyReport, Market(2026, 11, 1, 0, 0, 0), &grid));
   ASSERT_EQ(grid.columns.size(), 3u);
   EXPECT_EQ(grid.columns[0].date, "2026-03-31");
   EXPECT_FALSE(grid.columns[0].annual);
   EXPECT_TRUE(grid.points.empty());
-  ASSERT_TRUE(BuildReportGrid(REPORT_PROFIT, root, kQuarterlyReport, Local(2027, 1, 5, 0, 0, 0), &grid));
+  ASSERT_TRUE(BuildReportGrid(REPORT_PROFIT, root, kQuarterlyReport, Market(2027, 1, 5, 0, 0, 0), &grid));
   EXPECT_TRUE(grid.columns.empty()) << "in January before any report of the year";
 
   EXPECT_TRUE(BuildReportGrid(REPORT_BALANCE, Parse(R"({"data":null})"), kAnnualReport, 0, &grid));

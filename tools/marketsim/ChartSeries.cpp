@@ -14,12 +14,7 @@ double Unit(uint32_t h) { return SeedUnit(h); }
 double Signed(uint32_t h) { return Unit(h) * 2.0 - 1.0; }
 double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 
-int WallDate(int64_t wallDay) {
-  const time_t t = static_cast<time_t>(wallDay * kDaySeconds);
-  std::tm f{};
-  gmtime_r(&t, &f);
-  return (f.tm_year + 1900) * 10000 + (f.tm_mon + 1) * 100 + f.tm_mday;
-}
+int WallDate(int64_t wallDay) { return DateOfDay(wallDay); }
 
 // One record moves a price from before its ex-date to the level after it, as the terminal's
 // backward adjustment does.

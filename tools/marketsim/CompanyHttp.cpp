@@ -114,21 +114,23 @@ std::string CompanyName(const std::string& stockId) {
   return std::string(kNameHeads[s % 10]) + kNameTails[(s / 10) % 10] + "股份有限公司";
 }
 
+// The company pages' dates are China's calendar (UTC+8, the protocol's frame), whatever zone this
+// computer has.
+std::tm ChinaDate(time_t t) {
+  const time_t shifted = t + 8 * 3600;
+  std::tm date{};
+  gmtime_r(&shifted, &date);
+  return date;
+}
+
 std::string Today(int daysBack = 0) {
-  const time_t t = std::time(nullptr) - static_cast<time_t>(daysBack) * 86400;
-  struct tm local {};
-  localtime_r(&t, &local);
+  const std::tm date = ChinaDate(std::time(nullptr) - static_cast<time_t>(daysBack) * 86400);
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  std::strftime(text, sizeof text, "%Y-%m-%d", &date);
   return text;
 }
 
-int CurrentYear() {
-  const time_t t = std::time(nullptr);
-  struct tm local {};
-  localtime_r(&t, &local);
-  return local.tm_year + 1900;
-}
+int CurrentYear() { return ChinaDate(std::time(nullptr)).tm_year + 1900; }
 
 }  // namespace
 

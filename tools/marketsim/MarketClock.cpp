@@ -1,20 +1,20 @@
 #include "tools/marketsim/MarketClock.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace marketsim {
 namespace {
 
 constexpr int64_t kBeijingOffset = 8 * 3600;
+// The protocol's frame: a stamp reads at UTC+8 as the wall clock it carries.
+constexpr int64_t kStampZoneOffset = 8 * 3600;
 
 // US daylight time from the second Sunday of March to the first Sunday of November, decided on the
 // New York standard-time date. day: days since 1970-01-01 of that date.
 bool IsUsDaylightDay(int64_t day) {
-  const time_t t = static_cast<time_t>(day * kDaySeconds);
-  std::tm f{};
-  gmtime_r(&t, &f);
-  const int month = f.tm_mon + 1, mday = f.tm_mday, weekday = f.tm_wday;
+  const int date = DateOfDay(day);
+  const int month = date / 100 % 100, mday = date % 100;
+  const int weekday = static_cast<int>(((day + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
   if (month == 3) return mday - weekday > 7;
   if (month > 3 && month < 11) return true;
   if (month == 11) return mday - weekday <= 0;
@@ -24,6 +24,20 @@ bool IsUsDaylightDay(int64_t day) {
 }  // namespace
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b) < 0 ? 1 : 0); }
+
+int DateOfDay(int64_t day) {
+  // Counted in 400-year eras from 1 March, so that the leap day ends a year.
+  day += 719468;
+  const int64_t era = FloorDiv(day, 146097);
+  const int64_t dayOfEra = day - era * 146097;
+  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;  // 0 = March
+  const int64_t mday = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+  const int64_t month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+  const int64_t year = yearOfEra + era * 400 + (month <= 2);
+  return static_cast<int>(year * 10000 + month * 100 + mday);
+}
 
 SimMarket MarketOf(const SimStock& stock) {
   if (stock.marketType == "HKS") return SimMarket::HongKong;
@@ -67,20 +81,9 @@ int64_t RealOfWall(SimMarket market, int64_t wall) {
   return IsUsDaylightDay(FloorDiv(wall, kDaySeconds)) ? wall + 4 * 3600 : wall + 5 * 3600;
 }
 
-int64_t StampOfWall(int64_t wall) {
-  const time_t t = static_cast<time_t>(wall);
-  std::tm f{};
-  gmtime_r(&t, &f);
-  f.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&f));
-}
+int64_t StampOfWall(int64_t wall) { return wall - kStampZoneOffset; }
 
-int64_t WallOfStamp(int64_t stamp) {
-  const time_t t = static_cast<time_t>(stamp);
-  std::tm f{};
-  localtime_r(&t, &f);
-  return static_cast<int64_t>(timegm(&f));
-}
+int64_t WallOfStamp(int64_t stamp) { return stamp + kStampZoneOffset; }
 
 bool IsTradingDay(int64_t day) {
   const int64_t weekday = ((day + 4) % 7 + 7) % 7;  // 1970-01-01 was a Thursday; 0 = Sunday

@@ -4,8 +4,10 @@
 //
 // Two kinds of time values appear here. A "wall" value is the market's wall clock as seconds whose
 // UTC reading shows it (so day = wall / 86400 and the time of day is wall % 86400). A "stamp" is what
-// the server sends: a value whose local reading on this computer shows the market's wall clock, as
-// the terminal reads bar, tick and quote times.
+// the server sends: a value whose reading at UTC+8, the protocol's fixed frame, shows the market's
+// wall clock, as every terminal reads bar, tick and quote times whatever its zone, and whatever zone
+// this computer has. A-share and Hong Kong stamps are therefore the real instants; US stamps are the
+// Eastern wall clock shifted so that their UTC+8 reading shows it.
 #include <cstdint>
 #include <vector>
 
@@ -38,7 +40,7 @@ constexpr int kOpenMinute = 9 * 60 + 30;  // every market opens at 9:30 on its o
 int64_t WallClock(SimMarket market, int64_t t);
 // The real time of a wall-clock value (the inverse of WallClock).
 int64_t RealOfWall(SimMarket market, int64_t wall);
-// The stamp of a wall-clock value, and back.
+// The stamp of a wall-clock value, and back: plain shifts by the frame's eight hours.
 int64_t StampOfWall(int64_t wall);
 int64_t WallOfStamp(int64_t stamp);
 
@@ -59,5 +61,7 @@ struct SessionPosition {
 SessionPosition PositionAt(SimMarket market, int64_t wall);
 
 int64_t FloorDiv(int64_t a, int64_t b);
+// The date YYYYMMDD of a wall day (days since 1970-01-01), by arithmetic: it runs for every bar.
+int DateOfDay(int64_t day);
 
 }  // namespace marketsim

@@ -33,6 +33,9 @@ Reply KeptReply(const std::string& payload) {
 }
 
 constexpr int kMaxPage = 2000;
+// A ranking answers up to the largest list the terminal asks for in one request (the whole market of
+// Hong Kong or the US, 10,000 rows), so that a page picking rows of it by name finds them at any size.
+constexpr int kMaxRankRows = 10000;
 
 // Paging counts back from the newest data: page -1 (or 0) is the newest page.
 std::pair<int, int> PageRange(int total, int page, int size) {
@@ -350,7 +353,7 @@ Reply RequestHandlers::StockRank(const std::string& payload, int64_t now) {
   std::stable_sort(rows.begin(), rows.end(), [ascending](const auto& a, const auto& b) {
     return ascending ? a.first < b.first : a.first > b.first;
   });
-  const int size = std::clamp(req.m_singlesize() > 0 ? req.m_singlesize() : 20, 1, kMaxPage);
+  const int size = std::clamp(req.m_singlesize() > 0 ? req.m_singlesize() : 20, 1, kMaxRankRows);
   for (int i = 0; i < int(rows.size()) && i < size; ++i) {
     const SimStock& s = *rows[i].second;
     const SimQuote q = m_data.QuoteAt(s, now);

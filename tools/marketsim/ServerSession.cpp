@@ -2,6 +2,7 @@
 
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
+#include <zlib.h>
 
 #include "MidWare/ProtoBuf/Proto/NetProtoBuf.pb.h"
 #include "net/FrameCodec.h"
@@ -67,7 +68,9 @@ void ServerSession::SendEntry(int64_t askType, int msgType, uint64_t sequence, i
   header.set_m_isendtimeapp(static_cast<uint64_t>(std::time(nullptr)));
   std::string envelope, frame;
   BuildEnvelope(envelope, header, payload);
-  if (EncodeFrame(envelope, 0, frame)) SendRaw(std::move(frame));
+  // zlib's fastest level: compressing every reply was half of the server's time, and the terminal
+  // reads every level alike.
+  if (EncodeFrame(envelope, 0, frame, Z_BEST_SPEED)) SendRaw(std::move(frame));
 }
 
 void ServerSession::SendRaw(std::string bytes) {

@@ -102,6 +102,9 @@ step "wrong password: the failure box"
 wait_for 30 has_window '^msgwnd$' || fail "no message box after a wrong password"
 box="$(window_of '^msgwnd$')"
 wait_for 10 shows_dark_on_light "$box" || fail "the failure box shows no text on the screen"
+# With no window manager nobody installs a colormap of the window's own: screen readers that go
+# through the colormaps (xwd -root) then show the box black. It must use the screen's installed one.
+xwininfo -id "$box" | grep -q 'Colormap: .*(installed)' || fail "the failure box's colormap is not installed: $(xwininfo -id "$box" | grep Colormap)"
 # The box's one button ("确认") at the lower right of the 430 x 195 box.
 click_in "$box" 367 155
 wait_for 10 no_window '^msgwnd$' || fail "the message box did not answer its button"

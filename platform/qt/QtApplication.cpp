@@ -2,8 +2,6 @@
 
 #include <QApplication>
 
-#include "platform/qt/QtX11Colormap.h"
-
 #include <cstdlib>
 
 QApplication* KrvEnsureQtApplication() {
@@ -24,7 +22,6 @@ QApplication* KrvEnsureQtApplication() {
     // The program ends through its own quit message, never because its last window closed (the
     // login dialog closes before the main window opens).
     QApplication::setQuitOnLastWindowClosed(false);
-    InstallDefaultColormaps(created);
     return created;
   }();
   return app;

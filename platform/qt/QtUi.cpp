@@ -17,6 +17,7 @@
 
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtWindowTable.h"
+#include "platform/qt/QtX11Colormap.h"
 #include "platform/win/PostedRecords.h"
 #include "platform/win/UiThread.h"
 
@@ -238,6 +239,7 @@ void InitUi(int* argc, char** argv) {
       g_uiThread = std::this_thread::get_id();
       g_dispatcher = new Dispatcher;
       InstallKeyRedirect(g_app);
+      InstallDefaultColormaps(g_app);
     }
     return;
   }
@@ -251,6 +253,7 @@ void InitUi(int* argc, char** argv) {
   g_uiThread = std::this_thread::get_id();
   g_dispatcher = new Dispatcher;
   InstallKeyRedirect(g_app);
+  InstallDefaultColormaps(g_app);
 }
 
 void SetPostedRecordRelease(UINT message, PostedRecordRelease release) {

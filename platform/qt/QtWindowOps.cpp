@@ -18,7 +18,6 @@
 #include "platform/qt/QtGdiBridge.h"
 #include "platform/qt/QtWindowTable.h"
 #include "platform/qt/QtWindowWidget.h"
-#include "platform/qt/QtX11Colormap.h"
 #include "platform/win/UiThread.h"
 
 void PostToUiThread(std::function<void()> fn);
@@ -122,7 +121,6 @@ BOOL ShowWindow(HWND hwnd, int command) {
         break;
       default: w->show(); break;
     }
-    if (show) UseDefaultColormap(w);
     if (top && show && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && !rec->iconic &&
         !(rec->exStyle & WS_EX_NOACTIVATE)) {
       if (CanRaiseAndGrab()) w->raise();

@@ -11,5 +11,5 @@ class QWidget;
 void UseDefaultColormap(QWidget* widget);
 
 // Does the same for every native window the application shows from now on (menus, pickers and the
-// windows of the window layer alike).
+// windows of the window layer alike); installed with the UI thread's set-up.
 void InstallDefaultColormaps(QApplication* app);

@@ -33,7 +33,7 @@ namespace {
 constexpr UINT WM_LOGIN_PROGRESS = WM_APP + 0x120;  // wParam: the percentage
 constexpr UINT WM_LOGIN_FOCUS = WM_APP + 0x121;     // give the keyboard focus back to the window
 
-constexpr const char* kClassName = "CLoginDlg";
+constexpr const char* kLoginDlgName = "CLoginDlg";
 constexpr const char* kConfirm = "确认";
 constexpr const char* kCancel = "取消";
 // Shown when the server cannot be reached while a sign-in waits for it.
@@ -155,7 +155,7 @@ void CLoginDlg::OnLogin() {
   if (m_bSigningIn.exchange(true)) return;
   ++m_nChain;
   SetProgress(10);
-  WriteLog(LOG_INFO, "正在请求码表--%d--%s--%d!\n", ASK_STOCKEX_STOCKNAME, kClassName, __LINE__);
+  WriteLog(LOG_INFO, "正在请求码表--%d--%s--%d!\n", ASK_STOCKEX_STOCKNAME, kLoginDlgName, __LINE__);
   theClientAsk.AskStockName(ReplyCallback(), false);
 }
 
@@ -221,7 +221,7 @@ void CLoginDlg::OnCodeTableReply(const std::string& payload, int64_t askType) {
   // Boards the reply did not name keep their lists.
   for (const auto& [board, codes] : table.boards) theClientAsk.SetBoardList(board, codes);
 
-  WriteLog(LOG_INFO, "正在请求除权数据--%d--%s--%d!\n", ASK_STOCKEX_USCQ, kClassName, __LINE__);
+  WriteLog(LOG_INFO, "正在请求除权数据--%d--%s--%d!\n", ASK_STOCKEX_USCQ, kLoginDlgName, __LINE__);
   theClientAsk.AskStockUscq(ReplyCallback(), 0, 0);
 }
 
@@ -242,7 +242,7 @@ void CLoginDlg::OnCorpActionReply(const std::string& payload, int64_t askType) {
   }
   theClientAsk.SetCorpActionTable(table);
 
-  WriteLog(LOG_INFO, "用户\"%s\"正在登录--%s--%d!\n", m_user.szUser, kClassName, __LINE__);
+  WriteLog(LOG_INFO, "用户\"%s\"正在登录--%s--%d!\n", m_user.szUser, kLoginDlgName, __LINE__);
   theClientAsk.AskLogin(ReplyCallback(), m_user.szUser, m_user.szPassword);
 }
 
@@ -265,7 +265,7 @@ void CLoginDlg::OnAccountLoginReply(const std::string& payload, int64_t askType,
     StoreLoginSession(login, m_user.szUser);
   }
   SaveUserFile();
-  WriteLog(LOG_INFO, "用户\"%s\"登录成功--%s--%d!\n", m_user.szUser, kClassName, __LINE__);
+  WriteLog(LOG_INFO, "用户\"%s\"登录成功--%s--%d!\n", m_user.szUser, kLoginDlgName, __LINE__);
   PostProgress(100);
   if (!bTradeLogin && login.m_isshowwarn() && !login.m_warnmsg().empty()) {
     ShowMessageBox(GetSafeHwnd(), Utf8ToGbk(login.m_warnmsg()).c_str(), 0, kConfirm, kCancel);
@@ -277,12 +277,12 @@ void CLoginDlg::OnAccountLoginReply(const std::string& payload, int64_t askType,
 void CLoginDlg::SaveUserFile() {
   // A file that cannot be written costs only the remembered name; the sign-in goes on.
   if (!WriteUserFile(GetUserFilePath(), m_user)) {
-    WriteLog(LOG_WARN, "user.dat not written completely--%s--%d!\n", kClassName, __LINE__);
+    WriteLog(LOG_WARN, "user.dat not written completely--%s--%d!\n", kLoginDlgName, __LINE__);
   }
 }
 
 void CLoginDlg::FailChain(const std::string& gbkText, int64_t askType, int line, bool bResetProgress) {
-  LogReplyFailure(gbkText, askType, kClassName, line);
+  LogReplyFailure(gbkText, askType, kLoginDlgName, line);
   if (bResetProgress) PostProgress(0);
   ShowMessageBox(GetSafeHwnd(), gbkText.c_str(), 0, kConfirm, kCancel);
   PostFocusBack();
@@ -295,7 +295,7 @@ void CLoginDlg::OnConnectState(int nState) {
   if (nState != NET_STATUS_LOST || !m_bSigningIn.load() || m_bEnded.load()) return;
   // The chain's requests stay queued for the next connection; their replies no longer count.
   ++m_nChain;
-  WriteLog(LOG_ERROR, "%s--%d--%s--%d!\n", kServerUnreachable, 0, kClassName, __LINE__);
+  WriteLog(LOG_ERROR, "%s--%d--%s--%d!\n", kServerUnreachable, 0, kLoginDlgName, __LINE__);
   PostProgress(0);
   ShowMessageBox(GetSafeHwnd(), kServerUnreachable, 0, kConfirm, kCancel);
   PostFocusBack();

@@ -7,7 +7,7 @@
 #include "ui/MsgWnd.h"
 
 namespace {
-constexpr const char* kClassName = "CRegisterDlg";
+constexpr const char* kRegisterDlgName = "CRegisterDlg";
 }  // namespace
 
 void CRegisterDlg::InitWindow() {
@@ -44,7 +44,7 @@ bool CRegisterDlg::OnCompleteRegist() {
     Tell(problem);
     return false;
   }
-  WriteLog(LOG_INFO, "用户\"%s\"正在注册--%s--%d!\n", m_strUser.GetString(), kClassName, __LINE__);
+  WriteLog(LOG_INFO, "用户\"%s\"正在注册--%s--%d!\n", m_strUser.GetString(), kRegisterDlgName, __LINE__);
   // Only the referral number travels; the request layer sends the password's digest.
   theClientAsk.AskRegister(NetMsgCallback::Member(&CRegisterDlg::OnRegisterResponse, this, &m_token),
                            m_strUser.GetString(), m_strPassword.GetString(), referralNumber);
@@ -53,7 +53,7 @@ bool CRegisterDlg::OnCompleteRegist() {
 
 bool CRegisterDlg::OnRegisterResponse(const Min_Net_MsgBody& head, const std::string& payload,
                                       const int64_t& askType, const int64_t&) {
-  AccountReplyOutcome outcome = ReadRegisterReply(head, payload, askType, kClassName, __LINE__);
+  AccountReplyOutcome outcome = ReadRegisterReply(head, payload, askType, kRegisterDlgName, __LINE__);
   if (outcome.kind == AccountReplyOutcome::Ignored) return true;
   m_reply.Put(std::move(outcome));
   if (m_hWnd) ::PostMessageA(m_hWnd, WM_ACCOUNT_REPLY, 0, 0);
@@ -72,7 +72,7 @@ void CRegisterDlg::ShowReply() {
   if (outcome.kind == AccountReplyOutcome::Refused) {
     Tell(outcome.text.c_str());
   } else if (outcome.kind == AccountReplyOutcome::Succeeded) {
-    WriteLog(LOG_INFO, "用户\"%s\"注册成功--%s--%d!\n", m_strUser.GetString(), kClassName, __LINE__);
+    WriteLog(LOG_INFO, "用户\"%s\"注册成功--%s--%d!\n", m_strUser.GetString(), kRegisterDlgName, __LINE__);
     ShowMessageBox(m_hWnd, "注册成功！", 0, "确认", "取消");
     Close(1);
   }

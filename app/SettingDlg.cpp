@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kClassName = "CSettingDlg";
+constexpr const char* kSettingDlgName = "CSettingDlg";
 constexpr const char* kIdleState = "0";
 constexpr const char* kWaitingState = "1";
 constexpr const char* kIdleLabel = "正常";
@@ -221,7 +221,7 @@ void CSettingDlg::OnModifyPassword() {
   std::shared_ptr<CLifetimeState> life = m_token.State();
   NetMsgCallback cb([this, life, typed](const Min_Net_MsgBody& head, const std::string& payload,
                                         const int64_t& askType, const int64_t&) {
-    AccountReplyOutcome outcome = ReadModifyPasswordReply(head, payload, askType, kClassName, __LINE__);
+    AccountReplyOutcome outcome = ReadModifyPasswordReply(head, payload, askType, kSettingDlgName, __LINE__);
     if (outcome.kind == AccountReplyOutcome::Succeeded) RememberChangedPassword(typed);
     if (outcome.kind == AccountReplyOutcome::Ignored || !life->Enter()) return true;
     OnModifyPasswordResponse(std::move(outcome));

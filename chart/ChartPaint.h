@@ -10,6 +10,15 @@
 
 class CDC;
 
+// The charts' grid and frame lines, and their scale labels.
+inline constexpr COLORREF kChartGridColour = RGB(0x25, 0x2D, 0x37);
+inline constexpr COLORREF kChartLabelColour = RGB(0x85, 0xA5, 0xB2);
+
+// Whether the pixel (x, y) lies in rc (right and bottom edges outside, as Windows counts them).
+inline bool InRect(const RECT& rc, int x, int y) {
+  return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
+}
+
 // A crosshair label: a 1-px #EBEBEB frame, filled #252D37 inside, the text centred in #EBEBEB.
 void DrawChartLabelBox(CDC* dc, RECT rc, const CString& text);
 

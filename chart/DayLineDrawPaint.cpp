@@ -17,12 +17,9 @@
 
 namespace {
 
-constexpr COLORREF kGrid = RGB(0x25, 0x2D, 0x37);
-constexpr COLORREF kLabel = RGB(0x85, 0xA5, 0xB2);
 constexpr COLORREF kCross = RGB(0xEB, 0xEB, 0xEB);
 constexpr DWORD kFlat = 0xFFEBEBEB;
 
-bool InRect(const RECT& rc, int x, int y) { return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom; }
 
 }  // namespace
 
@@ -44,9 +41,9 @@ void CDayLineDraw::Paint(CDC* dc, int left, int top, int right, int bottom) {
 
 void CDayLineDraw::DrawPriceAxis(CDC* dc) {
   CFont* oldFont = dc->SelectObject(&theTheme.m_fonts[0]);
-  dc->Draw3dRect(&m_plot, kGrid, kGrid);
-  dc->SetTextColor(kLabel);
-  CPen solid(PS_SOLID, 1, kGrid), dotted(PS_DOT, 1, kGrid);
+  dc->Draw3dRect(&m_plot, kChartGridColour, kChartGridColour);
+  dc->SetTextColor(kChartLabelColour);
+  CPen solid(PS_SOLID, 1, kChartGridColour), dotted(PS_DOT, 1, kChartGridColour);
   CPen* oldPen = dc->SelectObject(&solid);
   for (size_t i = 0; i < m_grid.size(); ++i) {
     const double v = m_grid[i];

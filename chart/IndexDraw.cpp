@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "chart/ChartRules.h"
 #include "chart/ChartHost.h"
+#include "chart/ChartPaint.h"
+#include "chart/ChartRules.h"
 #include "formula/FormularCompute.h"
 #include "formula/FormularContent.h"
 #include "formula/FormularLibrary.h"
@@ -35,7 +36,6 @@ void CopyName(char (&dst)[20], const char* src) {
   if (src) std::strncpy(dst, src, sizeof dst - 1);
 }
 
-bool InRect(const RECT& rc, int x, int y) { return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom; }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "chart/ChartPaint.h"
 #include "chart/ChartRules.h"
 #include "chart/IndexDraw.h"
 #include "common/Format.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr COLORREF kRed = RGB(0xFF, 0x32, 0x32);
 constexpr COLORREF kGreen = RGB(0x3F, 0xC1, 0x55);
 constexpr COLORREF kYellow = RGB(0xE8, 0xE8, 0x00);
-constexpr COLORREF kGrid = RGB(0x25, 0x2D, 0x37);
-constexpr COLORREF kLabel = RGB(0x85, 0xA5, 0xB2);
 constexpr COLORREF kOther = RGB(0xEB, 0xEB, 0xEB);
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 
@@ -41,7 +40,7 @@ void Line(CDC* dc, int x1, int y1, int x2, int y2) {
 }
 
 void DrawLabelsBothSides(CDC* dc, const RECT& pane, int y, const CString& text) {
-  dc->SetTextColor(kLabel);
+  dc->SetTextColor(kChartLabelColour);
   RECT l{pane.left - 60, y - 10, pane.left - 2, y + 10};
   dc->DrawText(text, &l, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   RECT r{pane.right + 2, y - 10, pane.right + 60, y + 10};
@@ -119,7 +118,7 @@ void CIndexDraw::Draw(CDC* dc, const KLineBar* bars, int count, uint64_t dataVer
 // --- proprietary painters --------------------------------------------------------------------------
 
 void CIndexDraw::DrawPriceGrid(CDC* dc, const RECT& pane) {
-  CPen dotted(PS_DOT, 1, kGrid);
+  CPen dotted(PS_DOT, 1, kChartGridColour);
   CPen* old = dc->SelectObject(&dotted);
   const int h = pane.bottom - pane.top;
   const double span = static_cast<double>(m_layout.max) - m_layout.min;
@@ -334,7 +333,7 @@ void CIndexDraw::DrawValueAxis(CDC* dc, int k) {
   const double countD = last - first + 1;
   if (!(countD > 0) || countD > 1000) return;
   const int count = static_cast<int>(countD);
-  CPen dotted(PS_DOT, 1, kGrid);
+  CPen dotted(PS_DOT, 1, kChartGridColour);
   CPen* old = dc->SelectObject(&dotted);
   const int inner = pane.bottom - pane.top - kTitleHeight;
   for (int j = 0; j < count; ++j) {
@@ -487,7 +486,7 @@ void CIndexDraw::DrawFormulaLines(CDC* dc, int k) {
 void CIndexDraw::DrawSelectorStrips(CDC* dc) {
   CFont* oldFont = dc->SelectObject(&theTheme.m_fonts[2]);
   dc->SetBkMode(TRANSPARENT);
-  CPen pen(PS_SOLID, 1, kGrid);
+  CPen pen(PS_SOLID, 1, kChartGridColour);
   CPen* oldPen = dc->SelectObject(&pen);
   for (size_t k = 0; k < m_entries.size() && k < 3; ++k) {
     const PaneEntry& e = m_entries[k];

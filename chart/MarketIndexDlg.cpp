@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "chart/ChartPaint.h"
 #include "common/AppSettings.h"
 #include "common/DateTime.h"
 #include "net/AskTypes.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kColumns = 3;
-const COLORREF kGridColour = RGB(0x25, 0x2D, 0x37);
 
 }  // namespace
 
@@ -168,7 +168,7 @@ BOOL CMarketIndexDlg::PreTranslateMessage(MSG* msg) {
 
 void CMarketIndexDlg::DrawClient(CDC* dc, int width, int height) {
   dc->FillSolidRect(0, 0, width, height, RGB(0, 0, 0));
-  CPen grid(PS_SOLID, 1, kGridColour);
+  CPen grid(PS_SOLID, 1, kChartGridColour);
   CPen* oldPen = dc->SelectObject(&grid);
   const std::vector<std::shared_ptr<CTickLineDraw>> charts = GetCharts();
   const MiniChartGrid layout = LayoutMiniChartGrid(static_cast<int>(charts.size()), width, height);

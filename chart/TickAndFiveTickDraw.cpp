@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr COLORREF kGrid = RGB(0x25, 0x2D, 0x37);
 constexpr COLORREF kTimeLabel = RGB(0xB9, 0xBE, 0xC2);
 constexpr COLORREF kVolume = RGB(0xFB, 0xFB, 0x3F);
 constexpr COLORREF kCross = RGB(0xEB, 0xEB, 0xEB);
@@ -238,7 +237,7 @@ void CTickAndFiveTickDraw::Paint(CDC* dc, int left, int top, int right, int bott
 }
 
 void CTickAndFiveTickDraw::DrawAxes(CDC* dc) {
-  CPen solid2(PS_SOLID, 2, kGrid), solid(PS_SOLID, 1, kGrid), dotted(PS_DOT, 1, kGrid);
+  CPen solid2(PS_SOLID, 2, kChartGridColour), solid(PS_SOLID, 1, kChartGridColour), dotted(PS_DOT, 1, kChartGridColour);
   CPen* oldPen = dc->SelectObject(&solid);
   dc->SetTextColor(kTimeLabel);
   if (m_days.size() == 1) {

@@ -24,7 +24,7 @@ constexpr int kMarginTop = 30;
 constexpr int kMarginRight = 50;
 constexpr int kMarginBottom = 15;
 
-const COLORREF kGridColour = RGB(0x59, 0, 0);
+const COLORREF kTickGridColour = RGB(0x59, 0, 0);
 const COLORREF kTimeLabelColour = RGB(0xB9, 0xBE, 0xC2);
 const COLORREF kVolumeColour = RGB(0xFB, 0xFB, 0x3F);
 const COLORREF kPriceLineColour = RGB(0xC5, 0xC5, 0xC5);
@@ -256,7 +256,7 @@ void CTickLineDraw::DrawAxes(CDC* dc) {
   const RECT& volume = m_layout.volume;
   const RECT& plot = m_layout.plot;
   const RECT& cell = m_layout.cell;
-  CPen solid(PS_SOLID, 1, kGridColour), dotted(PS_DOT, 1, kGridColour), thick(PS_SOLID, 2, kGridColour);
+  CPen solid(PS_SOLID, 1, kTickGridColour), dotted(PS_DOT, 1, kTickGridColour), thick(PS_SOLID, 2, kTickGridColour);
   CPen* oldPen = dc->SelectObject(&solid);
   CFont* oldFont = dc->SelectObject(&theTheme.m_fonts[0]);
 

@@ -17,10 +17,15 @@ set(KRV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initiali
 # -fno-sanitize-recover=undefined already covers all that the sanitized build checks.)
 if(KRV_SANITIZE AND NOT KRV_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The sanitizers' usual level, and line tables: their reports name file and line, and the tree
+  # builds in half the time of -O2 with full debug information.
+  add_compile_options("$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(KRV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # The usual flags of fuzzing builds: -O1 and line tables, enough for the reports' file and line.
+  add_compile_options("$<$<CONFIG:RelWithDebInfo>:-O1;-gline-tables-only>")
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -30,6 +35,14 @@ function(_krv_add kind name)
   cmake_parse_arguments(K "NO_GBK" "TIMEOUT" "SOURCES;LIBS;EXTRA" ${ARGN})
   if(kind STREQUAL "LIBRARY")
     add_library(${name} STATIC ${K_SOURCES})
+    # A library's sources compile in batches (one translation unit per eight files): the headers
+    # they share (Qt, Boost.Asio, protobuf) are parsed and their inline code generated once per batch
+    # instead of once per file. File-local names must therefore differ between the files of a folder.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${KRV_UNITY_BUILD})
+    # The fuzz tree builds a library only when a fuzz target links it.
+    if(KRV_FUZZ)
+      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
   else()
     add_executable(${name} ${K_SOURCES})
   endif()
@@ -62,13 +75,18 @@ function(krv_test name)
     return()
   endif()
   _krv_add(EXECUTABLE ${name} ${ARGN} EXTRA GTest::gtest_main GTest::gmock)
+  # A test program's own sources are compiled at -O1 with line tables only in every tree: nothing
+  # under test is made faster by optimising them, and they were most of the compile time.
+  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
   cmake_parse_arguments(K "" "TIMEOUT" "" ${ARGN})
   if(NOT K_TIMEOUT)
     set(K_TIMEOUT 300)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  # Every test may read the font list: the theme, a global object, comes with any library object
+  # that uses it, and fontconfig keeps what it reads for the life of the process.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${K_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KRV_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts;KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KRV_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts;KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/qt.lsan.supp")
 endfunction()
 
 function(krv_fuzz name)
@@ -85,6 +103,7 @@ function(krv_bench name)
     return()
   endif()
   _krv_add(EXECUTABLE ${name} ${ARGN} EXTRA benchmark::benchmark)
+  set_property(GLOBAL APPEND PROPERTY KRV_BENCH_TARGETS ${name})
 endfunction()
 
 # One library for the folder of the calling CMakeLists.txt, built from every .cpp in it, so that

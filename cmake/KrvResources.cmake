@@ -44,10 +44,10 @@ ${asm}    \".previous\\n\");
 
 ${decls}
 namespace {
-struct Register {
-  Register() {
+struct ${prefix}_register {
+  ${prefix}_register() {
 ${calls}  }
-} registerResources;
+} ${prefix}_registered;
 }  // namespace
 ")
   configure_file("${out}.tmp" "${out}" COPYONLY)

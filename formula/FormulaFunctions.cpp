@@ -71,10 +71,6 @@ Common CommonRange(const ARRAY_BE& a, const ARRAY_BE& b, int nBars) {
   return c;
 }
 
-void SetRange(ARRAY_BE& r, int first, int end) {
-  r.m_nFirst = first;
-  r.m_nEnd = end;
-}
 
 }  // namespace
 

@@ -10,10 +10,6 @@ using namespace fcode;
 
 namespace {
 
-void SetRange(ARRAY_BE& r, int first, int end) {
-  r.m_nFirst = first;
-  r.m_nEnd = end;
-}
 
 // One step of ema: y += (X - y) * 2 / m with m = the integer part of N + 1, in double; below 1 the
 // line restarts at X. Written as a division by m / 2, one operation less on the bar-to-bar chain:

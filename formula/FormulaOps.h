@@ -16,6 +16,10 @@ class FormulaOps {
   static bool SmaPair(CFormularCompute& fc, int outK, int outD, int secondN, int secondM);
 
  private:
+  static void SetRange(ARRAY_BE& r, int first, int end) {
+    r.m_nFirst = first;
+    r.m_nEnd = end;
+  }
   // Element-wise (FormulaFunctions.cpp).
   static bool MaxMin(CFormularCompute& fc, int code);
   static bool Mod(CFormularCompute& fc);

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr DWORD kNameColour = 0xFFD3D08B;
-const char kClassName[] = "CChildRankDlg";
+const char kChildRankDlgName[] = "CChildRankDlg";
 const char* const kListNames[3] = {"Stock_Listex", "BK_Listex", "Degree_Listex"};
 
 // The colour of a cell holding a signed number: rise, fall, or the list's own when zero.
@@ -145,7 +145,7 @@ void CChildRankDlg::OnDestroy() {
 bool CChildRankDlg::OnRankReply(const Min_Net_MsgBody& head, const std::string& payload, const int64_t& askType,
                                 const int64_t& reserved) {
   CWriteLockGuard hold(m_lock);
-  if (!ReplyEnvelopeOk(head, payload, askType, kClassName, __LINE__)) return true;
+  if (!ReplyEnvelopeOk(head, payload, askType, kChildRankDlgName, __LINE__)) return true;
   switch (askType) {
     case ASK_STOCK_RANK: ReadStockRank(payload, reserved); break;
     case ASK_STOCK_DETAIL: ReadSnapshot(payload, reserved); break;
@@ -160,7 +160,7 @@ void CChildRankDlg::ReadStockRank(const std::string& payload, int64_t) {
   std::vector<StockRankRow> rows;
   std::string error;
   if (ParseStockRankReply(payload, &rows, &error) != ReplyResult::Ok) {
-    LogReplyFailure(error, ASK_STOCK_RANK, kClassName, __LINE__);
+    LogReplyFailure(error, ASK_STOCK_RANK, kChildRankDlgName, __LINE__);
     return;
   }
   EmptyTable(m_stockTable);
@@ -179,11 +179,11 @@ void CChildRankDlg::ReadStockRank(const std::string& payload, int64_t) {
 void CChildRankDlg::ReadSnapshot(const std::string& payload, int64_t reserved) {
   QZ::QZ_VXN_ASK_STOCK_DETAIL_RES reply;
   if (!reply.ParseFromString(payload)) {
-    LogReplyFailure("reply does not parse", ASK_STOCK_DETAIL, kClassName, __LINE__);
+    LogReplyFailure("reply does not parse", ASK_STOCK_DETAIL, kChildRankDlgName, __LINE__);
     return;
   }
   if (reply.m_errcode() != 0) {
-    LogReplyFailure(Utf8ToGbk(reply.m_info()), ASK_STOCK_DETAIL, kClassName, __LINE__);
+    LogReplyFailure(Utf8ToGbk(reply.m_info()), ASK_STOCK_DETAIL, kChildRankDlgName, __LINE__);
     return;
   }
   for (const auto& item : reply.m_stockdetailay()) {
@@ -200,7 +200,7 @@ void CChildRankDlg::ReadIndustryRank(const std::string& payload, int64_t reserve
   std::vector<IndustryRankRow> rows;
   std::string error;
   if (ParseIndustryRankReply(payload, &rows, &error) != ReplyResult::Ok) {
-    LogReplyFailure(error, ASK_STOCK_INDUSTRYRANK, kClassName, __LINE__);
+    LogReplyFailure(error, ASK_STOCK_INDUSTRYRANK, kChildRankDlgName, __LINE__);
     return;
   }
   EmptyTable(m_industryTable);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kClassName = "CUsStockList";
+constexpr const char* kUsStockListName = "CUsStockList";
 constexpr DWORD kNewIssueCodeColour = 0xFFD3D08B;
 
 std::string FieldText(const char* field, size_t size) { return std::string(field, ::strnlen(field, size)); }
@@ -25,7 +25,7 @@ std::string FieldText(const char* field, size_t size) { return std::string(field
 }  // namespace
 
 CUsStockList::CUsStockList(CWnd* pParent)
-    : CQuoteListDlg(pParent, kClassName, &m_nLastSortColumn), m_facts(ClientAskStockFacts()) {
+    : CQuoteListDlg(pParent, kUsStockListName, &m_nLastSortColumn), m_facts(ClientAskStockFacts()) {
   m_timer = std::make_unique<CPoolTimer>(theClientAsk.GetIoService(),
                                          [this](const boost::system::error_code& error) { OnRefreshTimer(error); });
 }
@@ -126,7 +126,7 @@ void CUsStockList::OnRefreshTimer(const boost::system::error_code& error) {
 NetMsgCallback CUsStockList::ReplyCallback(uint64_t generation) {
   return NetMsgCallback([this, generation](const Min_Net_MsgBody& head, const std::string& payload,
                                            const int64_t& askType, const int64_t& reserved) {
-           if (!ReplyEnvelopeOk(head, payload, askType, kClassName, __LINE__)) return true;
+           if (!ReplyEnvelopeOk(head, payload, askType, kUsStockListName, __LINE__)) return true;
            if (askType == ASK_STOCK_RANK) {
              OnRankReply(payload, askType, generation);
            } else if (askType == ASK_STOCK_DETAIL) {
@@ -166,7 +166,7 @@ void CUsStockList::OnRankReply(const std::string& payload, int64_t askType, uint
   std::vector<StockRankRow> items;
   std::string error;
   if (ParseStockRankReply(payload, &items, &error) != ReplyResult::Ok) {
-    LogReplyFailure(error, askType, kClassName, __LINE__);
+    LogReplyFailure(error, askType, kUsStockListName, __LINE__);
     return;
   }
   RankListParam param;
@@ -203,7 +203,7 @@ void CUsStockList::OnSnapshotReply(const std::string& payload, int64_t askType, 
   std::vector<QuoteDetailRow> items;
   std::string error;
   if (ParseStockDetailReply(payload, &items, &error) != ReplyResult::Ok) {
-    LogReplyFailure(error, askType, kClassName, __LINE__);
+    LogReplyFailure(error, askType, kUsStockListName, __LINE__);
     return;
   }
   {
@@ -236,16 +236,16 @@ void CUsStockList::LoadNewStockList() {
   int error = 0;
   CHttpRequest request;
   if (!request.Get(url.c_str(), &body, &status, &error)) {
-    WriteLog(LOG_ERROR, "获取新股数据失败！--state:%d--error:%d--%s--%d!\n", status, error, kClassName, __LINE__);
+    WriteLog(LOG_ERROR, "获取新股数据失败！--state:%d--error:%d--%s--%d!\n", status, error, kUsStockListName, __LINE__);
     return;
   }
   if (body.empty()) {
-    WriteLog(LOG_ERROR, "获取新股数据失败,返回空！--state:%d--error:%d--%s--%d!\n", status, error, kClassName, __LINE__);
+    WriteLog(LOG_ERROR, "获取新股数据失败,返回空！--state:%d--error:%d--%s--%d!\n", status, error, kUsStockListName, __LINE__);
     return;
   }
   std::vector<NewStockRow> rows;
   if (!ParseNewStockList(body, &rows)) {
-    WriteLog(LOG_ERROR, "新股数据无法读取--%s--%d!\n", kClassName, __LINE__);
+    WriteLog(LOG_ERROR, "新股数据无法读取--%s--%d!\n", kUsStockListName, __LINE__);
     return;
   }
   if (!m_pNewList) return;
@@ -269,7 +269,7 @@ void CUsStockList::OpenNewIssueLink(CControlUI* row) {
   const std::string url = row->GetUserData().GetString();
   if (url.empty()) return;
   if (!IsOpenableWebUrl(url)) {
-    WriteLog(LOG_WARN, "新股链接不是网页地址,不打开--%s--%d!\n", kClassName, __LINE__);
+    WriteLog(LOG_WARN, "新股链接不是网页地址,不打开--%s--%d!\n", kUsStockListName, __LINE__);
     return;
   }
   OpenUrlInBrowser(url.c_str());

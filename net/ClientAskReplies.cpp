@@ -11,21 +11,21 @@
 #include "net/NetPack.h"
 
 namespace {
-constexpr const char* kClassName = "CClientAsk";
+constexpr const char* kClientAskName = "CClientAsk";
 
 // Logs a reply that was not used. A failed reply's text is the server's; a malformed one gets ours.
 void LogUnused(ReplyResult result, const std::string& errorText, int64_t askType, int line) {
   if (result == ReplyResult::Failed) {
-    LogReplyFailure(errorText, askType, kClassName, line);
+    LogReplyFailure(errorText, askType, kClientAskName, line);
   } else {
-    LogReplyFailure("malformed reply", askType, kClassName, line);
+    LogReplyFailure("malformed reply", askType, kClientAskName, line);
   }
 }
 }  // namespace
 
 bool CClientAsk::OnNetResponse(const Min_Net_MsgBody& head, const std::string& payload, const int64_t& askType,
                                const int64_t& /*reserved*/) {
-  if (!ReplyEnvelopeOk(head, payload, askType, kClassName, __LINE__)) return true;
+  if (!ReplyEnvelopeOk(head, payload, askType, kClientAskName, __LINE__)) return true;
   switch (askType) {
     case ASK_STOCK_USINDUSTRYBASEINFO:
       OnUsIndustryReply(payload);

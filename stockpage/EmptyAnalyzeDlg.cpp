@@ -15,7 +15,7 @@
 #include "stockpage/TradeFilesDlg.h"
 
 namespace {
-constexpr char kClassName[] = "CEmptyAnalyzeDlg";
+constexpr char kEmptyAnalyzeDlgName[] = "CEmptyAnalyzeDlg";
 }  // namespace
 
 CEmptyAnalyzeDlg::CEmptyAnalyzeDlg(CWnd* pParent) : CUIDialog(kTemplateId, pParent) { m_table.m_nColumns = SHORT_COL_COUNT; }
@@ -89,11 +89,11 @@ LRESULT CEmptyAnalyzeDlg::RequestShortData(int64_t now) {
 bool CEmptyAnalyzeDlg::OnShortReply(const Min_Net_MsgBody& head, const std::string& payload, int64_t askType,
                                     unsigned generation) {
   if (askType != ASK_STOCKEX_SHORT_STATISTICAL_DETAIL) return true;
-  if (!ReplyEnvelopeOk(head, payload, askType, kClassName, __LINE__)) return true;
+  if (!ReplyEnvelopeOk(head, payload, askType, kEmptyAnalyzeDlgName, __LINE__)) return true;
   std::vector<ShortStatRow> rows;
   std::string error;
   const ReplyResult result = ParseShortStatReply(payload, &rows, &error);
-  if (result != ReplyResult::Ok) LogReplyFailure(error, askType, kClassName, __LINE__);
+  if (result != ReplyResult::Ok) LogReplyFailure(error, askType, kEmptyAnalyzeDlgName, __LINE__);
   if (result == ReplyResult::Malformed) return true;
   // An error code empties the page: rows stays empty.
   CWriteLockGuard guard(m_lock);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kRowHeight = 30;
+constexpr int kFinanceRowHeight = 30;
 constexpr int kColumnWidth = 200;
 constexpr DWORD kLabelColour = 0xFFEBEBEB;  // ARGB
 constexpr DWORD kSeparatorColour = 0xFF252D37;
@@ -53,7 +53,7 @@ CVerticalLayoutUI* NewReportColumn(CContainerUI* grid) {
 
 CHorizontalLayoutUI* NewReportRow(CVerticalLayoutUI* column) {
   auto* row = new CHorizontalLayoutUI;
-  row->SetFixedHeight(kRowHeight);
+  row->SetFixedHeight(kFinanceRowHeight);
   column->Add(row);
   return row;
 }
@@ -139,20 +139,20 @@ void CFinanceDlg::Load() {
 void CFinanceDlg::BuildTitleColumn(int report) {
   const FinanceReportSpec& spec = GetFinanceReportSpec(report);
   CVerticalLayoutUI* column = NewReportColumn(m_grids[report]);
-  column->SetFixedHeight(static_cast<int>(spec.titles.size()) * kRowHeight + 20);
-  for (const char* title : spec.titles) column->Add(NewReportLabel(title, kLabelColour, "left", kRowHeight));
+  column->SetFixedHeight(static_cast<int>(spec.titles.size()) * kFinanceRowHeight + 20);
+  for (const char* title : spec.titles) column->Add(NewReportLabel(title, kLabelColour, "left", kFinanceRowHeight));
 }
 
 void CFinanceDlg::AddPeriodColumn(int report, const ReportColumn& period) {
   const bool showChanges = !(m_hideChanges[report] && m_hideChanges[report]->IsSelected());
   CVerticalLayoutUI* column = NewReportColumn(m_grids[report]);
-  column->Add(NewReportLabel(period.date.c_str(), kLabelColour, "left", kRowHeight));
-  column->Add(NewReportLabel(period.annual ? "年报" : "季报", kLabelColour, "left", kRowHeight));
+  column->Add(NewReportLabel(period.date.c_str(), kLabelColour, "left", kFinanceRowHeight));
+  column->Add(NewReportLabel(period.annual ? "年报" : "季报", kLabelColour, "left", kFinanceRowHeight));
   for (const ReportCell& cell : period.cells) {
     CHorizontalLayoutUI* row = NewReportRow(column);
     if (!cell.present) continue;
-    row->Add(NewReportLabel(cell.value.c_str(), kLabelColour, "left", kRowHeight));
-    CLabelUI* change = NewReportLabel(cell.change.c_str(), cell.changeColour, "right", kRowHeight);
+    row->Add(NewReportLabel(cell.value.c_str(), kLabelColour, "left", kFinanceRowHeight));
+    CLabelUI* change = NewReportLabel(cell.change.c_str(), cell.changeColour, "right", kFinanceRowHeight);
     change->SetVisible(showChanges);
     row->Add(change);
     m_changeLabels[report].push_back(change);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr char kClassName[] = "CHandicapDlg";
+constexpr char kHandicapDlgName[] = "CHandicapDlg";
 constexpr int kStatPage = -1;
 constexpr int kStatSort = 1;
 
@@ -145,14 +145,14 @@ void CHandicapDlg::OnStatTimer(const boost::system::error_code& error) {
 bool CHandicapDlg::OnListReply(const Min_Net_MsgBody& head, const std::string& payload, int64_t askType,
                                unsigned generation) {
   if (askType != ASK_STOCK_CJMX && askType != ASK_STOCK_CJMXTJ_QJ) return true;
-  if (!ReplyEnvelopeOk(head, payload, askType, kClassName, __LINE__)) return true;
+  if (!ReplyEnvelopeOk(head, payload, askType, kHandicapDlgName, __LINE__)) return true;
   std::string error;
   CWriteLockGuard guard(m_lock);
   if (generation != m_generation) return true;  // asked for a stock the page no longer shows
   if (askType == ASK_STOCK_CJMX) {
     std::vector<TradeDetailRow> rows;
     const ReplyResult result = ParseTradeDetailReply(payload, &rows, &error);
-    if (result == ReplyResult::Failed) LogReplyFailure(error, askType, kClassName, __LINE__);
+    if (result == ReplyResult::Failed) LogReplyFailure(error, askType, kHandicapDlgName, __LINE__);
     if (result != ReplyResult::Ok) return true;
     auto page = std::make_unique<CLRRecord>();
     FillTradeTable(rows, page.get());
@@ -163,7 +163,7 @@ bool CHandicapDlg::OnListReply(const Min_Net_MsgBody& head, const std::string& p
     if (result == ReplyResult::Malformed) return true;
     if (result == ReplyResult::Failed) {
       // The server could not count the day: the statistics shown would be stale, so the list empties.
-      LogReplyFailure(error, askType, kClassName, __LINE__);
+      LogReplyFailure(error, askType, kHandicapDlgName, __LINE__);
       rows.clear();
     }
     FillPriceVolumeTable(rows, m_ticks.DayVolume(), &m_levels);

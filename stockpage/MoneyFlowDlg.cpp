@@ -14,7 +14,7 @@
 #include "stockpage/TradeFilesDlg.h"
 
 namespace {
-constexpr char kClassName[] = "CMoneyFlowDlg";
+constexpr char kMoneyFlowDlgName[] = "CMoneyFlowDlg";
 }  // namespace
 
 CMoneyFlowDlg::CMoneyFlowDlg(CWnd* pParent, int fundPeriodMs) : CUIDialog(kTemplateId, pParent), m_fundPeriodMs(fundPeriodMs) {}
@@ -116,11 +116,11 @@ void CMoneyFlowDlg::OnFundTimer(const boost::system::error_code& error) {
 bool CMoneyFlowDlg::OnTickReply(const Min_Net_MsgBody& head, const std::string& payload, int64_t askType,
                                 unsigned generation) {
   if (askType != ASK_TICK) return true;
-  if (!ReplyEnvelopeOk(head, payload, askType, kClassName, __LINE__)) return true;
+  if (!ReplyEnvelopeOk(head, payload, askType, kMoneyFlowDlgName, __LINE__)) return true;
   TickReply reply;
   std::string error;
   if (ParseTickReply(payload, &reply, &error) != ReplyResult::Ok) {
-    LogReplyFailure(error, askType, kClassName, __LINE__);
+    LogReplyFailure(error, askType, kMoneyFlowDlgName, __LINE__);
     return true;
   }
   std::vector<FundPoint> points = FundPointsOfTicks(reply);

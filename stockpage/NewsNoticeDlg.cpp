@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kRowHeight = 25;
+constexpr int kNewsRowHeight = 25;
 
 const CompanyFetchTexts kNewsTexts = {"获取新闻数据，返回空！--state:%d--error:%d--%s--%d!\n", LOG_WARN,
                                       "获取新闻数据失败！--state:%d--error:%d--%s--%d!\n", LOG_ERROR, "CNewDlg"};
@@ -48,7 +48,7 @@ void CNewsListPage::Load() {
   if (!FetchRows(QueryUrl(), &rows) || !m_pList) return;
   for (const CompanyNewsRow& item : rows) {
     auto* row = new CListTextExtElementUI;
-    row->SetFixedHeight(kRowHeight);
+    row->SetFixedHeight(kNewsRowHeight);
     m_pList->Add(row);
     row->SetTextQuiet(0, item.title.c_str(), 0);
     row->SetTextQuiet(1, item.date.c_str(), 0);

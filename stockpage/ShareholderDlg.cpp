@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kRowHeight = 25;
+constexpr int kShareholderRowHeight = 25;
 // The shareholder request logs nothing.
 const CompanyFetchTexts kHolderTexts = {nullptr, 0, nullptr, 0, nullptr};
 
@@ -65,7 +65,7 @@ void CShareholderDlg::ShowHolderTable() {
   for (int r = 0; r < table.m_arrRows.GetSize(); ++r) {
     const CLRColumn* cells = table.GetRow(r);
     auto* row = new CListTextExtElementUI;
-    row->SetFixedHeight(kRowHeight);
+    row->SetFixedHeight(kShareholderRowHeight);
     m_pList->Add(row);
     if (!cells) continue;
     for (int c = 0; c < kHolderColumnCount && c < cells->GetCellCount(); ++c) {

@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr char kClassName[] = "CTradeMngDlg";
+constexpr char kTradeMngDlgName[] = "CTradeMngDlg";
 constexpr int kDetailExpandedHeight = 200;
 constexpr int kDetailCollapsedHeight = 60;
 
@@ -262,7 +262,7 @@ LRESULT CTradeMngDlg::SetStockCode(const StockCode& code) {
     m_code = code;
     m_detailPending = false;
   }
-  WriteLog(LOG_INFO, "个股页显示%s--%s--%d!\n", code.c_str(), kClassName, __LINE__);
+  WriteLog(LOG_INFO, "个股页显示%s--%s--%d!\n", code.c_str(), kTradeMngDlgName, __LINE__);
   SetChartStockCode(m_children[CHILD_CHART], code);
   if (CHandicapDlg* ticks = GetTicksPage()) ticks->SetStockCode(code);
   if (auto* flow = dynamic_cast<CMoneyFlowDlg*>(m_children[CHILD_MONEY_FLOW])) flow->SetStockCode(code);
@@ -324,12 +324,12 @@ void CTradeMngDlg::OnRefreshTimer(const boost::system::error_code& error) {
 // Network thread.
 bool CTradeMngDlg::OnStockDetailReply(const Min_Net_MsgBody& head, const std::string& payload, const int64_t& askType,
                                       const int64_t&) {
-  if (!ReplyEnvelopeOk(head, payload, askType, kClassName, __LINE__)) return true;
+  if (!ReplyEnvelopeOk(head, payload, askType, kTradeMngDlgName, __LINE__)) return true;
   if (askType != ASK_STOCK_DETAIL) return true;
   std::vector<QuoteDetailRow> items;
   std::string error;
   const ReplyResult result = ParseStockDetailReply(payload, &items, &error);
-  if (result == ReplyResult::Failed) LogReplyFailure(error, ASK_STOCK_DETAIL, kClassName, __LINE__);
+  if (result == ReplyResult::Failed) LogReplyFailure(error, ASK_STOCK_DETAIL, kTradeMngDlgName, __LINE__);
   if (result != ReplyResult::Ok || items.empty()) return true;
   const QuoteDetailRow& item = items.front();
   CWriteLockGuard guard(m_lock);

@@ -23,7 +23,7 @@ struct HMENU__ {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_menuMutex;
 std::set<HMENU> g_menus;
 
 bool Valid(HMENU menu) { return menu && g_menus.count(menu); }
@@ -101,26 +101,26 @@ UINT ItemFlags(const std::string& rest) {
 }  // namespace
 
 HMENU CreateMenu() {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_menuMutex);
   return NewMenu();
 }
 
 HMENU CreatePopupMenu() { return CreateMenu(); }
 
 BOOL DestroyMenu(HMENU menu) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_menuMutex);
   if (!Valid(menu)) return FALSE;
   Destroy(menu);
   return TRUE;
 }
 
 BOOL IsMenu(HMENU menu) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_menuMutex);
   return Valid(menu) ? TRUE : FALSE;
 }
 
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idOrSubMenu, LPCSTR text) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_menuMutex);
   HMENU__::Item item;
   if (!Valid(menu) || !MakeItem(flags, idOrSubMenu, text, &item)) return FALSE;
   menu->items.push_back(item);
@@ -128,7 +128,7 @@ BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idOrSubMenu, LPCSTR text) {
 }
 
 BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSubMenu, LPCSTR text) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_menuMutex);
   HMENU__::Item item;
   if (!Valid(menu) || !MakeItem(flags, idOrSubMenu, text, &item)) return FALSE;
   HMENU owner = menu;
@@ -141,7 +141,7 @@ BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSubMenu, LP
 }
 
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_menuMutex);
   HMENU owner = nullptr;
   size_t index = 0;
   if (!Find(menu, position, flags, &owner, &index)) return FALSE;
@@ -150,7 +150,7 @@ BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
 }
 
 BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_menuMutex);
   HMENU owner = nullptr;
   size_t index = 0;
   auto* item = Find(menu, position, flags, &owner, &index);
@@ -161,25 +161,25 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
 }
 
 int GetMenuItemCount(HMENU menu) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_menuMutex);
   return Valid(menu) ? static_cast<int>(menu->items.size()) : -1;
 }
 
 UINT GetMenuItemID(HMENU menu, int position) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_menuMutex);
   if (!Valid(menu) || position < 0 || position >= static_cast<int>(menu->items.size())) return static_cast<UINT>(-1);
   const auto& item = menu->items[position];
   return item.sub ? static_cast<UINT>(-1) : static_cast<UINT>(item.id);
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_menuMutex);
   if (!Valid(menu) || position < 0 || position >= static_cast<int>(menu->items.size())) return nullptr;
   return menu->items[position].sub;
 }
 
 UINT EnableMenuItem(HMENU menu, UINT item, UINT flags) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_menuMutex);
   auto* it = Find(menu, item, flags);
   if (!it) return static_cast<UINT>(-1);
   UINT old = it->flags & (MF_GRAYED | MF_DISABLED);
@@ -188,7 +188,7 @@ UINT EnableMenuItem(HMENU menu, UINT item, UINT flags) {
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_menuMutex);
   auto* it = Find(menu, item, flags);
   if (!it) return static_cast<DWORD>(-1);
   DWORD old = it->flags & MF_CHECKED;
@@ -197,7 +197,7 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
 }
 
 int GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_menuMutex);
   auto* it = Find(menu, item, flags);
   if (!it) return 0;
   int n = static_cast<int>(it->text.size());
@@ -209,13 +209,13 @@ int GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags) {
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_menuMutex);
   auto* it = Find(menu, item, flags);
   return it ? it->flags : static_cast<UINT>(-1);
 }
 
 int GetMenuItems(HMENU menu, MenuItemInfo* items, int capacity) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_menuMutex);
   if (!Valid(menu)) return -1;
   int n = 0;
   for (const auto& item : menu->items) {

@@ -10,9 +10,6 @@ namespace marketsim {
 namespace {
 
 uint32_t BarHash(uint32_t a, uint32_t b) { return SeedMix(a, b); }
-double Unit(uint32_t h) { return SeedUnit(h); }
-double Signed(uint32_t h) { return Unit(h) * 2.0 - 1.0; }
-double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 int WallDate(int64_t wallDay) { return DateOfDay(wallDay); }
 
@@ -59,11 +56,11 @@ SimBar BarOfPoints(const MarketData& data, const SimStock& stock, int64_t day, i
 SimBar PastMinuteBar(const MarketData& data, const SimStock& stock, int period, int64_t wallStart) {
   const uint32_t h = BarHash(stock.seed ^ uint32_t(period), uint32_t(wallStart / 60));
   SimBar b;
-  b.close = Round2(data.DayClose(stock, FloorDiv(wallStart, kDaySeconds)) * (1 + 0.004 * Signed(h)));
-  b.open = Round2(b.close * (1 + 0.006 * Signed(h ^ 1)));
-  b.high = Round2(std::max(b.open, b.close) * (1 + 0.004 * Unit(h ^ 2)));
-  b.low = Round2(std::min(b.open, b.close) * (1 - 0.004 * Unit(h ^ 3)));
-  b.volume = std::floor((50 + 2000 * Unit(h ^ 4)) * (period == 1 ? 1 : period == 2 ? 5 : period == 3 ? 15 : period == 4 ? 30 : 60));
+  b.close = RoundToCent(data.DayClose(stock, FloorDiv(wallStart, kDaySeconds)) * (1 + 0.004 * SeedSigned(h)));
+  b.open = RoundToCent(b.close * (1 + 0.006 * SeedSigned(h ^ 1)));
+  b.high = RoundToCent(std::max(b.open, b.close) * (1 + 0.004 * SeedUnit(h ^ 2)));
+  b.low = RoundToCent(std::min(b.open, b.close) * (1 - 0.004 * SeedUnit(h ^ 3)));
+  b.volume = std::floor((50 + 2000 * SeedUnit(h ^ 4)) * (period == 1 ? 1 : period == 2 ? 5 : period == 3 ? 15 : period == 4 ? 30 : 60));
   b.amount = b.volume * 100 * (b.open + b.close) / 2;
   return b;
 }

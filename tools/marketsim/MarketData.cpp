@@ -21,10 +21,7 @@ const char* const kTails[] = {"科技", "电子", "银行", "药业", "股份", 
 constexpr int64_t kDay = kDaySeconds;
 
 uint32_t Mix(uint32_t a, uint32_t b) { return SeedMix(a, b); }
-double Unit(uint32_t h) { return SeedUnit(h); }
-double Signed(uint32_t h) { return Unit(h) * 2.0 - 1.0; }                                 // [-1, 1)
 
-double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 // Smooth seeded noise in [-1, 1]: values at whole x, eased in between.
 double SmoothNoise(uint32_t seed, double x) {
@@ -32,7 +29,7 @@ double SmoothNoise(uint32_t seed, double x) {
   const double u = x - whole;
   const double w = u * u * (3 - 2 * u);
   const auto i = static_cast<uint32_t>(static_cast<int64_t>(whole));
-  const double a = Signed(Mix(seed, i)), b = Signed(Mix(seed, i + 1));
+  const double a = SeedSigned(Mix(seed, i)), b = SeedSigned(Mix(seed, i + 1));
   return a + (b - a) * w;
 }
 
@@ -50,6 +47,8 @@ uint32_t SeedMix(uint32_t a, uint32_t b) {
 }
 
 double SeedUnit(uint32_t h) { return (SeedMix(h, 0x51ED27u) & 0xFFFFFF) / double(0x1000000); }
+double SeedSigned(uint32_t h) { return SeedUnit(h) * 2.0 - 1.0; }
+double RoundToCent(double v) { return std::round(v * 100.0) / 100.0; }
 
 std::string UpperCode(const std::string& code) {
   std::string out = code;
@@ -136,7 +135,7 @@ void MarketData::AddStocks(const std::string& prefix, const std::string& marketT
     s.industry = industries[rng() % industries.size()].code;
     s.varieties = std::string(39, '0');
     s.varieties[28] = (rng() % 3 == 0) ? 'N' : 'Y';
-    s.lastClose = Round2(minPrice * std::pow(maxPrice / minPrice, (rng() % 10000) / 10000.0));
+    s.lastClose = RoundToCent(minPrice * std::pow(maxPrice / minPrice, (rng() % 10000) / 10000.0));
     s.floatShares = int64_t(1 + rng() % 5000) * 1000000;
     s.seed = Mix(m_seed, static_cast<uint32_t>(std::hash<std::string>()(s.code)));
     // A few A-shares under special treatment, so that screening has names to leave out.
@@ -170,7 +169,7 @@ void MarketData::AddUsStocks(int count) {
     s.industry = usIndustries[rng() % usIndustries.size()].code;
     s.varieties = std::string(39, '0');
     s.varieties[28] = 'Y';
-    s.lastClose = Round2(1 + (rng() % 50000) / 100.0);
+    s.lastClose = RoundToCent(1 + (rng() % 50000) / 100.0);
     s.floatShares = int64_t(1 + rng() % 9000) * 1000000;
     s.seed = Mix(m_seed, static_cast<uint32_t>(std::hash<std::string>()(s.code)));
     if (m_index.count(s.code)) continue;
@@ -197,8 +196,8 @@ double MarketData::DayClose(const SimStock& stock, int64_t day) const {
   for (const auto& o : kOctaves) {
     move += o.amplitude * SmoothNoise(stock.seed ^ (0x01000193u * ++octave), static_cast<double>(day) / o.length);
   }
-  move += 0.008 * Signed(Mix(stock.seed, static_cast<uint32_t>(day)));
-  return std::max(0.01, Round2(stock.lastClose * std::exp(calm * move)));
+  move += 0.008 * SeedSigned(Mix(stock.seed, static_cast<uint32_t>(day)));
+  return std::max(0.01, RoundToCent(stock.lastClose * std::exp(calm * move)));
 }
 
 int64_t MarketData::ListingDay(const SimStock& stock) const {
@@ -217,11 +216,11 @@ SimBar MarketData::DayBar(const SimStock& stock, int64_t day, double prevClose) 
   const double swing = IsSimIndex(stock) ? 0.004 : 0.012;
   SimBar b;
   b.time = day * kDay;
-  b.open = Round2(std::max(0.01, prevClose * (1 + swing * Signed(Mix(stock.seed, uint32_t(day))))));
+  b.open = RoundToCent(std::max(0.01, prevClose * (1 + swing * SeedSigned(Mix(stock.seed, uint32_t(day))))));
   b.close = DayClose(stock, day);
-  b.high = Round2(std::max(b.open, b.close) * (1 + swing * Unit(h)));
-  b.low = std::max(0.01, Round2(std::min(b.open, b.close) * (1 - swing * Unit(h ^ 1))));
-  b.volume = std::floor(TradedMinutes(MarketOf(stock)) * 1050 * (0.6 + 0.8 * Unit(h ^ 2)));
+  b.high = RoundToCent(std::max(b.open, b.close) * (1 + swing * SeedUnit(h)));
+  b.low = std::max(0.01, RoundToCent(std::min(b.open, b.close) * (1 - swing * SeedUnit(h ^ 1))));
+  b.volume = std::floor(TradedMinutes(MarketOf(stock)) * 1050 * (0.6 + 0.8 * SeedUnit(h ^ 2)));
   b.amount = std::round(b.volume * 100 * (b.open + b.high + b.low + b.close) / 4);
   return b;
 }
@@ -240,7 +239,7 @@ std::vector<SimQuote> MarketData::WalkDay(const SimStock& stock, int64_t day) co
   const double noise = IsSimIndex(stock) ? 0.0008 : 0.003;
   std::vector<double> weight(minutes + 1, 0.0);
   double total = 0;
-  for (int m = 1; m <= minutes; ++m) total += weight[m] = 50 + 2000 * Unit(Mix(stock.seed, uint32_t(day * 1000 + m)));
+  for (int m = 1; m <= minutes; ++m) total += weight[m] = 50 + 2000 * SeedUnit(Mix(stock.seed, uint32_t(day * 1000 + m)));
   // Stamps count from the open: no computer changes its clock during a session.
   const int64_t openStamp = StampOfWall(day * kDay + kOpenMinute * 60);
   std::vector<SimQuote> path;
@@ -253,11 +252,11 @@ std::vector<SimQuote> MarketData::WalkDay(const SimStock& stock, int64_t day) co
   double share = 0;
   for (int m = 1; m <= minutes; ++m) {
     const double target = bar.open + (bar.close - bar.open) * m / minutes;
-    const double wander = target * (1 + noise * Signed(Mix(stock.seed ^ uint32_t(day), uint32_t(m))));
+    const double wander = target * (1 + noise * SeedSigned(Mix(stock.seed ^ uint32_t(day), uint32_t(m))));
     q.price = m == minutes ? bar.close
               : m == highAt ? bar.high
               : m == lowAt  ? bar.low
-                            : std::clamp(Round2(wander), bar.low, bar.high);
+                            : std::clamp(RoundToCent(wander), bar.low, bar.high);
     q.high = std::max(q.high, q.price);
     q.low = std::min(q.low, q.price);
     share += weight[m];
@@ -309,8 +308,8 @@ void MarketData::Levels(const SimStock& stock, const SimQuote& quote, std::vecto
   const double tick = quote.price < 10 ? 0.01 : quote.price < 100 ? 0.02 : 0.05;
   for (int i = 0; i < 10; ++i) {
     const uint32_t h = Mix(stock.seed, uint32_t(quote.time / 3 + i));
-    bids->push_back({Round2(quote.price - tick * (i + 1)), int(10 + 900 * Unit(h))});
-    asks->push_back({Round2(quote.price + tick * (i + 1)), int(10 + 900 * Unit(h ^ 7))});
+    bids->push_back({RoundToCent(quote.price - tick * (i + 1)), int(10 + 900 * SeedUnit(h))});
+    asks->push_back({RoundToCent(quote.price + tick * (i + 1)), int(10 + 900 * SeedUnit(h ^ 7))});
   }
 }
 

@@ -103,6 +103,9 @@ class MarketData {
 // number in [0, 1).
 uint32_t SeedMix(uint32_t a, uint32_t b);
 double SeedUnit(uint32_t h);
+// A mix as a number in [-1, 1), and a price rounded to the cent.
+double SeedSigned(uint32_t h);
+double RoundToCent(double v);
 
 // Upper-case ASCII copy, for codes.
 std::string UpperCode(const std::string& code);

@@ -17,8 +17,7 @@ uint32_t Hash(uint32_t a, uint32_t b) {
   return h;
 }
 
-double Unit(uint32_t h) { return (h & 0xFFFFFF) / double(0x1000000); }
-double Round2(double v) { return std::round(v * 100.0) / 100.0; }
+double TapeUnit(uint32_t h) { return (h & 0xFFFFFF) / double(0x1000000); }
 
 // The trades of the minute that ends at cur.time (prev is the minute before), up to `until`.
 void AppendMinute(const SimStock& stock, const SimTick& prev, const SimTick& cur, int64_t until,
@@ -29,7 +28,7 @@ void AppendMinute(const SimStock& stock, const SimTick& prev, const SimTick& cur
   const int count = static_cast<int>(std::min<double>(3 + key % 8, lots));
   double weights[12];
   double sum = 0;
-  for (int i = 0; i < count; ++i) sum += weights[i] = 1 + 3 * Unit(Hash(key, i));
+  for (int i = 0; i < count; ++i) sum += weights[i] = 1 + 3 * TapeUnit(Hash(key, i));
   double left = lots;
   // The minute's trades fill the minute before its point (never a break between two sessions).
   const int64_t from = std::max(prev.time, cur.time - 60);
@@ -43,9 +42,9 @@ void AppendMinute(const SimStock& stock, const SimTick& prev, const SimTick& cur
     left -= trade.volume;
     const double path = prev.price + (cur.price - prev.price) * (i + 1) / count;
     const double tick = OrderBookTick(path);
-    trade.price = last ? cur.price : std::max(0.01, Round2(path + tick * std::round(2 * Unit(Hash(key, 100 + i)) - 1)));
-    trade.bid = Round2(trade.price - tick);
-    trade.ask = Round2(trade.price + tick);
+    trade.price = last ? cur.price : std::max(0.01, RoundToCent(path + tick * std::round(2 * TapeUnit(Hash(key, 100 + i)) - 1)));
+    trade.bid = RoundToCent(trade.price - tick);
+    trade.ask = RoundToCent(trade.price + tick);
     out->push_back(trade);
   }
 }
@@ -111,11 +110,11 @@ std::string LiveOrderBookPush(const MarketData& data, const SimStock& stock, int
     // Quantities move with every push; deeper levels hold more.
     const uint32_t h = Hash(stock.seed ^ static_cast<uint32_t>(now), static_cast<uint32_t>(i));
     auto* bid = push.add_m_buyary();
-    bid->set_m_price(Round2(q.price - tick * (i + 1)));
-    bid->set_m_volume(static_cast<int>(20 + (60 + 40 * i) * 10 * Unit(h)));
+    bid->set_m_price(RoundToCent(q.price - tick * (i + 1)));
+    bid->set_m_volume(static_cast<int>(20 + (60 + 40 * i) * 10 * TapeUnit(h)));
     auto* ask = push.add_m_sellary();
-    ask->set_m_price(Round2(q.price + tick * (i + 1)));
-    ask->set_m_volume(static_cast<int>(20 + (60 + 40 * i) * 10 * Unit(h ^ 0x5bd1e995u)));
+    ask->set_m_price(RoundToCent(q.price + tick * (i + 1)));
+    ask->set_m_volume(static_cast<int>(20 + (60 + 40 * i) * 10 * TapeUnit(h ^ 0x5bd1e995u)));
   }
   return push.SerializeAsString();
 }

@@ -75,9 +75,10 @@ function(krv_test name)
     return()
   endif()
   _krv_add(EXECUTABLE ${name} ${ARGN} EXTRA GTest::gtest_main GTest::gmock)
-  # A test program's own sources are compiled at -O1 with line tables only in every tree: nothing
-  # under test is made faster by optimising them, and they were most of the compile time.
-  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+  # A test program's own sources are compiled without optimisation and with line tables only, in
+  # every tree: nothing under test is made faster by optimising them, and they were most of the
+  # compile time. The libraries under test keep their tree's flags.
+  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O0;-g1>")
   cmake_parse_arguments(K "" "TIMEOUT" "" ${ARGN})
   if(NOT K_TIMEOUT)
     set(K_TIMEOUT 300)

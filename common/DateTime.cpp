@@ -23,19 +23,6 @@ __time64_t DaysFromCivil(__time64_t year, int month, int day) {
   return era * 146097 + dayOfEra - 719468;
 }
 
-// The date of a day counted from 1970-01-01; the inverse of DaysFromCivil.
-void CivilFromDays(__time64_t days, __time64_t& year, int& month, int& day) {
-  days += 719468;
-  const __time64_t era = FloorDiv(days, 146097);
-  const __time64_t dayOfEra = days - era * 146097;
-  const __time64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const __time64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const __time64_t shiftedMonth = (5 * dayOfYear + 2) / 153;  // 0 = March
-  day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-  month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-  year = yearOfEra + era * 400 + (month <= 2);
-}
-
 // The values whose reading at UTC+8 lies in the years 1..9999.
 const __time64_t kFirstDated = DaysFromCivil(1, 1, 1) * kDay - kProtocolZoneOffset;
 const __time64_t kLastDated = DaysFromCivil(10000, 1, 1) * kDay - kProtocolZoneOffset - 1;
@@ -109,6 +96,18 @@ int AlignBarMinute(int minute, int period) {
 }
 
 }  // namespace
+
+void CivilFromDays(__time64_t days, __time64_t& year, int& month, int& day) {
+  days += 719468;
+  const __time64_t era = FloorDiv(days, 146097);
+  const __time64_t dayOfEra = days - era * 146097;
+  const __time64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const __time64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const __time64_t shiftedMonth = (5 * dayOfYear + 2) / 153;  // 0 = March
+  day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+  month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+  year = yearOfEra + era * 400 + (month <= 2);
+}
 
 bool MarketCalendarTime(__time64_t t, struct tm& out) {
   if (!IsDated(t)) return false;

@@ -21,6 +21,8 @@ constexpr __time64_t kProtocolZoneOffset = 8 * 3600;
 // in 1..9999: the dates that can be numbered and shown. A reply's time far outside that range is no
 // date at all. Plain arithmetic: no zone file, no lock.
 bool MarketCalendarTime(__time64_t t, struct tm& out);
+// The proleptic Gregorian date (month 1..12, day 1..31) of a day counted from 1970-01-01.
+void CivilFromDays(__time64_t days, __time64_t& year, int& month, int& day);
 
 // The time value whose reading at UTC+8 shows these fields (out-of-range fields carry over, as timegm
 // carries them); false when the year leaves 1..9999.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/DateTime.h"
+
 namespace marketsim {
 namespace {
 
@@ -26,16 +28,9 @@ bool IsUsDaylightDay(int64_t day) {
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b) < 0 ? 1 : 0); }
 
 int DateOfDay(int64_t day) {
-  // Counted in 400-year eras from 1 March, so that the leap day ends a year.
-  day += 719468;
-  const int64_t era = FloorDiv(day, 146097);
-  const int64_t dayOfEra = day - era * 146097;
-  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;  // 0 = March
-  const int64_t mday = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
-  const int64_t month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
-  const int64_t year = yearOfEra + era * 400 + (month <= 2);
+  __time64_t year = 0;
+  int month = 0, mday = 0;
+  CivilFromDays(day, year, month, mday);
   return static_cast<int>(year * 10000 + month * 100 + mday);
 }
 

@@ -5,7 +5,7 @@
 #   a code typed over the main window opens the keyboard wizard, one row per arrow key, Return opens
 #   the stock page; with the mouse over the chart, Down zooms it without a click; PgDn steps to the
 #   next stock; Esc goes back to the page before; a clicked row of a stock list follows Down, PageDown,
-#   End and Home.
+#   End and Home; the quick-trade panel's limit price takes 12.5 typed into it.
 # What the program did is read from its own log; what a person sees is read from the root window.
 # Usage: desktop_walk.sh BUILD_DIR SOURCE_DIR [ARTIFACTS]; KRV_WALK_SCREEN sets the screen (1600x1000).
 set -euo pipefail
@@ -83,7 +83,10 @@ mkdir -p "$work/app/self"
 cp -r "$build/self/formular" "$work/app/self/"
 python3 "$source/scripts/lib/point-at-local-server" "$work/app" "127.0.0.1:$port" >/dev/null
 
+# The autopilot runs a tour only when a step asks for it (the panels the skin hides).
+mkdir -p "$work/pilot"
 QT_QPA_PLATFORM=xcb KRV_APP_DIR="$work/app/" XDG_CONFIG_HOME="$work/config" \
+  KRV_AUTOPILOT="$work/pilot" KRV_AUTOPILOT_ON_REQUEST=1 \
   ASAN_OPTIONS="detect_leaks=0:abort_on_error=0" "$build/KRVTerminal" >"$work/terminal.out" 2>&1 &
 pids+=($!)
 
@@ -191,5 +194,35 @@ sleep 1
 xdotool key Home
 wait_for 10 selected '第1行' || fail "Home did not move the list's selection to the first row"
 [ "$(log_count '个股页显示')" -eq "$pages_shown" ] || fail "keys on the list reached the stock page"
+step "the order form's limit price takes the digits typed into it"
+# The skin hides the toolbar button that shows the quick-trade panel and nothing else on the screen
+# shows it: the autopilot shows it as the headless tour does, on request, and notes where the order
+# form's controls are on the screen. The rest is the mouse and the keyboard.
+pilot_has() { grep -q -- "$1" "$work/pilot/autopilot.log" 2>/dev/null; }
+echo "quick-trade panel" >"$work/pilot/request"
+wait_for 60 pilot_has 'tour quick-trade panel: done' || fail "the autopilot did not show the quick-trade panel"
+panel_points="$(grep -- 'quick-trade panel: on screen' "$work/pilot/autopilot.log" | tail -n 1)"
+panel_point() { echo "$panel_points" | sed -n "s/.* $1 \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
+read -r type_x type_y <<<"$(panel_point type)"
+read -r price_x price_y <<<"$(panel_point price)"
+read -r hide_x hide_y <<<"$(panel_point hide)"
+[ -n "${type_x:-}" ] && [ -n "${price_x:-}" ] && [ -n "${hide_x:-}" ] || fail "the order form is not on the screen: $panel_points"
+# 限价单, the second row of the type list that drops below the 22-pixel combo, 20 pixels a row.
+xdotool mousemove --sync "$type_x" "$type_y" click 1
+sleep 1
+xdotool mousemove --sync "$type_x" $((type_y + 11 + 30)) click 1
+sleep 1
+xdotool mousemove --sync "$price_x" "$price_y" click 1
+sleep 0.5
+xdotool type --delay 120 "12.5"
+limit_typed() { log_text | grep -- '数字框5000输入' | tail -n 1 | grep -q -- '输入12\.5--'; }
+wait_for 10 limit_typed || fail "12.5 typed into the limit price is not in it: $(log_text | grep -- '数字框5000输入' | tail -n 2)"
+sleep 1
+no_window '键盘精灵' || fail "typing into the limit price opened the keyboard wizard"
+save_screen desktop-walk-order-form.png
+# Put away again with the panel's own 收起 button.
+xdotool mousemove --sync "$hide_x" "$hide_y" click 1
+sleep 1
+
 save_screen desktop-walk.png
 step "passed"

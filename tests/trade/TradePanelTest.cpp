@@ -311,6 +311,34 @@ TEST_F(TradePanelTest, KeysTypedIntoAFieldsEditAreTheFields) {
   SetJpjlWizardHook(previous);
 }
 
+// The same for a date of the lists' own period: a digit typed into a clicked date picker is the
+// picker's, not the wizard's.
+TEST_F(TradePanelTest, KeysTypedIntoAListsDatePickerAreThePickers) {
+  const JpjlWizardHook previous = SetJpjlWizardHook(&CountWizardOpening);
+  const int autoShow = g_AppSettings.AutoShow.load();
+  g_AppSettings.AutoShow = 1;
+  CPersonalListDlg* lists = m_panel->GetPersonalList();
+  ASSERT_NE(lists, nullptr);
+  CPaintManagerUI& pm = lists->GetPaintManager();
+  dynamic_cast<COptionUI*>(pm.FindControl("Entrust_tab"))->Selected(true);
+  dynamic_cast<COptionUI*>(pm.FindControl("entrust_custom"))->Selected(true);
+  PumpMessages();
+  CControlUI* start = pm.FindControl("entrust_start_time");
+  ASSERT_TRUE(start && start->IsEnabled() && start->IsVisible());
+  const RECT rc = start->GetPos();
+  ASSERT_TRUE(RealClick(lists->GetSafeHwnd(), POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+  PumpMessages();
+  ASSERT_EQ(pm.GetFocus(), start);
+  QWidget* keyboard = QApplication::focusWidget();
+  ASSERT_NE(keyboard, nullptr);
+  g_wizardOpenings = 0;
+  QTest::keyClick(keyboard, '5');
+  PumpMessages();
+  EXPECT_EQ(g_wizardOpenings, 0);
+  g_AppSettings.AutoShow = autoShow;
+  SetJpjlWizardHook(previous);
+}
+
 TEST_F(TradePanelTest, TheAccountSummaryShowsTheUserAndColoursTheFloatingProfit) {
   CAccountInfoDlg* account = m_panel->GetAccountInfo();
   ASSERT_NE(account, nullptr);

@@ -33,6 +33,7 @@ std::string OwnDisplay() {
   static const std::string display = [] {
     int out[2];
     if (pipe(out) != 0) return std::string();
+    const std::string fd = std::to_string(out[1]);
     const pid_t child = fork();
     if (child < 0) return std::string();
     if (child == 0) {
@@ -42,7 +43,6 @@ std::string OwnDisplay() {
       const int quiet = open("/dev/null", O_WRONLY);
       dup2(quiet, STDOUT_FILENO);
       dup2(quiet, STDERR_FILENO);
-      const std::string fd = std::to_string(out[1]);
       execl(KRV_XVFB, KRV_XVFB, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
             static_cast<char*>(nullptr));
       _exit(127);

@@ -268,6 +268,7 @@ struct ActivationCount : QObject {
 TEST(DuiFocusTest, AClickOnTheWindowBehindAModalWindowLeavesTheKeyboardWithTheModalOne) {
   InitUi();
   Desk desk;
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == WidgetOf(desk.top); }));
   ASSERT_TRUE(RealClick(desk.list->hwnd(), {50, kRowHeight / 2}));
   HWND modalWindow = nullptr;
   ActivationCount activations;
@@ -278,6 +279,7 @@ TEST(DuiFocusTest, AClickOnTheWindowBehindAModalWindowLeavesTheKeyboardWithTheMo
     ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == modalWidget; }));
     ASSERT_EQ(GetFocus(), modalWindow);
     // The list row behind the modal window, clicked.
+    activations.count = 0;
     ClickAsTheServerDoes(desk.list->hwnd(), {50, 3 * kRowHeight + kRowHeight / 2});
     // The server activates the window clicked; the modal window is made the active one again.
     ASSERT_TRUE(krvtest::PumpUntil([&] { return activations.count > 0; }));

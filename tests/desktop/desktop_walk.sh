@@ -112,6 +112,17 @@ xwininfo -id "$box" | grep -q 'Colormap: .*(installed)' || fail "the failure box
 click_in "$box" 367 155
 wait_for 10 no_window '^msgwnd$' || fail "the message box did not answer its button"
 
+step "a click on the login window behind the failure box leaves the keys with the box"
+click_in "$login" 310 330
+wait_for 30 has_window '^msgwnd$' || fail "no message box after a second wrong password"
+signins="$(log_count '正在登录')"
+click_in "$login" 100 120
+sleep 0.5
+xdotool key Return
+wait_for 10 no_window '^msgwnd$' || fail "Return after a click on the login window did not answer the failure box"
+sleep 1
+[ "$(log_count '正在登录')" -eq "$signins" ] || fail "Return after a click on the login window started a sign-in"
+
 # --- Tab between the fields: the registration window's four, then the login window's two -------------
 step "Tab moves along the registration window's fields"
 # 免费注册; the 400 x 364 registration window opens centred over the login window, so its fields lie
@@ -181,6 +192,16 @@ xdotool key Down
 zoomed() { [ "$(log_count 'K线缩放')" -gt "$zooms_before" ]; }
 wait_for 10 zoomed || fail "Down over the chart did not zoom it"
 
+step "the chart has its keys back after the wizard, without a mouse move"
+xdotool type --delay 120 "6"
+wait_for 20 has_window '键盘精灵' || fail "the keyboard wizard did not open over the chart"
+sleep 1
+xdotool key Escape
+wait_for 10 no_window '键盘精灵' || fail "Esc did not close the keyboard wizard over the chart"
+zooms_before="$(log_count 'K线缩放')"
+xdotool key Down
+wait_for 10 zoomed || fail "Down after the wizard's Esc did not zoom the chart"
+
 step "PgDn steps to the next stock"
 sleep 1
 xdotool key Next
@@ -218,6 +239,31 @@ sleep 1
 xdotool key Home
 wait_for 10 selected '第1行' || fail "Home did not move the list's selection to the first row"
 [ "$(log_count '个股页显示')" -eq "$pages_shown" ] || fail "keys on the list reached the stock page"
+step "the clicked list has its keys back after the wizard"
+xdotool type --delay 120 "6"
+wait_for 20 has_window '键盘精灵' || fail "the keyboard wizard did not open over the list"
+sleep 1
+xdotool key Escape
+wait_for 10 no_window '键盘精灵' || fail "Esc did not close the keyboard wizard over the list"
+# The list's 30 s refresh may have cleared the selection meanwhile: any row Down selects will do.
+selections="$(log_count '列表选中')"
+xdotool key Down
+selection_moved() { [ "$(log_count '列表选中')" -gt "$selections" ]; }
+wait_for 10 selection_moved || fail "Down after the wizard's Esc did not move the list's selection"
+
+step "a click on the list behind the wizard leaves the keys with the wizard"
+xdotool type --delay 120 "6000"
+wait_for 20 has_window '键盘精灵' || fail "the keyboard wizard did not open over the list"
+sleep 1
+selections="$(log_count '列表选中')"
+click_in "$main" 600 200
+sleep 0.5
+xdotool type --delay 120 "1"
+xdotool key Escape
+wait_for 10 no_window '键盘精灵' || fail "Esc after a click on the list behind the wizard did not close it"
+[ "$(log_count '列表选中')" -eq "$selections" ] || fail "the click behind the wizard reached the list"
+[ "$(log_count '个股页显示')" -eq "$pages_shown" ] || fail "keys after the click behind the wizard opened a stock"
+
 step "the order form's limit price takes the digits typed into it"
 # The skin hides the toolbar button that shows the quick-trade panel and nothing else on the screen
 # shows it: the autopilot shows it as the headless tour does, on request, and notes where the order
@@ -247,6 +293,5 @@ save_screen desktop-walk-order-form.png
 # Put away again with the panel's own 收起 button.
 xdotool mousemove --sync "$hide_x" "$hide_y" click 1
 sleep 1
-
 save_screen desktop-walk.png
 step "passed"

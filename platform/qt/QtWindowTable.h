@@ -81,6 +81,9 @@ LRESULT DispatchToWindow(const WindowPtr& rec, UINT message, WPARAM wParam, LPAR
 // (or the window is gone).
 bool FilterAndDispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
 void SetFocusWindow(HWND hwnd);
+// Gives the keyboard to the window whose posted request for it (WM_SETFOCUS) still waits in the
+// queue, where it may take it; that window, or null when nothing moved.
+HWND GrantPendingFocusRequest();
 // The window inside hwnd that last had the keyboard, while it is still shown and enabled; else hwnd.
 HWND RememberedFocusIn(HWND hwnd);
 // The modal window that runs over a disabled top-level window (through the windows it owns, the

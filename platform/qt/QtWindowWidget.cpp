@@ -215,9 +215,21 @@ void KrvWindowWidget::SendChars(const QString& text, bool system) {
   }
 }
 
-void KrvWindowWidget::keyPressEvent(QKeyEvent* e) { TranslateKey(e, true); }
+void KrvWindowWidget::keyPressEvent(QKeyEvent* e) { DeliverKey(e, true); }
 
-void KrvWindowWidget::keyReleaseEvent(QKeyEvent* e) { TranslateKey(e, false); }
+void KrvWindowWidget::keyReleaseEvent(QKeyEvent* e) { DeliverKey(e, false); }
+
+// A window's request for the keyboard posted before this key came is granted first; the key is then
+// the window's that took the keyboard.
+void KrvWindowWidget::DeliverKey(QKeyEvent* e, bool press) {
+  if (HWND granted = GrantPendingFocusRequest(); granted && granted != m_hwnd) {
+    if (auto* target = dynamic_cast<KrvWindowWidget*>(WidgetOf(granted))) {
+      target->TranslateKey(e, press);
+      return;
+    }
+  }
+  TranslateKey(e, press);
+}
 
 void KrvWindowWidget::focusInEvent(QFocusEvent* e) {
   QWidget::focusInEvent(e);

@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <boost/asio/post.hpp>
@@ -131,7 +132,14 @@ struct SilentListener {
       ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
       fillers.push_back(fd);
     }
-    std::this_thread::sleep_for(50ms);
+    // The queue is full once a filler's connect has completed: the ones after it get no answer.
+    EXPECT_TRUE(WaitUntil([this] {
+      for (int fd : fillers) {
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT)) return true;
+      }
+      return false;
+    }));
   }
   ~SilentListener() {
     for (int fd : fillers) ::close(fd);

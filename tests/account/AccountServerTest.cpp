@@ -22,6 +22,7 @@
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
 #include "tools/marketsim/MarketAccounts.h"
+#include "tests/support/Deadline.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class AccountServerTest : public ::testing::Test {
   HWND OpenPasswordPage() {
     Open<CSettingDlg>("autologin");
     ClickControl(m_hwnd, "modifypwd");
-    EXPECT_TRUE(PumpMessagesUntil([&] { return FindIn(m_hwnd, "modifypwdok")->GetWidth() > 0; }, 10000));
+    EXPECT_TRUE(krvtest::PumpUntil([&] { return FindIn(m_hwnd, "modifypwdok")->GetWidth() > 0; }));
     return m_hwnd;
   }
   void FillPasswordChange(const std::string& oldPassword, const std::string& newPassword) {
@@ -92,7 +93,7 @@ class AccountServerTest : public ::testing::Test {
   }
   static bool WaitFor(int64_t askType, size_t count) {
     return s_server->WaitReceived([askType](const ReceivedEntry& e) { return e.askType == askType; }, count,
-                                  std::chrono::seconds(30));
+                                  krvtest::kHangDeadline);
   }
 
   static LocalMarket s_market;
@@ -176,7 +177,7 @@ TEST_F(AccountServerTest, ClosingWhileTheRegistrationIsOutIsSafe) {
         return true;
       },
       "13912348888", "pw123456", 3);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return answered.load(); }, 30000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return answered.load(); }));
   PumpMessages();
   EXPECT_TRUE(boxes.Texts().empty());
 }
@@ -201,7 +202,7 @@ TEST_F(AccountServerTest, ChangedPasswordIsUsedByTheNextReconnectAndRemembered) 
   s_server->ClearReceived();
   s_server->CloseAll();
   ASSERT_TRUE(WaitFor(ASK_ACCMNG_LOGIN, 1));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return net->Generation() != generation && net->IsLinkUp(); }, 30000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return net->Generation() != generation && net->IsLinkUp(); }));
   QZ::QZ_VXN_ASK_ACCMNG_LOGIN_REQ replayed;
   for (const ReceivedEntry& e : s_server->Received()) {
     if (e.askType == ASK_ACCMNG_LOGIN) {

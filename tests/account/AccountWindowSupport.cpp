@@ -13,6 +13,7 @@
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "tests/support/RealInput.h"
+#include "tests/support/Deadline.h"
 
 namespace {
 MessageBoxAnswerer* s_answerer = nullptr;
@@ -61,8 +62,8 @@ void TypeInto(HWND window, const char* edit, const std::string& text) {
   ClickControl(window, edit);
   auto* field = dynamic_cast<CEditUI*>(FindIn(window, edit));
   // The keys go where the keyboard is: into the field once it has it.
-  PumpMessagesUntil([field] { return field && field->GetNativeWindow() && ::GetFocus() == field->GetNativeWindow(); },
-                    5000);
+  krvtest::PumpUntil(
+      [field] { return field && field->GetNativeWindow() && ::GetFocus() == field->GetNativeWindow(); });
   std::vector<INPUT> keys;
   for (unsigned char ch : text) {
     for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
@@ -78,16 +79,15 @@ void TypeInto(HWND window, const char* edit, const std::string& text) {
 }
 
 bool WaitReady(HWND window, const char* control) {
-  return PumpMessagesUntil(
+  return krvtest::PumpUntil(
       [window, control] {
         CControlUI* c = FindIn(window, control);
         return c && c->IsVisible() && c->GetWidth() > 0 && ::GetFocus() == window;
-      },
-      10000);
+      });
 }
 
 bool WaitClosed(HWND window) {
-  return PumpMessagesUntil([window] { return !::IsWindow(window); }, 10000);
+  return krvtest::PumpUntil([window] { return !::IsWindow(window); });
 }
 
 MessageBoxAnswerer::MessageBoxAnswerer() {
@@ -101,7 +101,7 @@ MessageBoxAnswerer::~MessageBoxAnswerer() {
 }
 
 bool MessageBoxAnswerer::WaitAnswered(size_t count) {
-  return PumpMessagesUntil([this, count] { return m_texts.size() >= count; }, 30000);
+  return krvtest::PumpUntil([this, count] { return m_texts.size() >= count; });
 }
 
 void MessageBoxAnswerer::Tick(HWND, UINT, UINT_PTR, DWORD) {

@@ -20,6 +20,7 @@
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TempConfigHome.h"
 #include "tests/window/TestWindow.h"
+#include "tests/support/Deadline.h"
 
 namespace {
 
@@ -49,12 +50,11 @@ class SettingWindowTest : public ::testing::Test {
   }
   // The control is on the page shown and laid out.
   bool WaitShown(const char* name) {
-    return PumpMessagesUntil(
+    return krvtest::PumpUntil(
         [&] {
           CControlUI* c = FindIn(m_hwnd, name);
           return c && c->IsVisible() && c->GetWidth() > 0;
-        },
-        10000);
+        });
   }
   void ShowPage(const char* option, const char* control) {
     ClickControl(m_hwnd, option);
@@ -164,7 +164,7 @@ TEST_F(SettingWindowTest, BasicSettingsShowTheFileAndWriteThroughAtOnce) {
   ClickControl(m_hwnd, "GreenRise");
   EXPECT_EQ(0, Ini("Color", "Color"));
   EXPECT_EQ(0, g_AppSettings.Color.load());
-  EXPECT_TRUE(PumpMessagesUntil([&] { return m_main->Count(WM_REDRAW_ALL) == 1; }, 5000));
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return m_main->Count(WM_REDRAW_ALL) == 1; }));
 
   ClickControl(m_hwnd, "noquit");
   EXPECT_EQ(0, Ini("Exit", "Exit"));
@@ -246,7 +246,7 @@ TEST_F(SettingWindowTest, CustomerWindowShowsThePhoneAndCloses) {
   CCustomerDlg* dlg = MakeOwnPopup<CCustomerDlg>(m_main->hwnd());
   ASSERT_NE(nullptr, dlg);
   HWND hwnd = dlg->GetHWND();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return FindIn(hwnd, "confirm_btn")->GetWidth() > 0; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return FindIn(hwnd, "confirm_btn")->GetWidth() > 0; }));
   EXPECT_EQ("XXX-XXXXXXXX", TextOf(hwnd, "customePhone"));
   std::string path = TestArtifactDir() + "/customer.png";
   EXPECT_TRUE(::CaptureWindowToPng(hwnd, path.c_str()));

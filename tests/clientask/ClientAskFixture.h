@@ -20,6 +20,7 @@
 #include "net/ClientAsk.h"
 #include "net/ClientNClass.h"
 #include "platform/win/Encoding.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/TempAppDir.h"
 #include "tools/marketsim/MarketData.h"
 #include "tools/marketsim/MarketServer.h"
@@ -28,14 +29,8 @@ namespace asktest {
 
 using namespace std::chrono_literals;
 
-inline bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = 10000ms) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
+using krvtest::kHangDeadline;
+using krvtest::WaitUntil;
 
 inline std::string Utf8(const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); }
 
@@ -97,7 +92,7 @@ class ClientAskTest : public ::testing::Test {
   }
   // The last request of an ask type that reached the server, after waiting for the n-th one.
   marketsim::ReceivedEntry LastReceived(int64_t askType, size_t n = 1) {
-    EXPECT_TRUE(server->WaitReceived(AskIs(askType), n, 10000ms)) << askType;
+    EXPECT_TRUE(server->WaitReceived(AskIs(askType), n, kHangDeadline)) << askType;
     marketsim::ReceivedEntry last;
     for (const auto& e : server->Received())
       if (AskIs(askType)(e)) last = e;

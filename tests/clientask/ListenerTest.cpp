@@ -21,13 +21,12 @@ constexpr UINT kMarker = WM_APP + 7;
 // everything posted before it has too.
 void Drain(std::initializer_list<RecordingWindow*> windows) {
   for (RecordingWindow* w : windows) PostMessage(w->hwnd(), kMarker, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil(
+  ASSERT_TRUE(krvtest::PumpUntil(
       [&] {
         for (RecordingWindow* w : windows)
           if (w->Count(kMarker) == 0) return false;
         return true;
-      },
-      10000));
+      }));
   for (RecordingWindow* w : windows) w->Clear();
 }
 
@@ -49,8 +48,8 @@ TEST_F(ListenerTest, SelfListReplyNotifiesOnlyVisiblePages) {
   // An empty list is news as well.
   ask.OnNetResponse(head, std::string(), ASK_ACCMNG_SELF_STOCKID, 0);
   for (RecordingWindow* w : {&shown, &hidden, &other}) PostMessage(w->hwnd(), kMarker, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil(
-      [&] { return shown.Count(kMarker) && hidden.Count(kMarker) && other.Count(kMarker); }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil(
+      [&] { return shown.Count(kMarker) && hidden.Count(kMarker) && other.Count(kMarker); }));
   ASSERT_EQ(shown.Count(WM_SELF_STOCKS_LOADED), 2u);
   EXPECT_EQ(shown.Messages(WM_SELF_STOCKS_LOADED)[0].wParam, 0u);
   EXPECT_EQ(shown.Messages(WM_SELF_STOCKS_LOADED)[0].lParam, 0);
@@ -62,7 +61,7 @@ TEST_F(ListenerTest, SelfListReplyNotifiesOnlyVisiblePages) {
   ask.OnNetResponse(head, "error", ASK_ACCMNG_SELF_STOCKID, 0);
   shown.Clear();
   PostMessage(shown.hwnd(), kMarker, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return shown.Count(kMarker) > 0; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return shown.Count(kMarker) > 0; }));
   EXPECT_EQ(shown.Count(WM_SELF_STOCKS_LOADED), 0u);
 }
 
@@ -74,8 +73,8 @@ TEST_F(ListenerTest, BroadcastsReachTheirOwnListsOnly) {
   ask.BroadcastFastTradeToggle();
   ask.BroadcastFastTradeToggle();
   for (RecordingWindow* w : {&chart, &indexPage, &bystander}) PostMessage(w->hwnd(), kMarker, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil(
-      [&] { return chart.Count(kMarker) && indexPage.Count(kMarker) && bystander.Count(kMarker); }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil(
+      [&] { return chart.Count(kMarker) && indexPage.Count(kMarker) && bystander.Count(kMarker); }));
   EXPECT_EQ(chart.Count(WM_TAB_SWITCHED), 1u);
   EXPECT_EQ(chart.Count(WM_FAST_TRADE_TOGGLE), 0u);
   EXPECT_EQ(indexPage.Count(WM_FAST_TRADE_TOGGLE), 2u);
@@ -110,7 +109,7 @@ TEST_F(ListenerTest, EveryQuoteListenerOwnsItsOwnCopy) {
   quote.m_Code = StockCode("SH600519");
   quote.m_NewPrice = 1688.5;
   ask.SetQuoteSnapshot(quote);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return received.size() == 3; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return received.size() == 3; }));
   EXPECT_NE(received[0], received[1]);
   EXPECT_NE(received[1], received[2]);
   EXPECT_NE(received[0], received[2]);
@@ -122,7 +121,7 @@ TEST_F(ListenerTest, EveryQuoteListenerOwnsItsOwnCopy) {
   ask.AddQuoteListener(late->hwnd());
   ask.SetQuoteSnapshot(quote);
   late.reset();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return received.size() == 6; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return received.size() == 6; }));
 }
 
 // A page that closes takes itself out of every list: a broadcast afterwards finds only the others,
@@ -150,7 +149,7 @@ TEST_F(ListenerTest, AWindowRemovesItselfFromEveryList) {
   ask.SetQuoteSnapshot(quote);
   // Posted last, so once it is in, everything before it is too.
   for (RecordingWindow* w : {&page, &other}) PostMessage(w->hwnd(), kMarker, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return page.Count(kMarker) == 1 && other.Count(kMarker) == 1; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return page.Count(kMarker) == 1 && other.Count(kMarker) == 1; }));
   for (UINT message : {WM_TAB_SWITCHED, WM_FAST_TRADE_TOGGLE, WM_QUOTE_PUSH}) {
     SCOPED_TRACE(message);
     EXPECT_EQ(page.Count(message), 0u);
@@ -170,7 +169,7 @@ TEST_F(ListenerTest, EscGoesBackThroughThePagesInTheOrderTheUserCame) {
 
   // Esc on C: B hears WM_NAV_BACK; the main window clears the current page; B shows itself again.
   ask.PopActiveDialog();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return b.Count(WM_NAV_BACK) == 1; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return b.Count(WM_NAV_BACK) == 1; }));
   EXPECT_EQ(b.Messages(WM_NAV_BACK)[0].wParam, 0u);
   EXPECT_EQ(b.Messages(WM_NAV_BACK)[0].lParam, 0);
   ask.SetCurrentPage(nullptr);
@@ -179,7 +178,7 @@ TEST_F(ListenerTest, EscGoesBackThroughThePagesInTheOrderTheUserCame) {
 
   // Esc again leads to A, the page before B.
   ask.PopActiveDialog();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return a.Count(WM_NAV_BACK) == 1; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return a.Count(WM_NAV_BACK) == 1; }));
   EXPECT_TRUE(ask.GetBackStack().empty());
   Drain({&a, &b, &c});
   ask.PopActiveDialog();

@@ -369,6 +369,10 @@ TEST_F(ClientAskTest, ConnectionCallbacksReachTheMainWindowsHandlers) {
       std::lock_guard<std::mutex> hold(mutex);
       return std::find(statuses.begin(), statuses.end(), status) != statuses.end();
     }
+    int Count(int status) {
+      std::lock_guard<std::mutex> hold(mutex);
+      return int(std::count(statuses.begin(), statuses.end(), status));
+    }
   };
   auto seen = std::make_shared<Seen>();
   ask->SetConnectStatusCallback([seen](int status) {
@@ -383,11 +387,15 @@ TEST_F(ClientAskTest, ConnectionCallbacksReachTheMainWindowsHandlers) {
   Connect();
   EXPECT_TRUE(WaitUntil([&] { return seen->Has(NET_STATUS_CONNECTED); }));
 
-  // A push is lost with a connection that drops under a loaded machine; broadcast until one lands.
+  // A push is lost with a connection that drops under a loaded machine: broadcast again on the next
+  // connection, until one lands.
   bool pushed = false;
   for (int i = 0; i < 20 && !pushed; ++i) {
+    ASSERT_TRUE(WaitUntil([&] { return ask->GetConnection()->IsLinkUp(); }));
+    const int losses = seen->Count(NET_STATUS_LOST);
     server->BroadcastForcedLogout(Utf8(u8"\u5f02\u5730\u767b\u5f55"));
-    pushed = WaitUntil([&] { return seen->forcedLogouts > 0; }, 1000ms);
+    ASSERT_TRUE(WaitUntil([&] { return seen->forcedLogouts > 0 || seen->Count(NET_STATUS_LOST) > losses; }));
+    pushed = seen->forcedLogouts > 0;
   }
   EXPECT_TRUE(pushed);
 
@@ -435,7 +443,7 @@ TEST(ClientAskRanking, AWholeMarketRankingHoldsEveryCodeItAsksFor) {
   ask.AskLogin(NetMsgCallback(), "100001", "123456");
   auto sink = std::make_shared<ReplySink>();
   ask.AskStockRank(2, -1, 10000, false, sink->Callback(), "HKS", "HKC_ALL_STOCK", "");
-  ASSERT_TRUE(WaitUntil([&] { return sink->Count(ASK_STOCK_RANK) > 0; }, 30000ms));
+  ASSERT_TRUE(WaitUntil([&] { return sink->Count(ASK_STOCK_RANK) > 0; }));
   std::vector<StockRankRow> rows;
   {
     std::lock_guard<std::mutex> hold(sink->mutex);

@@ -49,12 +49,13 @@ struct Window {
 TEST_F(ConnectionTest, TheFirstRequestCarriesSequence1001AndItsReplyComesBackOnce) {
   QZ_CClientNClass& m = Connected();
   server->Script().SetDuplicateReplies(true);
-  ReplyLog log;
+  ReplyLog log, later;
   ASSERT_TRUE(m.SendRequest(DetailAsk("SH600519"), 30002, 0, false, log.Callback()));
-  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 1, 5s));
+  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 1, kHangDeadline));
   EXPECT_EQ(server->Received().back().sequence, 1001u);
-  ASSERT_TRUE(WaitUntil([&] { return log.count == 1; }));
-  std::this_thread::sleep_for(100ms);  // the second copy of the reply is dropped
+  // The second copy of the reply arrives ahead of the reply to a later request on the connection.
+  ASSERT_TRUE(m.SendRequest(DetailAsk("SH600000"), 30002, 0, false, later.Callback()));
+  ASSERT_TRUE(WaitUntil([&] { return later.count >= 1; }));
   EXPECT_EQ(log.count, 1);
   EXPECT_EQ(log.replies[0], std::make_pair(int64_t(30002), uint64_t(1001)));
   EXPECT_EQ(m.AwaitingCount(), 0u);
@@ -110,22 +111,44 @@ TEST_F(ConnectionTest, DuplicateRule) {
   }
 }
 
+// The age of a request is read on the program's clock between the two sends: the test brackets them
+// with its own readings of the same clock and judges a case only when the bracket decides it (a
+// starved test thread makes an attempt inconclusive, never wrong; the next one uses a new payload).
 TEST_F(ConnectionTest, AStaleDiscardableRequestNoLongerBlocksItsTwinAndItsLateReplyIsDropped) {
+  using Clock = std::chrono::steady_clock;
   NetTimings t = FastTimings();
   t.discardableStale = 300ms;
+  const auto replyDelay = 3000ms;  // the first reply comes long after the stale twin left
+  t.receiveTimeout = 30s;          // two requests await: no heartbeat keeps the link alive meanwhile
   QZ_CClientNClass& m = Connected(t);
-  server->Script().SetReplyDelay(30002, 600ms);
-  Window w;
-  const std::string a = DetailAsk("SH600519");
-  ASSERT_TRUE(m.SendRequest(a, 30002, 0, true, w.Reply()));
-  EXPECT_FALSE(m.SendRequest(a, 30002, 0, true, w.Reply()));
-  std::this_thread::sleep_for(350ms);
-  ASSERT_TRUE(m.SendRequest(a, 30002, 0, true, w.Reply()));
-  // Both replies come back; only the second request still waits for one.
-  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 2, 5s));
-  ASSERT_TRUE(WaitUntil([&] { return w.replies == 1 && m.AwaitingCount() == 0; }, 5s));
-  std::this_thread::sleep_for(100ms);
-  EXPECT_EQ(w.replies, 1);
+  server->Script().SetReplyDelay(30002, replyDelay);
+  bool decided = false;
+  for (int attempt = 0; attempt < 5 && !decided; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    Window w;
+    const std::string a = DetailAsk("SH60051" + std::to_string(attempt));
+    const auto before = Clock::now();
+    ASSERT_TRUE(m.SendRequest(a, 30002, 0, true, w.Reply()));
+    const auto made = Clock::now();  // the request's own stamp lies between before and made
+    const bool twinAccepted = m.SendRequest(a, 30002, 0, true, w.Reply());
+    if (Clock::now() - before < t.discardableStale) {
+      EXPECT_FALSE(twinAccepted) << "a fresh twin went out";
+    }
+    while (Clock::now() - made < t.discardableStale + 1ms) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(m.SendRequest(a, 30002, 0, true, w.Reply())) << "a stale request still blocks its twin";
+    const bool lateReplyAfterTwin = Clock::now() - before < replyDelay;
+    // The replies leave in the order of their requests: once nothing awaits one, the first reply has
+    // come back as well.
+    ASSERT_TRUE(server->WaitReceived(AskIs(30002), twinAccepted ? 3u : 2u, kHangDeadline));
+    ASSERT_TRUE(WaitUntil([&] { return m.AwaitingCount() == 0; }));
+    if (twinAccepted || !lateReplyAfterTwin) {
+      server->ClearReceived();
+      continue;
+    }
+    EXPECT_EQ(w.replies, 1) << "the stale request's late reply reached its window";
+    decided = true;
+  }
+  EXPECT_TRUE(decided) << "no attempt ran within the bounds that decide it";
 }
 
 TEST_F(ConnectionTest, PushesAreRoutedByMessageType) {
@@ -163,7 +186,7 @@ TEST_F(ConnectionTest, HandlersOfADestroyedOwnerAreNeitherCalledNorKept) {
   ASSERT_TRUE(m.SendRequest(DetailAsk("SH600519"), 30002, 0, false, w->Reply()));
   w.reset();  // under ASan, a call into the freed window would be reported
   server->PushToAll(10011, 13, "y");
-  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 1, 5s));
+  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 1, kHangDeadline));
   ASSERT_TRUE(WaitUntil([&] { return m.AwaitingCount() == 0; }));
 }
 
@@ -198,7 +221,7 @@ TEST_F(ConnectionTest, SequenceNumbersStayUniqueUnderManySenders) {
     });
   }
   for (auto& s : senders) s.join();
-  ASSERT_TRUE(WaitUntil([&] { return log.count == kThreads * kEach; }, 30s));
+  ASSERT_TRUE(WaitUntil([&] { return log.count == kThreads * kEach; }));
   std::set<uint64_t> sequences;
   for (const auto& e : server->Received()) {
     if (e.askType == 30002) {
@@ -219,7 +242,11 @@ TEST_F(ConnectionTest, AddingThreeServersConnectsOnceAndAHostThatDoesNotResolveI
   EXPECT_TRUE(m.AddServer("127.0.0.1", 1, "nst"));
   EXPECT_TRUE(m.AddServer("localhost", 2, "nst"));
   ASSERT_TRUE(WaitUntil([&] { return server->OpenSessions() == 1; }));
-  std::this_thread::sleep_for(100ms);
+  // A second connection would have been made by now: the first one is up and answers.
+  ASSERT_TRUE(WaitUntil([&] { return m.IsLinkUp(); }));
+  ReplyLog log;
+  ASSERT_TRUE(m.SendRequest(DetailAsk("SH600519"), 30002, 0, false, log.Callback()));
+  ASSERT_TRUE(WaitUntil([&] { return log.count == 1; }));
   EXPECT_EQ(server->AcceptedSessions(), 1);
   EXPECT_EQ(m.CurrentServer()->port, server->Port());
 }

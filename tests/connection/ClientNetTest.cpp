@@ -3,11 +3,13 @@
 #include <netinet/in.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <future>
 #include <set>
 
 #include "ConnectionFixture.h"
@@ -43,11 +45,18 @@ TEST(IoServicePool, AnUnstartedPoolRunsNothingAndStopsAtOnce) {
   std::atomic<bool> fired{false};
   asio::steady_timer timer(pool.GetIoService(), 1ms);
   timer.async_wait([&](const boost::system::error_code&) { fired = true; });
-  std::this_thread::sleep_for(50ms);
+  // A started pool runs a later timer: by then the first one had its chance to fire.
+  CIoServicePool other(1);
+  other.Start();
+  std::atomic<bool> later{false};
+  asio::steady_timer laterTimer(other.GetIoService(), 2ms);
+  laterTimer.async_wait([&](const boost::system::error_code&) { later = true; });
+  ASSERT_TRUE(WaitUntil([&] { return later.load(); }));
+  other.Stop();
   EXPECT_FALSE(fired);
-  const auto start = std::chrono::steady_clock::now();
-  pool.Stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  // Stopping waits for no thread: it returns (a hang is reported here, not by the runner).
+  auto stopped = std::async(std::launch::async, [&] { pool.Stop(); });
+  ASSERT_EQ(stopped.wait_for(kHangDeadline), std::future_status::ready);
   EXPECT_FALSE(fired);
 }
 
@@ -123,7 +132,14 @@ struct SilentListener {
       ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
       fillers.push_back(fd);
     }
-    std::this_thread::sleep_for(50ms);
+    // The queue is full once a filler's connect has completed: the ones after it get no answer.
+    EXPECT_TRUE(WaitUntil([this] {
+      for (int fd : fillers) {
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT)) return true;
+      }
+      return false;
+    }));
   }
   ~SilentListener() {
     for (int fd : fillers) ::close(fd);
@@ -147,6 +163,13 @@ std::string GarbageEnvelopeFrame() {
   return frame;
 }
 
+// Runs a marker through the pool's one thread and waits for it: what was queued there before has run.
+void DrainPool(CIoServicePool& pool) {
+  std::atomic<bool> ran{false};
+  asio::post(pool.GetIoService(), [&] { ran = true; });
+  ASSERT_TRUE(WaitUntil([&] { return ran.load(); }));
+}
+
 class ClientNetTest : public ConnectionTest {
  protected:
   CIoServicePool netPool{1};
@@ -167,11 +190,13 @@ TEST_F(ClientNetTest, AConnectThatGetsNoAnswerClosesAfterTheConnectTimeout) {
   Probe probe;
   const NetTimings t = FastTimings();
   auto conn = probe.Make(netPool, silent.port, t);
+  // Taken before the attempt starts: the close can come no sooner than the time-out after it,
+  // however late a busy machine runs it.
   const auto start = std::chrono::steady_clock::now();
   conn->Connect();
-  ASSERT_TRUE(WaitUntil([&] { return probe.closed > 0; }, 10s));
+  ASSERT_TRUE(WaitUntil([&] { return probe.closed > 0; }));
   EXPECT_GE(probe.closedAt - start, t.connectTimeout - 20ms);
-  std::this_thread::sleep_for(100ms);
+  DrainPool(netPool);  // a second report would have been handled by now
   EXPECT_EQ(probe.closed, 1);
   EXPECT_EQ(probe.readyFirst, 0);
 }
@@ -180,11 +205,13 @@ TEST_F(ClientNetTest, ASilentServerIsLeftAfterTheReceiveTimeout) {
   Probe probe;
   const NetTimings t = FastTimings();
   auto conn = probe.Make(netPool, server->Port(), t);
+  // Taken before the connection starts (not when the test sees it up, which a busy machine delays):
+  // the silence is measured from no earlier than this.
+  const auto start = std::chrono::steady_clock::now();
   conn->Connect();
   ASSERT_TRUE(WaitUntil([&] { return probe.readyFirst == 1; }));
-  const auto up = std::chrono::steady_clock::now();
-  ASSERT_TRUE(WaitUntil([&] { return probe.closed > 0; }, 10s));
-  EXPECT_GE(probe.closedAt - up, t.receiveTimeout - 50ms);
+  ASSERT_TRUE(WaitUntil([&] { return probe.closed > 0; }));
+  EXPECT_GE(probe.closedAt - start, t.receiveTimeout - 20ms);
   EXPECT_FALSE(conn->IsConnected());
   EXPECT_FALSE(conn->Send("x", 1));
 }
@@ -207,7 +234,7 @@ TEST_F(ClientNetTest, OnlyOneWriteIsInFlight) {
   EXPECT_FALSE(conn->Send(nullptr, 3));
   EXPECT_FALSE(conn->Send(b.data(), 0));
   EXPECT_TRUE(conn->Send(b.data(), int(b.size())));
-  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 2, 5s));
+  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 2, kHangDeadline));
   auto got = server->Received();
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].payload, "first");
@@ -224,7 +251,7 @@ TEST_F(ClientNetTest, LargeBodiesAreCompressedAndArriveIntact) {
   for (std::size_t i = 0; i < big.size(); i += 7) big[i] = char('a' + i % 26);
   const std::string frame = Envelope(big);
   ASSERT_TRUE(conn->Send(frame.data(), int(frame.size())));
-  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 1, 5s));
+  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 1, kHangDeadline));
   EXPECT_EQ(server->Received()[0].payload, big);
   conn->Close();
 }
@@ -289,7 +316,7 @@ TEST_F(ClientNetTest, CloseFromOutsideReportsNothing) {
   ASSERT_TRUE(WaitUntil([&] { return probe.readyFirst == 1; }));
   conn->Close();
   conn->Close();
-  std::this_thread::sleep_for(100ms);
+  DrainPool(netPool);  // the close's handlers have run
   EXPECT_EQ(probe.closed, 0);
   EXPECT_FALSE(conn->IsConnected());
 }

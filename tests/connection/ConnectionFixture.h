@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the connection tests: the local market server on an ephemeral port, the request
-// layer's timer pool, timings scaled down to milliseconds, and waiting with a bound.
+// layer's timer pool, timings scaled down to milliseconds, and waiting with the one deadline.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,21 +16,15 @@
 #include "net/ClientNClass.h"
 #include "net/IoServicePool.h"
 #include "net/RequestBuilders.h"
+#include "tests/support/Deadline.h"
 #include "tools/marketsim/MarketServer.h"
 
 namespace conntest {
 
 using namespace std::chrono_literals;
 
-// Polls until pred holds; false after timeout.
-inline bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = 5000ms) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
+using krvtest::kHangDeadline;
+using krvtest::WaitUntil;
 
 // The product's durations divided by 20 (connect 300 ms, silence 900 ms, beats 50/400 ms,
 // reconnect 100 ms, stale 1.5 s, login reparse 100 ms).

@@ -52,7 +52,7 @@ class MarketSimTest : public ConnectionTest {
                            promise->set_value({h.m_lresult(), p});
                            return true;
                          });
-    if (future.wait_for(10s) != std::future_status::ready) return Answer();
+    if (future.wait_for(kHangDeadline) != std::future_status::ready) return Answer();
     return future.get();
   }
   template <class Res>
@@ -284,10 +284,13 @@ TEST_F(MarketSimTest, SubscribedStocksGetOrderBookPushesUntilCancelled) {
   subscription.Subscribe(NetMsgCallback(onQuote).WithToken(token), {mine, StockCode("SH600519")});
   ASSERT_TRUE(WaitUntil([&] { return books >= 2 && other >= 2; }));
   subscription.Unsubscribe(nullptr);
-  ASSERT_TRUE(server->WaitReceived(AskIs(20003), 2, 5s));
-  std::this_thread::sleep_for(150ms);
+  ASSERT_TRUE(server->WaitReceived(AskIs(20003), 2, kHangDeadline));
+  // Books pushed before the cancel reached the server arrive ahead of a later reply; after that the
+  // server pushes the books of its subscribed stocks once more, and another reply comes behind them.
+  Ask(4242, "x");
   const int settled = books;
-  std::this_thread::sleep_for(200ms);
+  server->PushOrderBooksNow();
+  Ask(4242, "x");
   EXPECT_EQ(books, settled);
 }
 
@@ -337,7 +340,7 @@ TEST_F(MarketSimTest, TheForcedLogoutBroadcastReachesThePushHandlerOnly) {
   });
   server->BroadcastForcedLogout("账号在别处登录");
   auto f = text.get_future();
-  ASSERT_EQ(f.wait_for(5s), std::future_status::ready);
+  ASSERT_EQ(f.wait_for(kHangDeadline), std::future_status::ready);
   EXPECT_EQ(f.get(), Utf8ToGbk("账号在别处登录"));
   EXPECT_EQ(quotes, 0);
 }

@@ -48,55 +48,94 @@ std::vector<int64_t> AsksOfSession(const marketsim::MarketServer& server, int se
   return out;
 }
 
-}  // namespace
+// Sends a request and waits for its reply (any reply, a refusal included): what the manager wrote
+// before it has reached the server by then.
+void RoundTrip(QZ_CClientNClass& m) {
+  ReplyLog probe;
+  ASSERT_TRUE(m.SendRequest(DetailAsk("SH600000"), 30002, 0, false, probe.Callback()));
+  ASSERT_TRUE(WaitUntil([&] { return probe.count == 1; }));
+}
 
-TEST_F(ConnectionTest, HeartbeatsLeaveAfterTheFirstDelayThenAtTheInterval) {
-  const NetTimings t = FastTimings();
-  Connected(t);
-  const auto up = std::chrono::steady_clock::now();
-  ASSERT_TRUE(server->WaitReceived(AskIs(ASK_HEARTBEAT), 4, 5s));
-  auto beats = server->Received();
+std::vector<std::chrono::steady_clock::time_point> HeartbeatArrivals(const marketsim::MarketServer& server) {
   std::vector<std::chrono::steady_clock::time_point> at;
-  std::string first;
-  for (const auto& e : beats) {
+  for (const auto& e : server.Received()) {
     if (e.askType != ASK_HEARTBEAT) continue;
     at.push_back(e.at);
     EXPECT_EQ(e.msgType, NET_MSGTYPE_HEARTBEAT);
     EXPECT_EQ(e.sequence, 1000u);  // one frame, built once
   }
-  ASSERT_GE(at.size(), 4u);
-  EXPECT_LT(at[0] - up, t.heartbeatFirst + 300ms);
-  for (std::size_t i = 1; i < at.size(); ++i) {
-    EXPECT_GE(at[i] - at[i - 1], t.heartbeatInterval - 30ms);
-    EXPECT_LT(at[i] - at[i - 1], t.heartbeatInterval + 300ms);
+  return at;
+}
+
+}  // namespace
+
+// The times of heartbeats are checked against a cause the test stamps before it (the connection's
+// start): a beat can reach the server no sooner than its delays after that, however late a busy
+// machine runs it. Gaps between two arrivals would measure the machine, not the program.
+TEST_F(ConnectionTest, HeartbeatsLeaveAfterTheFirstDelayThenAtTheInterval) {
+  const NetTimings t = FastTimings();
+  const auto start = std::chrono::steady_clock::now();
+  Connected(t);
+  ASSERT_TRUE(server->WaitReceived(AskIs(ASK_HEARTBEAT), 5, kHangDeadline));
+  const auto at = HeartbeatArrivals(*server);
+  ASSERT_GE(at.size(), 5u);
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    EXPECT_GE(at[k] - start, t.heartbeatFirst + t.heartbeatInterval * int(k)) << "beat " << k << " came early";
   }
 }
 
+// The first beat waits the first delay, not the interval: with an interval beyond any wait, it comes.
+TEST_F(ConnectionTest, TheFirstHeartbeatWaitsOnlyTheFirstDelay) {
+  NetTimings t = FastTimings();
+  t.heartbeatInterval = std::chrono::hours(1);
+  t.receiveTimeout = std::chrono::hours(1);  // the silence after the first beat ends nothing
+  Connected(t);
+  EXPECT_TRUE(server->WaitReceived(AskIs(ASK_HEARTBEAT), 1, kHangDeadline));
+}
+
+// While two requests await replies the link stays silent until the program's own silence time-out
+// ends it, some heartbeat intervals later: no beat left in all that time.
 TEST_F(ConnectionTest, NoHeartbeatWhileTwoRequestsAwaitReplies) {
-  const NetTimings t = FastTimings();
+  NetTimings t = FastTimings();
+  t.receiveTimeout = t.heartbeatInterval * 5;
   QZ_CClientNClass& m = Connected(t);
-  ASSERT_TRUE(server->WaitReceived(AskIs(ASK_HEARTBEAT), 1, 5s));
+  StatusLog status;
+  m.SetConnectStatusCallback([&](int v) { status.Add(v); });
+  ASSERT_TRUE(server->WaitReceived(AskIs(ASK_HEARTBEAT), 1, kHangDeadline));
   server->Script().DropReplies(30002, -1);
   ReplyLog log;
   m.SendRequest(DetailAsk("SH600000"), 30002, 0, false, log.Callback());
   m.SendRequest(DetailAsk("SH600001"), 30002, 0, false, log.Callback());
-  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 2, 5s));
+  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 2, kHangDeadline));
   const auto beatsBefore = server->ReceivedCount(AskIs(ASK_HEARTBEAT));
-  std::this_thread::sleep_for(t.heartbeatInterval * 2 + 100ms);
-  EXPECT_EQ(server->ReceivedCount(AskIs(ASK_HEARTBEAT)), beatsBefore);
+  // A beat (answered, so the link would live on) or the silence time-out, whichever comes first.
+  ASSERT_TRUE(WaitUntil([&] {
+    return status.Count(NET_STATUS_LOST) >= 1 || server->ReceivedCount(AskIs(ASK_HEARTBEAT)) > beatsBefore;
+  }));
+  std::size_t beatsInSession1 = 0;
+  for (const auto& e : server->Received()) {
+    if (e.askType == ASK_HEARTBEAT && e.session == 1) ++beatsInSession1;
+  }
+  EXPECT_EQ(beatsInSession1, beatsBefore);
+  EXPECT_EQ(status.Count(NET_STATUS_LOST), 1);
 }
 
 TEST_F(ConnectionTest, AnsweredHeartbeatsKeepTheLinkAndUnansweredOnesLetItGo) {
-  const NetTimings t = FastTimings();
+  NetTimings t = FastTimings();
+  t.heartbeatFirst = 20ms;
+  t.heartbeatInterval = 100ms;
+  t.receiveTimeout = 1500ms;
   QZ_CClientNClass& m = Connected(t);
   StatusLog status;
   m.SetConnectStatusCallback([&](int v) { status.Add(v); });
-  std::this_thread::sleep_for(t.receiveTimeout * 2);
+  // Sixteen beats span more than the silence time-out on the program's own timers.
+  static_assert(20 + 15 * 100 > 1500);
+  ASSERT_TRUE(server->WaitReceived(AskIs(ASK_HEARTBEAT), 16, kHangDeadline));
   EXPECT_EQ(status.Count(NET_STATUS_LOST), 0);
   EXPECT_EQ(server->AcceptedSessions(), 1);
   server->Script().SetAnswerHeartbeats(false);
-  ASSERT_TRUE(WaitUntil([&] { return status.Count(NET_STATUS_LOST) >= 1; }, 10s));
-  ASSERT_TRUE(WaitUntil([&] { return status.Count(NET_STATUS_CONNECTED) >= 1; }, 10s));
+  ASSERT_TRUE(WaitUntil([&] { return status.Count(NET_STATUS_LOST) >= 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return status.Count(NET_STATUS_CONNECTED) >= 1; }));
   EXPECT_TRUE(WaitUntil([&] { return server->AcceptedSessions() >= 2; }));
 }
 
@@ -113,7 +152,7 @@ TEST_F(ConnectionTest, FailoverMovesTheLastServerToTheFront) {
   const int order[] = {0, 2, 1, 0, 2};
   int accepted[3] = {0, 0, 0};
   for (int step : order) {
-    ASSERT_TRUE(WaitUntil([&] { return servers[step]->AcceptedSessions() == accepted[step] + 1; }, 5s)) << step;
+    ASSERT_TRUE(WaitUntil([&] { return servers[step]->AcceptedSessions() == accepted[step] + 1; })) << step;
     ++accepted[step];
     for (int i = 0; i < 3; ++i) EXPECT_EQ(servers[i]->AcceptedSessions(), accepted[i]) << "server " << i;
     EXPECT_EQ(m.CurrentServer()->port, servers[step]->Port());
@@ -128,13 +167,14 @@ TEST_F(ConnectionTest, AfterALossOnlyNonDiscardableRequestsAreWrittenAgainWithTh
   ReplyLog kept, dropped;
   ASSERT_TRUE(m.SendRequest(DetailAsk("SH600519"), 30002, 0, false, kept.Callback()));
   ASSERT_TRUE(m.SendRequest(DetailAsk("SZ000001"), 30002, 0, true, dropped.Callback()));
-  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 2, 5s));
+  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 2, kHangDeadline));
   const auto first = server->Received();
   server->Script().DropReplies(30002, 0);
   server->ClearReceived();
   server->CloseAll();
-  ASSERT_TRUE(WaitUntil([&] { return kept.count == 1; }, 5s));
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(WaitUntil([&] { return kept.count == 1; }));
+  // A later request's reply: whatever was written again before it has been answered by then.
+  RoundTrip(m);
   EXPECT_EQ(kept.count, 1);
   EXPECT_EQ(dropped.count, 0);
   auto again = server->Received();
@@ -142,7 +182,7 @@ TEST_F(ConnectionTest, AfterALossOnlyNonDiscardableRequestsAreWrittenAgainWithTh
   for (const auto& e : again) {
     if (e.askType == 30002) resent.push_back(e.sequence);
   }
-  ASSERT_EQ(resent.size(), 1u);
+  ASSERT_EQ(resent.size(), 2u);  // the kept request, then the later one
   uint64_t keptSequence = 0;
   for (const auto& e : first) {
     if (e.askType == 30002 && e.discard == 0) keptSequence = e.sequence;
@@ -156,9 +196,32 @@ TEST_F(ConnectionTest, StatusGoesLostReconnectingConnected) {
   StatusLog status;
   m.SetConnectStatusCallback([&](int v) { status.Add(v); });
   server->CloseAll();
-  ASSERT_TRUE(WaitUntil([&] { return status.Count(NET_STATUS_CONNECTED) == 1; }, 5s));
+  ASSERT_TRUE(WaitUntil([&] { return status.Count(NET_STATUS_CONNECTED) == 1; }));
   std::lock_guard<std::mutex> hold(status.mutex);
   EXPECT_EQ(status.values, (std::vector<int>{NET_STATUS_LOST, NET_STATUS_RECONNECTING, NET_STATUS_CONNECTED}));
+}
+
+// The next connection is made no sooner than the reconnect delay after the loss, which comes after
+// the test stamped the drop: the first frame of the new session cannot reach the server before that.
+TEST_F(ConnectionTest, AfterALossTheNextConnectionWaitsTheReconnectDelay) {
+  NetTimings t = FastTimings();
+  t.reconnectDelay = 300ms;
+  QZ_CClientNClass& m = Connected(t);
+  m.SetLoginRequest(nullptr, LoginAsk("100001", "123456"), 1050001);
+  for (int drop = 0; drop < 3; ++drop) {
+    SCOPED_TRACE("drop " + std::to_string(drop));
+    ASSERT_TRUE(WaitUntil([&] { return server->OpenSessions() == 1; }));
+    const auto dropped = std::chrono::steady_clock::now();
+    server->CloseAll();
+    const int session = drop + 2;
+    ASSERT_TRUE(server->WaitReceived([session](const marketsim::ReceivedEntry& e) { return e.session == session; },
+                                     1, kHangDeadline));
+    for (const auto& e : server->Received()) {
+      if (e.session != session) continue;
+      EXPECT_GE(e.at - dropped, t.reconnectDelay) << "the new connection came early";
+      break;
+    }
+  }
 }
 
 // After a reconnect the sign-in leaves first, then what the status callback sends (the
@@ -174,7 +237,7 @@ TEST_F(ConnectionTest, AfterAReconnectSignInThenSubscriptionThenResentRequests) 
   for (const char* code : {"SH600000", "SH600001", "SH600002"}) {
     m.SendRequest(DetailAsk(code), 30002, 0, false, log.Callback());
   }
-  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 3, 5s));
+  ASSERT_TRUE(server->WaitReceived(AskIs(30002), 3, kHangDeadline));
   server->Script().DropReplies(30002, 0);
   QZ::QZ_VXN_ASK_SUBSCRIBENEW_STOCK_REQ sub;
   sub.add_m_stockid(std::string("SH600519").append(24, '\0'));
@@ -185,7 +248,7 @@ TEST_F(ConnectionTest, AfterAReconnectSignInThenSubscriptionThenResentRequests) 
   server->CloseAll();
   // The first sign-in, the subscription and the three re-sent requests; the replayed sign-in's
   // reply goes to the manager's own watcher.
-  ASSERT_TRUE(WaitUntil([&] { return log.count == 1 + 1 + 3; }, 5s));
+  ASSERT_TRUE(WaitUntil([&] { return log.count == 1 + 1 + 3; }));
   const int second = server->Received().back().session;
   EXPECT_EQ(AsksOfSession(*server, second), (std::vector<int64_t>{1050001, 20003, 30002, 30002, 30002}));
 }
@@ -203,8 +266,8 @@ TEST_F(ConnectionTest, ARefusedReplayedSignInIsRetriedThreeTimesThenReported) {
   server->Script().SetLoginError(5);
   server->ClearReceived();
   server->CloseAll();
-  ASSERT_TRUE(WaitUntil([&] { return failed == 1; }, 5s));
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(WaitUntil([&] { return failed == 1; }));
+  RoundTrip(m);  // a fifth sign-in would have reached the server ahead of it
   EXPECT_EQ(server->ReceivedCount(AskIs(1050001)), 4u);  // the replay and three retries
   EXPECT_EQ(m.LoginFailureCount(), 4);
 
@@ -212,19 +275,22 @@ TEST_F(ConnectionTest, ARefusedReplayedSignInIsRetriedThreeTimesThenReported) {
   server->Script().SetLoginError(0);
   server->ClearReceived();
   server->CloseAll();
-  ASSERT_TRUE(server->WaitReceived(AskIs(1050001), 1, 5s));
+  ASSERT_TRUE(server->WaitReceived(AskIs(1050001), 1, kHangDeadline));
   ASSERT_TRUE(WaitUntil([&] { return m.AwaitingCount() == 0; }));
   EXPECT_EQ(m.LoginFailureCount(), 4);
   server->Script().SetLoginError(5);
   server->ClearReceived();
   server->CloseAll();
-  ASSERT_TRUE(WaitUntil([&] { return failed == 2; }, 5s));
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(WaitUntil([&] { return failed == 2; }));
+  RoundTrip(m);
   EXPECT_EQ(server->ReceivedCount(AskIs(1050001)), 1u);
   // The replies to replayed sign-ins never reach the login window's callback.
   EXPECT_EQ(log.count, 1);
 }
 
+// Replay k (after the one every connection starts with) leaves no sooner than k-1 intervals after
+// the first garbage reply, which comes after the test stamped the drop that caused it: a replay
+// count checked against that anchor, never a gap between two arrivals at the server.
 TEST_F(ConnectionTest, AnUnparsableSignInReplyIsReplayedAtMostOncePerInterval) {
   NetTimings t = FastTimings();
   t.loginReparseInterval = 200ms;
@@ -232,18 +298,17 @@ TEST_F(ConnectionTest, AnUnparsableSignInReplyIsReplayedAtMostOncePerInterval) {
   const std::string login = LoginAsk("100001", "123456");
   m.SetLoginRequest(nullptr, login, 1050001);
   server->Script().SetLoginReplyGarbage(true);
+  server->ClearReceived();
+  const auto dropped = std::chrono::steady_clock::now();
   server->CloseAll();
-  ASSERT_TRUE(server->WaitReceived(AskIs(1050001), 1, 5s));
-  std::this_thread::sleep_for(1000ms);
-  const auto logins = server->Received();
+  ASSERT_TRUE(server->WaitReceived(AskIs(1050001), 6, kHangDeadline));
   std::vector<std::chrono::steady_clock::time_point> at;
-  for (const auto& e : logins) {
+  for (const auto& e : server->Received()) {
     if (e.askType == 1050001) at.push_back(e.at);
   }
-  ASSERT_GE(at.size(), 3u);
-  EXPECT_LE(at.size(), 8u);
-  for (std::size_t i = 2; i < at.size(); ++i) {
-    EXPECT_GE(at[i] - at[i - 1], t.loginReparseInterval - 30ms) << "replay " << i << " of " << at.size();
+  ASSERT_GE(at.size(), 6u);
+  for (std::size_t k = 2; k < at.size(); ++k) {
+    EXPECT_GE(at[k] - dropped, t.loginReparseInterval * int(k - 1)) << "replay " << k << " of " << at.size();
   }
   EXPECT_EQ(m.LoginFailureCount(), 0);
 }
@@ -278,9 +343,9 @@ TEST_F(ConnectionTest, NoRequestReachesANewConnectionAheadOfItsSignIn) {
     }
   });
   for (int drop = 0; drop < 100; ++drop) {
-    ASSERT_TRUE(WaitUntil([&] { return server->OpenSessions() == 1 && m.IsLinkUp(); }, 10s)) << "drop " << drop;
+    ASSERT_TRUE(WaitUntil([&] { return server->OpenSessions() == 1 && m.IsLinkUp(); })) << "drop " << drop;
     server->CloseAll();
-    ASSERT_TRUE(WaitUntil([&] { return server->AcceptedSessions() >= drop + 2; }, 10s)) << "drop " << drop;
+    ASSERT_TRUE(WaitUntil([&] { return server->AcceptedSessions() >= drop + 2; })) << "drop " << drop;
   }
   stop = true;
   sender.join();

@@ -37,6 +37,9 @@ struct Ledger {
   int sent = 0;
   int refused = 0;
   std::string firstRefusal;
+  // Replies still due may arrive after a failed assertion has ended the test: they must not reach
+  // a ledger that is gone. Last member, so revoked (waiting for a running call) before the rest goes.
+  CLifetimeToken token;
   bool OnReply(const Min_Net_MsgBody& header, const std::string& payload, const int64_t&, const int64_t&) {
     QZ::QZ_VXN_ASK_STOCK_DETAIL_RES res;
     int id = -1;
@@ -55,6 +58,54 @@ struct Ledger {
     std::lock_guard<std::mutex> hold(mutex);
     return int(answers.size());
   }
+  // Sent and neither answered nor refused yet.
+  int InFlight() {
+    std::lock_guard<std::mutex> hold(mutex);
+    return sent - int(answers.size()) - refused;
+  }
+};
+
+// Steady traffic from a thread of its own, with at most kInFlight replies outstanding: a sender
+// that runs ahead of a busy machine's server only measures the backlog. Stopped and joined by its
+// destructor, so that an assertion that ends the test early leaves no sender behind.
+class Traffic {
+ public:
+  static constexpr int kInFlight = 16;
+
+  Traffic(QZ_CClientNClass& m, Ledger& ledger) : m_thread([this, &m, &ledger] { Run(m, ledger); }) {}
+  ~Traffic() { Stop(); }
+  void Stop() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  void Run(QZ_CClientNClass& m, Ledger& ledger) {
+    int id = 0;
+    while (!m_stop) {
+      if (ledger.InFlight() >= kInFlight) {
+        std::this_thread::sleep_for(1ms);
+        continue;
+      }
+      QZ::QZ_VXN_ASK_STOCK_DETAIL_REQ req;
+      req.add_m_stockiday("SH600519");
+      req.set_m_markettype(std::to_string(id));  // echoed back: tells the replies apart
+      {
+        std::lock_guard<std::mutex> hold(ledger.mutex);
+        ++ledger.sent;
+      }
+      m.SendRequest(req.SerializeAsString(), 30002, 0, false,
+                    NetMsgCallback::Member(&Ledger::OnReply, &ledger, &ledger.token));
+      // A refresh that may be forgotten at a reconnect rides along; its reply comes ahead of the
+      // request's above on the same connection, so the bound holds it too.
+      m.SendRequest(req.SerializeAsString(), 30006, 0, true, nullptr);
+      ++id;
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
 };
 
 }  // namespace
@@ -67,9 +118,12 @@ TEST_F(ConnectionTest, TwoHundredDropsUnderSteadyTrafficLoseNothingThatMustArriv
   QZ_CClientNClass& m = Connected(t);
   CStockSubscription subscription(m);
   Panel panel;
-  m.SetConnectStatusCallback([&](int status) {
-    if (status == NET_STATUS_CONNECTED) subscription.Resubscribe();
-  });
+  // Revoked before the subscription goes: a reconnect after an early end must not resubscribe
+  // through a subscription that is gone.
+  CLifetimeToken statusToken;
+  m.SetConnectStatusCallback(NetStatusCallback([&](int status) {
+                               if (status == NET_STATUS_CONNECTED) subscription.Resubscribe();
+                             }).WithToken(statusToken));
   QZ::QZ_VXN_ASK_ACCMNG_LOGIN_REQ login;
   login.set_m_username("100001");
   login.set_m_password(marketsim::Md5Hex("123456"));
@@ -84,45 +138,18 @@ TEST_F(ConnectionTest, TwoHundredDropsUnderSteadyTrafficLoseNothingThatMustArriv
   }();
 
   Ledger ledger;
-  std::atomic<bool> stop{false};
-  std::thread traffic([&] {
-    int id = 0;
-    while (!stop) {
-      QZ::QZ_VXN_ASK_STOCK_DETAIL_REQ req;
-      req.add_m_stockiday("SH600519");
-      req.set_m_markettype(std::to_string(id));  // echoed back: tells the replies apart
-      {
-        std::lock_guard<std::mutex> hold(ledger.mutex);
-        ++ledger.sent;
-      }
-      m.SendRequest(req.SerializeAsString(), 30002, 0, false, NetMsgCallback::Member(&Ledger::OnReply, &ledger));
-      // A refresh that may be forgotten at a reconnect rides along.
-      m.SendRequest(req.SerializeAsString(), 30006, 0, true, nullptr);
-      ++id;
-      std::this_thread::sleep_for(5ms);
-    }
-  });
-  struct JoinTraffic {
-    std::atomic<bool>& stop;
-    std::thread& thread;
-    ~JoinTraffic() {
-      stop = true;
-      if (thread.joinable()) thread.join();
-    }
-  } joinTraffic{stop, traffic};
-
+  Traffic traffic(m, ledger);
   for (int drop = 0; drop < 200; ++drop) {
     const int answeredBefore = ledger.Answered();
     // Steady traffic between drops: a few requests get through on every connection.
-    ASSERT_TRUE(WaitUntil([&] { return server->OpenSessions() == 1 && ledger.Answered() >= answeredBefore + 5; }, 10s))
-        << "drop " << drop;
+    ASSERT_TRUE(WaitUntil([&] { return server->OpenSessions() == 1 && ledger.Answered() >= answeredBefore + 5; }))
+        << "drop " << drop << ", in flight " << ledger.InFlight();
     server->CloseAll();
-    ASSERT_TRUE(WaitUntil([&] { return server->AcceptedSessions() >= drop + 2; }, 10s)) << "drop " << drop;
+    ASSERT_TRUE(WaitUntil([&] { return server->AcceptedSessions() >= drop + 2; })) << "drop " << drop;
   }
-  stop = true;
-  traffic.join();
+  traffic.Stop();
 
-  EXPECT_TRUE(WaitUntil([&] { return ledger.Answered() == ledger.sent; }, 20s))
+  EXPECT_TRUE(WaitUntil([&] { return ledger.Answered() == ledger.sent; }))
       << ledger.Answered() << " of " << ledger.sent << " answered; link " << m.IsLinkUp() << ", queued "
       << m.QueuedCount() << ", awaiting " << m.AwaitingCount() << ", sessions " << server->OpenSessions() << "/"
       << server->AcceptedSessions() << ", received " << server->ReceivedCount(AskIs(30002));
@@ -151,6 +178,6 @@ TEST_F(ConnectionTest, TwoHundredDropsUnderSteadyTrafficLoseNothingThatMustArriv
   }
   // The last connection carries the subscription again: pushes keep coming.
   panel.quotes = 0;
-  EXPECT_TRUE(WaitUntil([&] { return panel.quotes >= 3; }, 5s));
+  EXPECT_TRUE(WaitUntil([&] { return panel.quotes >= 3; }));
   EXPECT_EQ(subscription.Codes().size(), 1u);
 }

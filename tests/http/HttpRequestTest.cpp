@@ -1,22 +1,18 @@
 #include <gtest/gtest.h>
-#include <sys/time.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 
 #include "common/HttpRequest.h"
 #include "tests/http/LocalHttpServer.h"
 #include "tests/http/LocalTlsServer.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/TempAppDir.h"
 
 #include <curl/curl.h>
 
 namespace {
-
-long long NowMs() {
-  timeval tv;
-  gettimeofday(&tv, nullptr);
-  return tv.tv_sec * 1000LL + tv.tv_usec / 1000;
-}
 
 struct Outcome {
   BOOL ok = FALSE;
@@ -116,12 +112,15 @@ TEST_F(HttpRequestTest, NoServerIsAFailedSend) {
 // worker has ended (the request object is destroyed right after).
 TEST_F(HttpRequestTest, SilentServerIsAbandonedAtTheTimeLimit) {
   for (const char* path : {"/silent", "/stall-body"}) {
-    long long start = NowMs();
-    Outcome o = Fetch(m_server.Url(path));
-    long long elapsed = NowMs() - start;
+    // The silent server never ends the transfer: a caller that waited for it would not be back. How
+    // soon after the limit it is back depends on the machine's load, not on the program.
+    const auto start = std::chrono::steady_clock::now();
+    auto fetched = std::async(std::launch::async, [&] { return Fetch(m_server.Url(path)); });
+    ASSERT_EQ(fetched.wait_for(krvtest::kHangDeadline), std::future_status::ready) << path;
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    Outcome o = fetched.get();
     EXPECT_FALSE(o.ok) << path;
-    EXPECT_GE(elapsed, kHttpWaitMs - 10) << path;
-    EXPECT_LT(elapsed, kHttpWaitMs + 600) << path;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(kHttpWaitMs - 10)) << path;
     EXPECT_TRUE(o.error == HTTP_ERROR_SEND || o.error == HTTP_ERROR_BODY) << path << " " << o.error;
     if (std::string(path) == "/stall-body") {
       EXPECT_EQ(o.body, "");

@@ -16,6 +16,7 @@
 #include "tests/login/LoginTestSupport.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TempConfigHome.h"
+#include "tests/support/Deadline.h"
 
 namespace {
 
@@ -52,18 +53,14 @@ TEST(LoginDetachTest, EndingWhileTheLossBoxWaitsShowsItAndReturns) {
   ASSERT_TRUE(dlg->Create(103, nullptr));
   dlg->ShowWindow(SW_SHOW);
   LoginDriver drive(*dlg);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return drive.Ready(); }, 30000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return drive.Ready(); }));
   drive.Type("useredit", "100001");
   drive.Type("paswordedit", "123456");
   dlg->OnLogin();
   ASSERT_TRUE(dlg->IsSigningIn());
 
   // No messages are pumped here, so the handler that logged the loss is still waiting for its box.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!LogsContain(dir, kUnreachable) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(LogsContain(dir, kUnreachable));
+  ASSERT_TRUE(krvtest::WaitUntil([&] { return LogsContain(dir, kUnreachable); }));
 
   g_answerer = &drive;
   const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &AnswerBox);

@@ -27,6 +27,7 @@
 #include "tests/support/TempConfigHome.h"
 #include "tools/marketsim/MarketServer.h"
 #include "ui/UIDialog.h"
+#include "tests/support/Deadline.h"
 
 namespace {
 
@@ -354,7 +355,7 @@ TEST_F(LoginDlgTest, ReplyArrivingAfterTheWindowEndedChangesNothing) {
                                 return true;
                               }),
                               false);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return done->load(); }, 30000));
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return done->load(); }));
   }
   EXPECT_EQ(0u, Count(ASK_STOCKEX_USCQ));
   EXPECT_EQ(0u, Count(ASK_ACCMNG_LOGIN));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win/WinTypes.h"
+#include "tests/support/Deadline.h"
 
 class CLoginDlg;
 class CControlUI;
@@ -25,8 +26,9 @@ class LoginDriver {
 
   // Adds a step: called on every tick until it answers true, then the next one runs.
   LoginDriver& Then(std::function<bool()> step);
-  // Runs the dialog modally with the steps; gives up (IDABORT) after timeoutMs.
-  INT_PTR Run(int timeoutMs = 60000);
+  // Runs the dialog modally with the steps; gives up (IDABORT) after timeoutMs of ticks, which only a
+  // hang reaches.
+  INT_PTR Run(int timeoutMs = static_cast<int>(krvtest::kHangDeadline.count()));
   bool Ok() const { return m_failure.empty(); }
   const std::string& Failure() const { return m_failure; }
 

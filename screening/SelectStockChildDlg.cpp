@@ -295,7 +295,7 @@ BOOL CSelectStockChildDlg::PreTranslateMessage(MSG* pMsg) {
   auto* date = dynamic_cast<CDateTimeUI*>(m_PaintManager.FindControl("selectDateTime"));
   if (date && date->IsEditing() && pMsg->message == WM_KEYDOWN) {
     if (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE) return TRUE;
-    return CDialog::PreTranslateMessage(pMsg);  // typing into the date never opens the keyboard wizard
+    return PreTranslatePlainly(pMsg);  // typing into the date never opens the keyboard wizard
   }
   return CStockListPage::PreTranslateMessage(pMsg);
 }

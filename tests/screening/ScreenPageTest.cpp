@@ -3,6 +3,9 @@
 // one-time clearing of the file, and a tab's own rules (period text, Quenmar, run checks, saving).
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include <memory>
 #include <string>
 
@@ -10,6 +13,7 @@
 #include "platform/dui/UIBrowserTab.h"
 #include "platform/dui/UIButton.h"
 #include "platform/dui/UIContainer.h"
+#include "platform/dui/UIDateTime.h"
 #include "platform/dui/UIManager.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/win/UiThread.h"
@@ -18,7 +22,9 @@
 #include "screening/ScreenerFile.h"
 #include "screening/SelectStockChildDlg.h"
 #include "screening/SelectStockMngDlg.h"
+#include "ui/UIDialog.h"
 #include "tests/screening/ScreenTestSupport.h"
+#include "tests/support/RealInput.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
 
@@ -265,6 +271,39 @@ class ScreenTabTest : public ScreenPageTest {
     return static_cast<CCheckBoxUI*>(tab->GetPaintManager().FindControl(name));
   }
 };
+
+int g_wizardOpenings = 0;
+bool CountWizardOpening(CUIDialog*, UINT, const CString*) {
+  ++g_wizardOpenings;
+  return true;
+}
+
+// A click on the screening date opens it for typing: the digits typed then are the date's, and the
+// keyboard wizard, which a digit typed over the page around it opens, stays shut.
+TEST_F(ScreenTabTest, DigitsTypedIntoTheDateAreTheDates) {
+  const JpjlWizardHook previous = SetJpjlWizardHook(&CountWizardOpening);
+  const int autoShow = g_AppSettings.AutoShow.load();
+  const int canModify = g_AppSettings.CanModifySelectSTTime.load();
+  g_AppSettings.AutoShow = 1;
+  g_AppSettings.CanModifySelectSTTime = 1;
+  CSelectStockChildDlg* tab = OpenTab();
+  ASSERT_NE(tab, nullptr);
+  auto* date = dynamic_cast<CDateTimeUI*>(tab->GetPaintManager().FindControl("selectDateTime"));
+  ASSERT_TRUE(date && date->IsEnabled() && date->IsVisible());
+  const RECT rc = date->GetPos();
+  ASSERT_TRUE(RealClick(tab->GetSafeHwnd(), POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+  PumpMessages();
+  ASSERT_TRUE(date->IsEditing());
+  QWidget* keyboard = QApplication::focusWidget();
+  ASSERT_NE(keyboard, nullptr);
+  g_wizardOpenings = 0;
+  QTest::keyClick(keyboard, '5');
+  PumpMessages();
+  EXPECT_EQ(g_wizardOpenings, 0);
+  g_AppSettings.CanModifySelectSTTime = canModify;
+  g_AppSettings.AutoShow = autoShow;
+  SetJpjlWizardHook(previous);
+}
 
 TEST_F(ScreenTabTest, ThePeriodButtonShowsOneOrTwoPeriodsAndKeepsItsTextOtherwise) {
   CSelectStockChildDlg* tab = OpenTab();

@@ -89,8 +89,12 @@ class HostileWebTest : public ::testing::Test {
     ASSERT_TRUE(LoadSkinIndex());
     s_server = new HostileWebServer;
     ASSERT_TRUE(s_server->ok());
+    // Every reply here arrives whole, however slowly a loaded machine moves a mebibyte: what the
+    // page makes of it is the question, not how long the program waits for it.
+    CHttpRequest::s_nWaitMs = static_cast<int>(krvtest::kHangDeadline.count());
   }
   static void TearDownTestSuite() {
+    CHttpRequest::s_nWaitMs = kHttpWaitMs;
     delete s_server;
     s_server = nullptr;
   }

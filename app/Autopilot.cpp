@@ -47,7 +47,7 @@ struct Drive {
   std::string user;
   std::string password;
   Phase phase = Phase::LoginTours;
-  Clock::time_point waitSince;  // the start of the current wait: a phase before the tours, or a tour
+  Clock::time_point waitSince;  // the last step forward: a phase's or a tour's start, or a note
   bool sawMainWindow = false;
   bool finished = false;
   UINT_PTR timer = 0;
@@ -59,7 +59,9 @@ struct Drive {
 
 Drive* g_drive = nullptr;  // only while KRV_AUTOPILOT is set
 
+// Every line is a step forward: the wait for the next one starts.
 void Note(const std::string& line) {
+  g_drive->waitSince = Clock::now();
   std::string path = g_drive->folder + "/autopilot.log";
   if (FILE* f = std::fopen(path.c_str(), "a")) {
     std::fprintf(f, "%s\n", line.c_str());
@@ -213,7 +215,7 @@ void StepTours(std::vector<Tour>& tours, void (*after)()) {
   TourStep step = tour.step(context);
   if (step == TourStep::Going && Clock::now() - g_drive->waitSince > kHang) {
     step = TourStep::Failed;
-    context.why = "still going after " + std::to_string(kAutopilotHangMs / 1000) + " s, taken as hung" +
+    context.why = "no step forward in " + std::to_string(kAutopilotHangMs / 1000) + " s, taken as hung" +
                   (context.why.empty() ? "" : ": " + context.why);
   }
   if (step == TourStep::Going) return;
@@ -237,7 +239,7 @@ void OnTick(HWND, UINT, UINT_PTR, DWORD) {
   // A tour over the login window answers for its own wait.
   const bool loginTourRuns = g_drive->phase == Phase::LoginTours && ManagerWithControl("Loginbtn");
   if (!loginTourRuns && Clock::now() - g_drive->waitSince > kHang) {
-    const std::string hung = " after " + std::to_string(kAutopilotHangMs / 1000) + " s, taken as hung";
+    const std::string hung = " in " + std::to_string(kAutopilotHangMs / 1000) + " s, taken as hung";
     Finish(g_drive->phase == Phase::WaitMain ? "failed: no index quote in the main window" + hung
                                              : "failed: the login window did not come up" + hung);
     ::PostQuitMessage(1);

@@ -2,7 +2,7 @@
 // The pages' parts of the unattended drive behind `scripts/run --headless`. Once the main window has
 // been captured, the drive runs each tour that was added, in the order added: one step per tick on the
 // UI thread, until the step answers Done or Failed. A tour waits for what it works on as long as it
-// takes; one still going after kAutopilotHangMs is taken as hung and fails. A tour works the
+// takes; one that notes and captures nothing for kAutopilotHangMs is taken as hung and fails. A tour works the
 // windows as a user would (clicks on controls, keys) and saves its captures through the context.
 #include <functional>
 #include <string>
@@ -38,7 +38,7 @@ using AutopilotTour = std::function<TourStep(AutopilotContext&)>;
 void AddAutopilotTour(const std::string& name, AutopilotTour tour);
 // The tick of the drive: a tour's step runs this often.
 constexpr unsigned kAutopilotTickMs = 200;
-// How long one wait of the drive (a tour, the login window, the sign-in and the first quote) may
-// take before it counts as hung: far beyond what the slowest takes on a machine loaded to several
-// times its cores, which is when a page's data come late.
-constexpr int kAutopilotHangMs = 120000;
+// How long the drive may go without a step forward (a line in autopilot.log: a tour's note, a capture,
+// the sign-in's stages) before it counts as hung: far beyond the slowest wait (a screener's run over a
+// market) on a machine loaded to several times its cores, which is when a page's data come late.
+constexpr int kAutopilotHangMs = 300000;

@@ -13,6 +13,7 @@
 #include "platform/qt/QtWindowTable.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/RealInput.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST(DuiFocusTest, AClickOnAListRowGivesTheListTheKeysThatFollow) {
     row->SetFixedHeight(kRowHeight);
     list.List()->Add(row);
   }
-  PumpMessagesUntil([&] { return !list.manager.IsUpdateNeeded(); }, 2000);
+  krvtest::PumpUntil([&] { return !list.manager.IsUpdateNeeded(); });
   SetFocus(other.hwnd());
 
   ASSERT_TRUE(RealClick(list.hwnd(), {50, kRowHeight / 2}));

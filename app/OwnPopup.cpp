@@ -13,7 +13,13 @@ void COwnPopup::RouteChildKeys() { m_keyRouting = std::make_unique<CChildKeyRout
 LRESULT COwnPopup::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg != WM_KEYDOWN) return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
   LRESULT result = 0;
-  if (!m_PaintManager.PreMessageHandler(uMsg, wParam, lParam, result)) OnWindowKeyDown(wParam);
+  if (m_PaintManager.PreMessageHandler(uMsg, wParam, lParam, result)) return 0;
+  // Tab moves along the window's fields, as it does from inside one of them.
+  if (CPaintManagerUI::IsTabKey(uMsg, wParam)) {
+    m_PaintManager.TabFromKey();
+  } else {
+    OnWindowKeyDown(wParam);
+  }
   return 0;
 }
 

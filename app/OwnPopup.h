@@ -15,8 +15,8 @@ class COwnPopup : public WindowImplBase {
 
  protected:
   ~COwnPopup() override;
-  // A key press that reaches the window itself passes the key filter (Esc closes) and then goes to
-  // OnWindowKeyDown, never further.
+  // A key press that reaches the window itself passes the key filter (Esc closes); then a Tab moves
+  // the focus along the window's fields and any other key goes to OnWindowKeyDown, never further.
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   virtual void OnWindowKeyDown(WPARAM virtualKey) {}
   void OnFinalMessage(HWND hWnd) override;

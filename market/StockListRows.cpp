@@ -140,10 +140,10 @@ std::string DisplayCellText(int column, const std::string& cell) {
     case SLC_CODE:
       return cell.size() > 2 ? cell.substr(2) : std::string();
     case SLC_MARKET_VALUE:
-      if (cell == "--") return cell;
-      return Text(FormatAmountText(ListCellNumber(cell)));
     case SLC_VOLUME:
     case SLC_AMOUNT:
+      // A missing amount stays missing: read as a number it would show as a real 0.00.
+      if (cell == "--") return cell;
       return Text(FormatAmountText(ListCellNumber(cell)));
     default:
       return cell;

@@ -165,7 +165,9 @@ void CTradeOperationDlg::Notify(TNotifyUI& msg) {
       ShowSearchPopup(m_pChannel, FillChannelSearchList(CString(m_pChannel->GetText()), false));
     }
   } else if (type == "killfocusEX") {
-    PostMessage(WM_SET_TRADE_CODE, 0, 1);
+    // The keyboard went to another window: the focus leaves the field too. When Tab or a click has
+    // moved the focus on to another control of the form already, it stays there.
+    if (m_PaintManager.GetFocus() == msg.pSender) PostMessage(WM_SET_TRADE_CODE, 0, 1);
   }
   CUIDialog::Notify(msg);
 }

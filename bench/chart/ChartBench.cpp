@@ -3,8 +3,8 @@
 // - A full repaint of a 1600 x 900 chart (candles, the proprietary "Tamsel" overlay, MACD and KDJ
 //   formula panes, price axis, strips and titles) at 250, 10,000, 50,000 and 500,000 bars, and the
 //   repaint after a crosshair move at each. The series are computed once, when the bars arrive;
-//   painting walks only the visible bars, so the crosshair repaint at 500,000 bars should stay within
-//   1.5x of the one at 250, and a full repaint within 2x of a bare QPainter drawing of the same
+//   painting walks only the visible bars, so the crosshair repaint at 500,000 bars should cost about
+//   what it costs at 250, and a full repaint little more than a bare QPainter drawing of the same
 //   frame. That baseline is the full repaint's own drawing calls, recorded once and replayed
 //   straight through QPainter: the candles, the overlay's candles and price grid, MACD's sticks, the
 //   DIF, DEA, K, D and J polylines, the dotted grid lines, and the same texts (price and value axis
@@ -12,9 +12,9 @@
 //   points the chart put them, so it measures no text. At setup each size prints what the baseline
 //   draws and how many of its pixels differ from the chart's frame (0: the same picture).
 // - Merging a page of 250 older bars into 50,000 held bars against a plain std::vector insert of the
-//   same bars (goal 3x).
+//   same bars.
 // Each benchmark runs five times, interleaved with the others; ratios come from the medians of CPU
-// time.
+// time and are printed beside their goals (bench/README.md).
 #include <QImage>
 #include <QPainter>
 
@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench/support/FrameRecording.h"
+#include "bench/support/Goals.h"
 #include "bench/support/MemoryCanvas.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/SyntheticBars.h"
@@ -192,15 +193,15 @@ int main(int argc, char** argv) {
         for (int n : kSizes) ChartOf(n);  // bars and series built before timing
       },
       [](const krvbench::RatioReporter& times) {
-        auto ratio = [&](const std::string& a, const std::string& b) { return times.Ratio(a, b).value_or(-1.0); };
-        std::printf("crosshair repaint 500000 / 250 bars: %.2fx (goal at most 1.5x)\n",
-                    ratio("BM_CrosshairMove/500000", "BM_CrosshairMove/250"));
+        using namespace krvbench;
+        if (const auto r = times.Ratio("BM_CrosshairMove/500000", "BM_CrosshairMove/250"))
+          PrintFigure(goals::kChartCrosshair, "crosshair repaint 500000 / 250 bars", *r);
         for (int n : kSizes) {
           const std::string arg = "/" + std::to_string(n);
-          std::printf("full repaint / bare QPainter at %d bars: %.2fx (goal at most 2x)\n", n,
-                      ratio("BM_FullRepaint" + arg, "BM_BareQPainter" + arg));
+          if (const auto r = times.Ratio("BM_FullRepaint" + arg, "BM_BareQPainter" + arg))
+            PrintFigure(goals::kChartRepaint, "full repaint / bare QPainter at " + std::to_string(n) + " bars", *r);
         }
-        std::printf("merge of 250 older bars into 50000 / vector insert: %.2fx (goal at most 3x)\n",
-                    ratio("BM_MergeOlderPage", "BM_PlainInsert"));
+        if (const auto r = times.Ratio("BM_MergeOlderPage", "BM_PlainInsert"))
+          PrintFigure(goals::kChartMerge, "merge of 250 older bars into 50000 / vector insert", *r);
       });
 }

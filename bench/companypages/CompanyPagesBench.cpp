@@ -2,8 +2,9 @@
 // (three annual reports and the share capital), the parse and the three grids of labels, on the UI
 // thread of the real window (offscreen). Each iteration opens the page for the other of two stocks,
 // so that every open fetches. The baseline does the same work plainly: four GETs over a blocking
-// socket, the same parse, the grids as strings. Goal: within 50 ms of UI-thread time per open when the
-// server answers at once; the program prints that time and the ratio to the baseline.
+// socket, the same parse, the grids as strings. The UI thread waits for the requests, so the wall time
+// of an open is the UI thread's time; the program prints it beside its goal (bench/README.md), and the
+// ratio of CPU times to the baseline for reading.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Goals.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/SkinnedUi.h"
 #include "common/AppSettings.h"
@@ -207,7 +209,8 @@ int main(int argc, char** argv) {
   CheckSameOutput();
   const int result = krvbench::RunWithRatios(argc, argv, [](const krvbench::RatioReporter& times) {
     if (const auto wall = times.RealTimeOf("BM_FinancePageOpenWall")) {
-      std::printf("finance page: %.1f ms of UI-thread time per open, four requests included (goal 50 ms)\n", *wall);
+      krvbench::PrintFigure(krvbench::goals::kFinancePageOpen,
+                            "finance page open, four requests included, wall time of the UI thread", *wall);
     }
     if (const auto ratio = times.Ratio("BM_FinancePageOpen", "BM_PlainFinanceOpen")) {
       std::printf("finance page / plain sockets and strings, CPU time: %.2fx\n", *ratio);

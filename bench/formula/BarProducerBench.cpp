@@ -4,7 +4,8 @@
 // A-share session clamp, then the bar start counted from that midnight. The baseline's bars are
 // checked against the producer's before timing. Run in the computer's own zone (TZ stays as the
 // environment has it), which the frame does not depend on. Prints the ratios of the medians of
-// interleaved repetitions of CPU time.
+// interleaved repetitions of CPU time; the day path's beside its goal (bench/README.md), the minute
+// path's for reading.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/Goals.h"
 #include "bench/support/RatioReporter.h"
 #include "common/DateTime.h"
 #include "formula/KLineBarProducer.h"
@@ -148,10 +150,9 @@ int main(int argc, char** argv) {
         std::printf("zone: TZ %s%s\n", tz ? "=" : "unset", tz ? tz : "");
       },
       [](const krvbench::RatioReporter& times) {
-        for (const char* kind : {"Day", "Minute"}) {
-          const std::string producer = std::string("BM_Producer") + kind;
-          if (const auto r = times.Ratio(producer, std::string("BM_Unchecked") + kind))
-            std::printf("%s reply: producer / plain arithmetic per bar: %.3fx\n", kind, *r);
-        }
+        if (const auto r = times.Ratio("BM_ProducerDay", "BM_UncheckedDay"))
+          krvbench::PrintFigure(krvbench::goals::kBarProducerDay, "Day reply: producer / plain arithmetic per bar", *r);
+        if (const auto r = times.Ratio("BM_ProducerMinute", "BM_UncheckedMinute"))
+          std::printf("Minute reply: producer / plain arithmetic per bar: %.3fx\n", *r);
       });
 }

@@ -3,7 +3,8 @@
 // buffers, its constant factors worked out before the loop and KDJ's nine-bar high and low found in
 // O(n); both loops are checked against the formula's lines before anything is timed. The formula is compiled once and evaluated per stock, as a screening run does; the
 // *Compiling benchmarks show the cost of a fresh object per stock (what one chart paint does) for
-// comparison. Prints the ratio per formula (medians of interleaved repetitions of CPU time); the goal is 3.
+// comparison. Prints the ratio per formula (medians of interleaved repetitions of CPU time) beside its
+// goal (bench/README.md).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Goals.h"
 #include "bench/support/RatioReporter.h"
 #include "formula/FormularCompute.h"
 #include "formula/FormularContent.h"
@@ -222,9 +224,9 @@ int main(int argc, char** argv) {
   return krvbench::RunWithRatios(
       argc, argv, [] { CheckPlainLoops(); },
       [](const krvbench::RatioReporter& times) {
-        for (const char* name : {"Macd", "Kdj"}) {
-          if (const auto ratio = times.Ratio(std::string("BM_Formula") + name, std::string("BM_Plain") + name))
-            std::printf("%s formula / plain loop: %.2fx (goal 3x)\n", name, *ratio);
-        }
+        if (const auto ratio = times.Ratio("BM_FormulaMacd", "BM_PlainMacd"))
+          krvbench::PrintFigure(krvbench::goals::kFormulaMacd, "MACD formula / plain loop", *ratio);
+        if (const auto ratio = times.Ratio("BM_FormulaKdj", "BM_PlainKdj"))
+          krvbench::PrintFigure(krvbench::goals::kFormulaKdj, "KDJ formula / plain loop", *ratio);
       });
 }

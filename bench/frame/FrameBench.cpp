@@ -1,16 +1,19 @@
 // What framing costs on the receiving side: decoding a frame that holds one K-line reply (header,
 // optional inflate, envelope) and handing it to the request's callback (a NetMsgCallback, as the
 // connection manager does), which parses the reply; against the same work done plainly: zlib's
-// uncompress where the frame is compressed, then parsing the bare reply. The ratios (medians of
-// interleaved repetitions of CPU time) are printed at the end; the aim is at most 1.3.
+// uncompress where the frame is compressed, then parsing the bare reply. Before timing, the reply
+// the callback parsed from each frame is checked against the baseline's. The ratios (medians of
+// interleaved repetitions of CPU time) are printed at the end beside their goal (bench/README.md).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_KLINE_DAYLINE.pb.h"
+#include "bench/support/Goals.h"
 #include "bench/support/RatioReporter.h"
 #include "net/FrameCodec.h"
 #include "net/NetMsgCallback.h"
@@ -80,6 +83,19 @@ std::string Deflated(const std::string& bytes) {
   return out;
 }
 
+// The baseline's work: the reply inflated when it came compressed, then parsed.
+void BareParse(const std::string& wire, bool compressed, std::string& inflated,
+               QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES& parsed) {
+  if (compressed) {
+    uLongf size = inflated.size();
+    uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size, reinterpret_cast<const Bytef*>(wire.data()),
+               wire.size());
+    parsed.ParseFromArray(inflated.data(), static_cast<int>(size));
+  } else {
+    parsed.ParseFromString(wire);
+  }
+}
+
 void BM_BareParse(benchmark::State& state) {
   const std::string& reply = Reply(state.range(0));
   const bool compressed = state.range(1) == 1;
@@ -87,14 +103,7 @@ void BM_BareParse(benchmark::State& state) {
   std::string inflated(reply.size(), '\0');
   QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES parsed;
   for (auto _ : state) {
-    if (compressed) {
-      uLongf size = inflated.size();
-      uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size, reinterpret_cast<const Bytef*>(wire.data()),
-                 wire.size());
-      parsed.ParseFromArray(inflated.data(), static_cast<int>(size));
-    } else {
-      parsed.ParseFromString(wire);
-    }
+    BareParse(wire, compressed, inflated, parsed);
     benchmark::DoNotOptimize(parsed.m_klineay_size());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(reply.size()));
@@ -109,6 +118,18 @@ struct ReplyReader {
   }
 };
 
+// The product's work on one frame, as the connection does it: the entries of the frame before handed
+// back, the frame fed, its entry dispatched to the request's callback.
+void DecodeAndDispatch(CFrameDecoder& decoder, std::vector<Net_Pack>& entries, const std::string& frame,
+                       const NetMsgCallback& callback) {
+  decoder.Recycle(entries);
+  decoder.Feed(frame.data(), frame.size(), entries);
+  if (entries.empty()) return;
+  const Net_Pack& entry = entries.front();
+  const int64_t askType = static_cast<int64_t>(entry.m_msgbody().m_lasktype());
+  callback.Invoke(entry.m_msgbody(), entry.m_msg(), askType, int64_t{0});
+}
+
 void BM_FrameDecode(benchmark::State& state) {
   const std::string& reply = Reply(state.range(0));
   const std::string frame = ReplyFrame(reply, state.range(1) == 1);
@@ -117,15 +138,42 @@ void BM_FrameDecode(benchmark::State& state) {
   ReplyReader reader;
   const NetMsgCallback callback = NetMsgCallback::Member(&ReplyReader::OnReply, &reader);
   for (auto _ : state) {
-    decoder.Recycle(entries);  // as the connection hands its entries back after each frame
-    decoder.Feed(frame.data(), frame.size(), entries);
-    const Net_Pack& entry = entries.front();
-    const int64_t askType = static_cast<int64_t>(entry.m_msgbody().m_lasktype());
-    callback.Invoke(entry.m_msgbody(), entry.m_msg(), askType, int64_t{0});
+    DecodeAndDispatch(decoder, entries, frame, callback);
     benchmark::DoNotOptimize(reader.parsed.m_klineay_size());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(reply.size()));
   state.counters["wire_bytes"] = static_cast<double>(frame.size());
+}
+
+const int64_t kSizes[] = {1, 1024};
+
+// Before timing: for every size and flag, the reply the callback parsed from the frame is the one the
+// baseline parsed, and both are the reply that was sent. Each frame is decoded into the entries the
+// other size's frame left behind, as the timed loop reuses them, so that a kept entry that kept its
+// old payload shows.
+void CheckSameReplies() {
+  for (const bool compressed : {false, true}) {
+    CFrameDecoder decoder;
+    std::vector<Net_Pack> entries;
+    ReplyReader reader;
+    const NetMsgCallback callback = NetMsgCallback::Member(&ReplyReader::OnReply, &reader);
+    for (const int64_t kib : {kSizes[1], kSizes[0], kSizes[1]}) {
+      const std::string& reply = Reply(kib);
+      reader.parsed.Clear();
+      DecodeAndDispatch(decoder, entries, ReplyFrame(reply, compressed), callback);
+      std::string inflated(reply.size(), '\0');
+      QZ::QZ_VXN_ASK_KLINE_DAYLINE_RES bare;
+      BareParse(compressed ? Deflated(reply) : reply, compressed, inflated, bare);
+      const bool dispatched = entries.size() == 1 && entries.front().m_msg() == reply;
+      if (!dispatched || reader.parsed.SerializeAsString() != reply || bare.SerializeAsString() != reply) {
+        std::printf("%lld KiB reply, flag %d: the decoded reply differs from the baseline's (%zu entries, %d bars "
+                    "decoded, %d bars in the baseline)\n",
+                    static_cast<long long>(kib), compressed ? 1 : 0, entries.size(), reader.parsed.m_klineay_size(),
+                    bare.m_klineay_size());
+        std::exit(1);
+      }
+    }
+  }
 }
 
 BENCHMARK(BM_BareParse)->Args({1, 0})->Args({1, 1})->Args({1024, 0})->Args({1024, 1})->Unit(benchmark::kMicrosecond);
@@ -134,14 +182,18 @@ BENCHMARK(BM_FrameDecode)->Args({1, 0})->Args({1, 1})->Args({1024, 0})->Args({10
 }  // namespace
 
 int main(int argc, char** argv) {
-  return krvbench::RunWithRatios(argc, argv, [](const krvbench::RatioReporter& times) {
-    for (const char* size : {"1", "1024"}) {
-      for (const char* flag : {"0", "1"}) {
-        const auto ratio =
-            times.Ratio(std::string("BM_FrameDecode/") + size + "/" + flag,
-                        std::string("BM_BareParse/") + size + "/" + flag);
-        if (ratio) std::printf("framing ratio, %s KiB reply, flag %s: %.2f (goal <= 1.30)\n", size, flag, *ratio);
-      }
-    }
-  });
+  return krvbench::RunWithRatios(
+      argc, argv, [] { CheckSameReplies(); },
+      [](const krvbench::RatioReporter& times) {
+        for (const int64_t kib : kSizes) {
+          for (const int flag : {0, 1}) {
+            const std::string arg = std::string("/") + std::to_string(kib) + "/" + std::to_string(flag);
+            if (const auto ratio = times.Ratio("BM_FrameDecode" + arg, "BM_BareParse" + arg))
+              krvbench::PrintFigure(krvbench::goals::kFrameDecode,
+                                    "frame decode / bare parse, " + std::to_string(kib) + " KiB reply, " +
+                                        (flag ? "compressed" : "plain"),
+                                    *ratio);
+          }
+        }
+      });
 }

@@ -3,7 +3,7 @@
 // straight from the bar array into reused buffers, with the best plain algorithm: window extremes
 // by van Herk / Gil-Werman and window means from running sums, each O(bars). Before timing, the
 // plain loops' states are checked against the indicators' on every stock. Prints the ratio per
-// indicator (medians of interleaved repetitions of CPU time); the goal is 1.5.
+// indicator (medians of interleaved repetitions of CPU time) beside its goal (bench/README.md).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Goals.h"
 #include "bench/support/RatioReporter.h"
 #include "formula/IndexBase.h"
 
@@ -293,11 +294,11 @@ int main(int argc, char** argv) {
   return krvbench::RunWithRatios(
       argc, argv, [] { CheckPlainLoops(); },
       [](const krvbench::RatioReporter& times) {
-        std::printf("\nindicator / plain loop (goal: at most 1.5)\n");
+        std::printf("\n");
         for (int type = 0; type < 7; ++type) {
           const std::string arg = "/" + std::to_string(type);
           if (const auto ratio = times.Ratio("BM_Indicator" + arg, "BM_PlainLoop" + arg))
-            std::printf("  %-9s %6.2f\n", kNames[type], *ratio);
+            krvbench::PrintFigure(krvbench::goals::kIndicators, std::string(kNames[type]) + " / plain loop", *ratio);
         }
       });
 }

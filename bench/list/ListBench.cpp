@@ -2,7 +2,8 @@
 // texts handed to the list, laid out), sorted by a price column as the stock lists' header sorts it, and the
 // rows in view painted into a memory bitmap. Against the same work done plainly: the same strings
 // in a bare grid, sorted by keys parsed once, and the rows in view drawn with QPainter into an image
-// of the same size. Prints the ratio (medians of interleaved repetitions of CPU time).
+// of the same size. Prints the ratio (medians of interleaved repetitions of CPU time) beside its goal
+// (bench/README.md).
 #include <benchmark/benchmark.h>
 
 #include <QFont>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Goals.h"
 #include "bench/support/MemoryCanvas.h"
 #include "bench/support/RatioReporter.h"
 #include "common/Format.h"
@@ -166,6 +168,9 @@ int main(int argc, char** argv) {
       argc, argv, [] { CheckSameRows(); },
       [](const krvbench::RatioReporter& times) {
         if (const auto ratio = times.Ratio("BM_ListRefresh", "BM_QPainterGrid"))
-          std::printf("list fill + sort + paint / bare QPainter grid (%d x %d): %.2f\n", kRows, kColumns, *ratio);
+          krvbench::PrintFigure(krvbench::goals::kGenericList,
+                                "list fill + sort + paint / bare QPainter grid (" + std::to_string(kRows) + " x " +
+                                    std::to_string(kColumns) + ")",
+                                *ratio);
       });
 }

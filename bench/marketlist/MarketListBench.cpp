@@ -3,8 +3,8 @@
 // previous fill, the sort by the header's column, the list control rebuilt and one page painted.
 // The baseline does the same work with the plainest means: it parses the same replies, formats the
 // same 26 strings per row, sorts an index of them by code and paints one page of a plain QPainter grid.
-// Goal: the list within 2x of the baseline. The UI thread's part (the rows the reply thread built and
-// sorted put into the list, one page painted) is reported on its own; goal at most 8 ms.
+// The UI thread's part (the rows the reply thread built and sorted put into the list, one page
+// painted) is reported on its own. Both figures are printed beside their goals (bench/README.md).
 #include <QImage>
 #include <QPainter>
 
@@ -22,6 +22,7 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_DETAIL.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_RANK.pb.h"
 #include "bench/support/MemoryCanvas.h"
+#include "bench/support/Goals.h"
 #include "bench/support/RatioReporter.h"
 #include "common/Format.h"
 #include "market/QuoteListDlg.h"
@@ -291,10 +292,10 @@ int main(int argc, char** argv) {
       },
       [](const krvbench::RatioReporter& times) {
         if (const auto r = times.Ratio("BM_RankListRefresh", "BM_BareRefresh")) {
-          std::printf("rank list refresh / bare baseline, 10,000 rows: %.2fx (goal <= 2x)\n", *r);
+          krvbench::PrintFigure(krvbench::goals::kRankListRefresh, "rank list refresh / bare baseline, 10,000 rows", *r);
         }
         if (const auto ui = times.TimeOf("BM_RankListUiThread")) {
-          std::printf("UI thread part of the refresh (CPU): %.1f ms (goal at most 8)\n", *ui);
+          krvbench::PrintFigure(krvbench::goals::kRankListUiThread, "UI thread part of the refresh, 10,000 rows (CPU)", *ui);
         }
       });
 }

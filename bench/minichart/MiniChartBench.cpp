@@ -2,8 +2,9 @@
 // labels, volume sticks and price line) through the panel's DrawClient into a memory bitmap, against
 // a plain QPainter replay of the very calls the panel draws (headers, grids, labels, sticks and lines,
 // see FrameRecording.h) on the same kind of image; before timing the program prints how many calls
-// the replay leaves out and how many of its pixels differ from the panel's. The ratio of the two is printed at the end (goal: at most 2). The machine is shared: each benchmark runs five times by default, interleaved at random, and
-// the ratio comes from the median CPU times.
+// the replay leaves out and how many of its pixels differ from the panel's. The ratio of the two is
+// printed at the end beside its goal (bench/README.md). The machine is shared: each benchmark runs five
+// times by default, interleaved at random, and the ratio comes from the median CPU times.
 #include <QImage>
 #include <QPainter>
 
@@ -16,6 +17,7 @@
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
 #include "bench/support/FrameRecording.h"
+#include "bench/support/Goals.h"
 #include "bench/support/MemoryCanvas.h"
 #include "bench/support/RatioReporter.h"
 #include "chart/MarketIndexDlg.h"
@@ -144,7 +146,7 @@ int main(int argc, char** argv) {
       argc, argv, [] { PanelFrame(); },  // built and checked before timing
       [](const krvbench::RatioReporter& times) {
         if (const auto r = times.Ratio("BM_PanelThroughDrawClient", "BM_BareQPainter")) {
-          std::printf("panel of 9 mini charts / QPainter replay of its calls: %.2fx (goal: at most 2x)\n", *r);
+          krvbench::PrintFigure(krvbench::goals::kMiniChartPanel, "panel of 9 mini charts / QPainter replay of its calls", *r);
         }
       });
 }

@@ -14,10 +14,10 @@
 // child windows paints through them).
 //
 // The times are wall time (a user's wait; the UI thread's CPU time beside it), medians of interleaved
-// repetitions. The goal is absolute: every switch within 100 ms, its worst case included. There is no
-// plain baseline: no simpler program does the same job for a ratio to mean anything. After the table
-// the program prints, per switch, the median, the worst case over every repetition and whether it is
-// within 100 ms.
+// repetitions. The goal is absolute (bench/README.md): every switch within it, its worst case
+// included. There is no plain baseline: no simpler program does the same job for a ratio to mean
+// anything. After the table the program prints, per switch, the median, the worst case over every
+// repetition and whether that worst case meets the goal, then the worst switch of all beside the goal.
 //
 // Beside it, "filled_ms": from the input to the page's last paint by the time the replies its switch
 // asked for are in and handled (the rows of the server's lists painted). That wait is mostly the server's (the local
@@ -47,6 +47,7 @@
 #include "app/StockFilterDlg.h"
 #include "app/MainTabs.h"
 #include "app/main/ProgramPages.h"
+#include "bench/support/Goals.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/SkinnedUi.h"
 #include "common/AppSettings.h"
@@ -69,7 +70,6 @@
 namespace {
 
 constexpr int kStocksPerMarket = 10000;
-constexpr double kGoalMs = 100;
 constexpr int kSettleMs = 30000;
 constexpr int kIterations = 3;
 
@@ -431,17 +431,24 @@ int main(int argc, char** argv) {
         RegisterStockPage();
       },
       [](const krvbench::RatioReporter& times) {
-        std::printf("\nclick to painted at ~%d codes, in ms: median wall, median UI-thread CPU, worst wall;\n"
-                    "then until painted with what its replies brought (mostly the server's time): median, worst\n",
-                    kStocksPerMarket * 2);
+        const krvbench::TimeGoal& goal = krvbench::goals::kPageSwitch;
+        std::printf("\nclick to painted at ~%d codes, in ms: median wall, median UI-thread CPU, worst wall and whether\n"
+                    "it meets the goal (%s); then until painted with what its replies brought (mostly the server's\n"
+                    "time), for reading: median, worst\n",
+                    kStocksPerMarket * 2, krvbench::GoalText(goal).c_str());
+        const std::string* worstName = nullptr;
+        double worstMs = 0;
         for (const auto& [name, worst] : g_worst) {
           const auto wall = times.RealTimeOf(name);
           const auto cpu = times.TimeOf(name);
           const auto filled = times.CounterOf(name, "filled_ms");
-          std::printf("  %-32s %7.1f %7.1f %7.1f  %-13s | filled %7.1f %7.1f\n", name.c_str(), wall.value_or(-1),
-                      cpu.value_or(-1), worst.shown, worst.shown <= kGoalMs ? "within 100 ms" : "OVER 100 ms",
-                      filled.value_or(-1), worst.filled);
+          if (!wall || !cpu || !filled) continue;  // skipped: its error is in the table
+          std::printf("  %-32s %7.1f %7.1f %7.1f  %-7s | filled %7.1f %7.1f\n", name.c_str(), *wall, *cpu,
+                      worst.shown, krvbench::Met(goal, worst.shown) ? "met" : "NOT met", *filled, worst.filled);
+          if (!worstName || worst.shown > worstMs) worstName = &name, worstMs = worst.shown;
         }
+        if (worstName)
+          krvbench::PrintFigure(goal, "the slowest page switch, worst case (" + *worstName + "), wall", worstMs);
       });
   const bool started = rig.ready;
   rig.Stop();

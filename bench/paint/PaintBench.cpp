@@ -1,6 +1,6 @@
 // Cost of the GDI layer: 2,000 hollow candles and a moving-average polyline drawn through CDC,
 // against the same primitives drawn with QPainter directly on the same kind of image. The ratio of
-// the two is printed at the end (goal: at most 1.3). The background is filled once, outside the
+// the two is printed at the end beside its goal (bench/README.md). The background is filled once, outside the
 // timed loop: a fill of the whole image would dominate both times and hide the layer's own cost.
 #include <QImage>
 #include <QPainter>
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/support/Goals.h"
 #include "bench/support/MemoryCanvas.h"
 #include "bench/support/RatioReporter.h"
 #include "platform/gdi/AfxDC.h"
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
   KrvEnsureQtApplication();
   return krvbench::RunWithRatios(argc, argv, [](const krvbench::RatioReporter& times) {
     if (const auto ratio = times.Ratio("BM_CandlesThroughCDC", "BM_CandlesThroughQPainter")) {
-      std::printf("CDC / QPainter time ratio: %.3f (goal: at most 1.3)\n", *ratio);
+      krvbench::PrintFigure(krvbench::goals::kGdiLayer, "CDC / QPainter time ratio", *ratio);
     }
   });
 }

@@ -4,7 +4,7 @@
 // to the matcher, the matches ranked and the same row texts made (checked before timing). The
 // candidates the search prepares once per code table are timed on their own.
 // Typed texts: pinyin initials, code digits and a Chinese character. The ratio of each (medians of
-// interleaved repetitions of CPU time) is printed after the run; the goal is 3.
+// interleaved repetitions of CPU time) is printed after the run beside its goal (bench/README.md).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/SearchList.h"
+#include "bench/support/Goals.h"
 #include "bench/support/RatioReporter.h"
 #include "common/RomSpell.h"
 #include "net/ClientAsk.h"
@@ -181,8 +182,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 3; ++i) {
           const std::string arg = "/" + std::to_string(i);
           if (const auto ratio = times.Ratio("BM_SearchKeystroke" + arg, "BM_PlainSearch" + arg))
-            std::printf("search keystroke / plain search over %d stocks, %s: %.2f (goal 3)\n", kStocks, labels[i],
-                        *ratio);
+            krvbench::PrintFigure(krvbench::goals::kSearchKeystroke,
+                                  "search keystroke / plain search over " + std::to_string(kStocks) + " stocks, " +
+                                      labels[i],
+                                  *ratio);
         }
         if (const auto prepare = times.TimeOf("BM_PrepareCandidates"))
           std::printf("candidates prepared once per code table of %d stocks: %.2f ms\n", kStocks, *prepare);

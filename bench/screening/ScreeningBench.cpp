@@ -1,12 +1,13 @@
 // Screening's CPU work, each beside the plainest code that does the same:
 // - the local evaluation of a whole market (5,000 stocks x 250 bars, all seven indicators, made and
 //   deleted per stock and indicator as a run does, then the rule) against indicator objects kept
-//   for the whole pass, reading the stock's bars in place, with the same rule; goal 1.5, and under
-//   1 s per pass;
+//   for the whole pass, reading the stock's bars in place, with the same rule; the pass's own CPU time
+//   is a figure of its own;
 // - Judge over a server reply of 1,000 stocks x 2 periods x 6 indicators (250 colours each) against a
 //   plain pass that applies the same rule with the same early exits (a stock is dropped at its first
-//   failing period, a period at its first failing series) and accepts the same stocks; goal 2.
-// Ratios are of median CPU times over interleaved repetitions.
+//   failing period, a period at its first failing series) and accepts the same stocks.
+// Ratios are of median CPU times over interleaved repetitions, printed beside their goals
+// (bench/README.md).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_CAL_SELECTSTOCK.pb.h"
+#include "bench/support/Goals.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/SyntheticBars.h"
 #include "formula/IndexBase.h"
@@ -186,13 +188,16 @@ int main(int argc, char** argv) {
       [](const krvbench::RatioReporter& times) {
         std::printf("\n");
         if (const auto local = times.TimeOf("BM_LocalEvaluation")) {
-          std::printf("local evaluation of %d stocks x %d bars: %.0f ms CPU (goal: under 1000)\n", kStocks, kBars, *local);
+          krvbench::PrintFigure(krvbench::goals::kLocalEvaluationTime,
+                                "local evaluation of " + std::to_string(kStocks) + " stocks x " + std::to_string(kBars) +
+                                    " bars, CPU",
+                                *local);
         }
         if (const auto r = times.Ratio("BM_LocalEvaluation", "BM_PlainStates")) {
-          std::printf("local evaluation / indicators kept for the pass: %.2f (goal: at most 1.5)\n", *r);
+          krvbench::PrintFigure(krvbench::goals::kLocalEvaluation, "local evaluation / indicators kept for the pass", *r);
         }
         if (const auto r = times.Ratio("BM_Judge", "BM_PlainSeriesPass")) {
-          std::printf("Judge / plain pass over the series: %.2f (goal: at most 2)\n", *r);
+          krvbench::PrintFigure(krvbench::goals::kJudge, "Judge / plain pass over the series", *r);
         }
       });
 }

@@ -9,7 +9,8 @@
 // period alone and once with week and day (the day pass then runs over the week's matches only).
 //
 // The machine is shared: the figures carry the load average. CPU time is the whole process's, the
-// server's threads included. Not a ratio: the printed figure is the median wall time per run.
+// server's threads included. Not a ratio: the printed figure is the median wall time per run, the day
+// period's beside its goal (bench/README.md).
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "bench/support/Goals.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/SkinnedUi.h"
 #include "net/AskTypes.h"
@@ -187,9 +189,11 @@ int main(int argc, char** argv) {
           const auto cpu = times.TimeOf(name);
           const double requests = g_requestsPerRun[periods];
           if (wall && cpu && *wall > 0) {
-            std::printf("whole-market local run (%s): %.2f s wall, %.0f requests, %.0f requests/s; %.2f s CPU of "
-                        "server and terminal together\n",
-                        label, *wall / 1000, requests, requests * 1000 / *wall, *cpu / 1000);
+            const std::string what = std::string("whole-market local run (") + label + "), wall";
+            if (periods == kDay) krvbench::PrintFigure(krvbench::goals::kScreeningRunDay, what, *wall);
+            else std::printf("%s: %.2f s\n", what.c_str(), *wall / 1000);
+            std::printf("  %.0f requests, %.0f requests/s; %.2f s CPU of server and terminal together\n", requests,
+                        requests * 1000 / *wall, *cpu / 1000);
           }
         }
       });

@@ -1,8 +1,9 @@
 // The sign-in over loopback against the local market server: the code table, the ex-rights table and
 // the account sign-in in a row, each reply read into the records the program keeps. Once with a
 // market of about 20,000 codes and once with the default of about 2,400 (the baseline: the same
-// work on the usual market); the program prints the ratio of the two medians. A sign-in that grows
-// with the market should stay near the ratio of the sizes, far from the receive timer.
+// work on the usual market); the program prints the ratio of the two medians (wall time) beside its
+// goal (bench/README.md). A sign-in that grows with the market should stay near the ratio of the
+// sizes, far from the receive timer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/Goals.h"
 #include "bench/support/RatioReporter.h"
 #include "net/AskTypes.h"
 #include "net/ClientNClass.h"
@@ -121,8 +123,8 @@ int main(int argc, char** argv) {
     const auto large = times.RealTimeOf("SignIn/10000/real_time");
     const auto usual = times.RealTimeOf("SignIn/1200/real_time");
     if (large && usual && *usual > 0) {
-      std::printf("sign-in with ~20,000 codes: %.1f ms, with ~2,400: %.1f ms, ratio %.2f\n", *large, *usual,
-                  *large / *usual);
+      std::printf("sign-in with ~20,000 codes: %.1f ms, with ~2,400: %.1f ms (wall)\n", *large, *usual);
+      krvbench::PrintFigure(krvbench::goals::kSignIn, "sign-in ~20,000 / ~2,400 codes, wall", *large / *usual);
     }
   });
   g_rigs.clear();

@@ -4,8 +4,8 @@
 // page: the messages pumped after every push, so that the page repaints what the push changed. The
 // baseline formats the same texts with snprintf, inserts the same rows into a std::deque and draws
 // the header, the book, the split bar and the trade rows in view with QPainter into an image of the
-// page's size after every push. The goal: within 2x of the baseline; the program prints the ratio and
-// the mean UI-thread time per push.
+// page's size after every push. The program prints the ratio beside its goal (bench/README.md) and the
+// mean UI-thread time per push.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Goals.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/SkinnedUi.h"
 #include "net/ClientAsk.h"
@@ -244,7 +245,7 @@ int main(int argc, char** argv) {
     const auto page = times.TimeOf("BM_StockPagePushes");
     if (page) std::printf("stock page: %.1f us per push on the UI thread\n", *page * 1000 / kPushes);
     const auto ratio = times.Ratio("BM_StockPagePushes", "BM_PlainPushes");
-    if (ratio) std::printf("stock page / plain deque: %.2fx (goal 2x)\n", *ratio);
+    if (ratio) krvbench::PrintFigure(krvbench::goals::kStockPagePush, "stock page / plain deque", *ratio);
   });
   Scene().page->DestroyWindow();
   theClientAsk.Shutdown();

@@ -6,8 +6,9 @@ namespace krvbench {
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   // With repetitions the median stands for the name; otherwise the single run does. A run that did
-  // no iteration has no time.
+  // no iteration, or stopped with an error, has no time.
   for (const Run& run : runs) {
+    if (run.error_occurred) continue;
     if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
     if (run.run_type == Run::RT_Iteration && run.iterations <= 0) continue;
     m_times[run.run_name.str()] = run.GetAdjustedCPUTime();

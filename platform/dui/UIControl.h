@@ -64,6 +64,9 @@ class CControlUI {
   void SetMouseEnabled(bool bEnable) { m_bMouseEnabled = bEnable; }
   virtual bool IsFocused() const { return m_bFocused; }
   virtual void SetFocus();
+  // Whether Tab stops at the control (while it is enabled and shown): the controls a person types
+  // into. The others still take the focus when clicked, but Tab passes them by.
+  virtual bool IsTabStop() const { return false; }
   bool IsFloat() const { return m_bFloat; }
   void SetFloat(bool bFloat = true);
 

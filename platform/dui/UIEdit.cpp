@@ -91,6 +91,13 @@ struct EditHostAccess {
       owner->OnNativeReturn();
       return 0;
     }
+    // A Tab that the windows above let through is the page's: it moves the focus to the next field
+    // of the skin, never to whatever the toolkit would pick. A single-line field takes no tab character.
+    if (owner && CPaintManagerUI::IsTabKey(message, wParam)) {
+      if (owner->m_pManager) owner->m_pManager->TabFromKey();
+      return 0;
+    }
+    if (owner && message == WM_CHAR && wParam == '\t') return 0;
     LRESULT result = ::CallWindowProcA(g_editProc, hwnd, message, wParam, lParam);
     if (owner && message == WM_KILLFOCUS) owner->OnNativeKillFocus(reinterpret_cast<HWND>(wParam));
     return result;

@@ -55,6 +55,7 @@ class CEditUI : public CLabelUI {
   bool IsEditing() const;
 
   void SetFocus() override;
+  bool IsTabStop() const override { return true; }
   void SetEnabled(bool bEnable = true) override;
   void SetVisible(bool bVisible = true) override;
   void SetInternVisible(bool bVisible = true) override;

@@ -159,6 +159,49 @@ void CPaintManagerUI::SetFocus(CControlUI* pControl) {
   }
 }
 
+namespace {
+
+// Shown: the control and every container above it.
+bool ShownInTree(const CControlUI* control) {
+  for (const CControlUI* c = control; c; c = c->GetParent())
+    if (!c->IsVisible()) return false;
+  return true;
+}
+
+}  // namespace
+
+bool CPaintManagerUI::SetNextTabControl(bool bForward) {
+  if (!m_pRoot) return false;
+  // The stops in layout order, and where the focus stands among all controls in that order: a focus
+  // on a control that is no stop (a clicked button) still counts from its place.
+  std::vector<CControlUI*> stops;
+  int before = -1;  // stops lying before the focused control
+  m_pRoot->ForEach([&](CControlUI* control) {
+    if (control == m_pFocus) before = static_cast<int>(stops.size());
+    if (control != m_pFocus && control->GetManager() == this && control->IsTabStop() && control->IsEnabled() &&
+        ShownInTree(control))
+      stops.push_back(control);
+    return true;
+  });
+  if (stops.empty()) return false;
+  const int count = static_cast<int>(stops.size());
+  int next;
+  if (before < 0) {
+    next = bForward ? 0 : count - 1;
+  } else {
+    next = bForward ? before % count : (before - 1 + count) % count;
+  }
+  TakeKeyboard();
+  SetFocus(stops[static_cast<size_t>(next)]);
+  return true;
+}
+
+bool CPaintManagerUI::IsTabKey(UINT uMsg, WPARAM wParam) {
+  return uMsg == WM_KEYDOWN && wParam == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0;
+}
+
+bool CPaintManagerUI::TabFromKey() { return SetNextTabControl(::GetKeyState(VK_SHIFT) >= 0); }
+
 // The focused control gets its keys through this window's WM_KEYDOWN: a click on a control gives the
 // window the keyboard first, so that the control clicked (a list row, an edit) receives the keys that
 // follow. The control's own focus comes after, so that an edit can pass the keyboard on to its field.
@@ -481,6 +524,11 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       return false;
     }
     case WM_KEYDOWN:
+      // A Tab that the window let through moves the focus along the page's tab stops.
+      if (IsTabKey(uMsg, wParam) && TabFromKey()) {
+        lRes = 0;
+        return true;
+      }
       if (m_pFocus) SendEvent(m_pFocus, UIEVENT_KEYDOWN, POINT{0, 0}, wParam, lParam);
       return false;
     case WM_CAPTURECHANGED:

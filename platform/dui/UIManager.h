@@ -49,6 +49,14 @@ class CPaintManagerUI {
   CControlUI* FindControl(POINT pt) const;
   CControlUI* GetFocus() const { return m_pFocus; }
   void SetFocus(CControlUI* pControl);
+  // Tab and Shift+Tab: the focus (and with it the keyboard) goes to the next, or the previous, of the
+  // tree's tab stops in layout order, counted from the control that has the focus, wrapping around at
+  // the ends. Only enabled, shown controls count. false when the page has no such control.
+  bool SetNextTabControl(bool bForward = true);
+  // A key press that is a Tab or Shift+Tab of focus movement (not Ctrl+Tab or Alt+Tab).
+  static bool IsTabKey(UINT uMsg, WPARAM wParam);
+  // Moves the focus as that key asks (backwards while Shift is down); true when it moved.
+  bool TabFromKey();
   CControlUI* GetHover() const { return m_pEventHover; }
   CControlUI* GetCapture() const { return m_pEventClick; }
 

@@ -82,6 +82,11 @@ bool KrvWindowWidget::event(QEvent* e) {
   return QWidget::event(e);
 }
 
+// Tab never moves the toolkit's focus from widget to widget: it reaches the window procedures as any
+// key does, and the windows decide where the focus goes (a skin page moves it along its own fields).
+// Left to the toolkit, a Tab would land in whichever line edit happens to be shown, or be lost.
+bool KrvWindowWidget::focusNextPrevChild(bool) { return false; }
+
 // Non-client hit test of a press: a caption drags the window, a border sizes it, a transparent child
 // lets the window below take the click. true when the press was used up here.
 bool KrvWindowWidget::HandleNonClientPress(QMouseEvent* e, bool doubleClick) {

@@ -35,6 +35,7 @@ class KrvWindowWidget : public QWidget {
   void inputMethodEvent(QInputMethodEvent* e) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   bool event(QEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   WindowPtr Record() const { return FindWindowRecord(m_hwnd); }

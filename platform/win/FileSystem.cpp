@@ -99,9 +99,9 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   std::string temp;
   int fd = CreateSaveTemporary(target, SaveTempName::Hidden, temp);
   if (fd < 0) return false;
-  // The temporary file stays private (0600) and locked while it is written, and takes the target's
-  // mode only as it is renamed over it: a copy left by a kill mid-write is readable by nobody else,
-  // and any copy left is removed by the next save.
+  // The temporary file stays private (0600) and locked until it has become the target, and only then
+  // takes the target's mode: a copy left by a kill is readable by nobody else, and any copy left is
+  // removed by the next save.
   bool ok = false;
   if (WriteAll(fd, bytes)) {
     ok = CommitSaveTemporary(fd, temp, target);

@@ -81,13 +81,16 @@ void SyncFolder(const std::string& folder) {
 bool CommitSaveTemporary(int fd, const std::string& tempPath, const std::string& target) {
   struct stat old;
   const mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  const bool ok = fchmod(fd, mode) == 0 && fsync(fd) == 0 && rename(tempPath.c_str(), target.c_str()) == 0;
-  if (ok) {
-    SyncFolder(FolderOf(target));
-  } else {
+  if (fsync(fd) != 0 || rename(tempPath.c_str(), target.c_str()) != 0) {
     unlink(tempPath.c_str());
+    return false;
   }
-  return ok;
+  // The mode only now: under its temporary name the file stays 0600, so whatever a kill leaves of it
+  // is nobody else's to read. A kill just before this line leaves the target private, never more open
+  // than it was; the contents are saved either way.
+  fchmod(fd, mode);
+  SyncFolder(FolderOf(target));
+  return true;
 }
 
 int RemoveStaleSaveTemporaries(const std::string& target) {

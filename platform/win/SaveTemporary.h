@@ -2,8 +2,8 @@
 // Temporary files of the crash-safe saves. A save writes its bytes to a temporary file beside the
 // target and renames it over the target; a process killed mid-save leaves that file behind, and
 // without care every kill adds another full copy (of a password blob, too). So a temporary file is
-// private to the user while it is written, locked while its save runs, and the next save of the same
-// target removes the unlocked ones: those whose save died. Its name carries the marker ".krvsave-",
+// private to the user (0600) as long as it has its temporary name, locked while its save runs, and the
+// next save of the same target removes the unlocked ones: those whose save died. Its name carries the marker ".krvsave-",
 // so that the clean-up never takes another program's file for one of its own.
 #include <string>
 
@@ -18,10 +18,11 @@ enum class SaveTempName {
 // on exec) and its path, or -1 on failure.
 int CreateSaveTemporary(const std::string& target, SaveTempName naming, std::string& tempPath);
 
-// Makes a written temporary file the target: gives it the target's permission bits (those of the file
-// it replaces, 0644 for a new one), flushes it and renames it over the target, all while the caller
-// still holds it open and locked. The mode comes first, so that a kill at any point leaves the target
-// at its own mode. On failure the temporary file is removed. The caller closes fd either way.
+// Makes a written temporary file the target: flushes it, renames it over the target and then gives it
+// the target's permission bits (those of the file it replaces, 0644 for a new one), all while the
+// caller still holds it open and locked. The mode comes last, so that a copy left by a kill at any
+// point is 0600; a kill between the rename and the mode leaves the new target whole at 0600, never more
+// open than the file it replaced. On failure the temporary file is removed. The caller closes fd either way.
 bool CommitSaveTemporary(int fd, const std::string& tempPath, const std::string& target);
 
 // Removes the temporary files of earlier saves of target, under either naming, that no running save

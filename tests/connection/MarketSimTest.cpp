@@ -2,6 +2,7 @@
 // in and takes the user of account requests from the signed-in session only.
 #include <boost/asio/ip/tcp.hpp>
 
+#include <ctime>
 #include <future>
 
 #include "ConnectionFixture.h"
@@ -21,9 +22,13 @@
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_RANK.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_STOCK_USINDUSTRYBASEINFO.pb.h"
 #include "MidWare/ProtoBuf/Proto/VXN_ASK_TICK.pb.h"
+#include "common/DateTime.h"
 #include "net/StockPanKou.h"
 #include "net/StockSubscription.h"
 #include "platform/win/Encoding.h"
+#include "tests/support/Deadline.h"
+#include "tests/support/LocalTimes.h"
+#include "tests/support/ScopedEnv.h"
 #include "tools/marketsim/MarketAccounts.h"
 #include "tools/marketsim/MarketData.h"
 
@@ -284,6 +289,37 @@ TEST_F(MarketSimTest, SubscribedStocksGetOrderBookPushesUntilCancelled) {
   const int settled = books;
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(books, settled);
+}
+
+// A pushed quote's time is a stamp in the protocol's fixed frame: an A share's reads at UTC+8 as
+// Beijing's wall clock at the moment of the push, whatever this computer's zone (here New York's,
+// twelve or thirteen hours from it).
+TEST_F(MarketSimTest, APushedQuoteTimeReadsAsTheMarketsClockNow) {
+  ScopedEnv zone("TZ", "America/New_York");
+  QZ_CClientNClass& m = SignedIn();
+  const StockCode mine("SZ000001");
+  std::atomic<int64_t> pushed{0};
+  CLifetimeToken token;
+  auto onQuote = [&](const Min_Net_MsgBody&, const std::string& p, const int64_t& askType, const int64_t&) {
+    CStockPanKou quote;
+    if (askType == 10008 && StockPanKouFromPush(p, mine, &quote) && pushed == 0) pushed = quote.m_Time;
+    return true;
+  };
+  const int64_t before = std::time(nullptr);
+  CStockSubscription subscription(m);
+  subscription.Subscribe(NetMsgCallback(onQuote).WithToken(token), {mine});
+  ASSERT_TRUE(krvtest::WaitUntil([&] { return pushed != 0; }));
+  const int64_t after = std::time(nullptr);
+  subscription.Unsubscribe(nullptr);
+
+  // Read as the terminal reads a market time, against Beijing's clock worked out apart; a minute
+  // either side covers the push's own second.
+  struct tm fields;
+  ASSERT_TRUE(MarketCalendarTime(pushed, fields));
+  char shown[32];
+  ASSERT_GT(strftime(shown, sizeof shown, "%Y-%m-%d %H:%M:%S", &fields), 0u);
+  EXPECT_GE(std::string(shown), MarketText(before - 60)) << "the push's time reads before the subscription";
+  EXPECT_LE(std::string(shown), MarketText(after + 60)) << "the push's time reads after it arrived";
 }
 
 TEST_F(MarketSimTest, TheForcedLogoutBroadcastReachesThePushHandlerOnly) {

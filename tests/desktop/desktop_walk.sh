@@ -112,12 +112,36 @@ xwininfo -id "$box" | grep -q 'Colormap: .*(installed)' || fail "the failure box
 click_in "$box" 367 155
 wait_for "$hang" no_window '^msgwnd$' || fail "the message box did not answer its button"
 
-step "right password"
-click_in "$login" 310 251
+# --- Tab between the fields: the registration window's four, then the login window's two -------------
+step "Tab moves along the registration window's fields"
+# 免费注册; the 400 x 364 registration window opens centred over the login window, so its fields lie
+# at (110, 18) + their own place in the login window's frame.
+click_in "$login" 425 378
+sleep 1
+click_in "$login" 340 99
+xdotool type --delay 60 "13800000001"
+xdotool key Tab
+xdotool type --delay 60 "abc123"
+xdotool key Tab
+xdotool type --delay 60 "abc123"
+xdotool key Tab
+xdotool type --delay 60 "qilm12"
+click_in "$login" 340 309
+# Sent only when each text landed in its own field: the number alone, the same password twice, the code.
+wait_for "$hang" log_has '用户"13800000001"正在注册' || fail "Tab did not move between the registration fields"
+wait_for "$hang" has_window '^msgwnd$' || fail "no answer to the registration"
+click_in "$(window_of '^msgwnd$')" 367 155
+wait_for "$hang" no_window '^msgwnd$' || fail "the registration's message box did not answer its button"
+
+step "right password: Tab from the user to the password field, Return signs in"
+click_in "$login" 310 201
+xdotool key --delay 40 ctrl+a BackSpace
+xdotool type --delay 60 "100001"
+xdotool key Tab
 xdotool key --delay 40 ctrl+a BackSpace
 xdotool type --delay 60 "123456"
-click_in "$login" 310 330
-wait_for "$hang" log_has '登录成功' || fail "the sign-in did not succeed"
+xdotool key Return
+wait_for "$hang" log_has '登录成功' || fail "the sign-in did not succeed (did Tab reach the password field?)"
 wait_for "$hang" log_has '个股页显示SH600519' || fail "the main window did not open its start-up stock"
 sleep 3
 

@@ -2,7 +2,9 @@
 // directions, the rank list's row filter and snapshot merge, and the header's sort state.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "market/StockListRows.h"
@@ -133,13 +135,37 @@ TEST(StockListRowTest, IndustriesOfClassModeTwoOnly) {
 }
 
 TEST(StockListRowTest, DisplayTexts) {
-  EXPECT_EQ(DisplayCellText(SLC_CODE, "SH600519"), "600519");
-  EXPECT_EQ(DisplayCellText(SLC_CODE, "SH"), "");
-  EXPECT_EQ(DisplayCellText(SLC_MARKET_VALUE, "--"), "--");
-  EXPECT_EQ(DisplayCellText(SLC_MARKET_VALUE, "250000000.00"), "2.50亿");
-  EXPECT_EQ(DisplayCellText(SLC_VOLUME, "50000.00"), "5.00万");
-  EXPECT_EQ(DisplayCellText(SLC_AMOUNT, "12.00"), "12.00");
-  EXPECT_EQ(DisplayCellText(SLC_PRICE, "12.00"), "12.00");
+  struct Case {
+    int column;
+    const char* cell;
+    const char* shown;
+  } const cases[] = {
+      {SLC_CODE, "SH600519", "600519"},         {SLC_CODE, "SH", ""},
+      {SLC_MARKET_VALUE, "--", "--"},           {SLC_MARKET_VALUE, "250000000.00", "2.50亿"},
+      {SLC_VOLUME, "50000.00", "5.00万"},       {SLC_VOLUME, "--", "--"},
+      {SLC_AMOUNT, "12.00", "12.00"},           {SLC_AMOUNT, "--", "--"},
+      {SLC_PRICE, "12.00", "12.00"},            {SLC_PRICE, "--", "--"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DisplayCellText(c.column, c.cell), c.shown) << c.column << " " << c.cell;
+
+  // Rows of a reply whose volume and amount are no numbers: the cells hold "--" and show it, not a
+  // real-looking 0.00.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  QuoteDetailRow quote = Quote("SH600519", 10);
+  quote.dVolume = nan;
+  quote.dAllTrade = nan;
+  StockRankRow rank;
+  rank.code = StockCode("SH600519");
+  rank.dNewPrice = 10;
+  rank.dVolume = nan;
+  StockListRow quoteRow, rankRow;
+  FillQuoteRow(quoteRow, quote, Facts(true), 1);
+  FillRankRow(rankRow, rank, Facts(true), 1);
+  for (const auto& [row, column] : {std::pair{&quoteRow, SLC_VOLUME}, std::pair{&quoteRow, SLC_AMOUNT},
+                                    std::pair{&rankRow, SLC_VOLUME}}) {
+    EXPECT_EQ(row->cells[column], "--") << column;
+    EXPECT_EQ(DisplayCellText(column, row->cells[column]), "--") << column;
+  }
 }
 
 TEST(StockListRowTest, ChangeDirections) {

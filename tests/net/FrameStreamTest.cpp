@@ -102,8 +102,8 @@ std::string EnvelopeOfEntry(const std::string& value) { return Field(1, std::str
 
 // Entries handed back after every piece are parsed into again: what comes out is, field for field,
 // what protobuf's own parse of each envelope gives, whatever the reused entries held before (a
-// longer payload, a header where the new entry has none, fields of another shape, a payload too
-// large to be kept), and however the stream is cut.
+// longer payload, a header where the new entry has none, a payload where it has none, fields of
+// another shape, a payload too large to be kept), and however the stream is cut.
 TEST(FrameStream, RecycledEntriesReadAsProtobufReadsThem) {
   Min_Net_MsgBody head;
   head.set_m_lasktype(30002);
@@ -118,6 +118,7 @@ TEST(FrameStream, RecycledEntriesReadAsProtobufReadsThem) {
       EnvelopeOfEntry(Field(1, "empty header") + Field(2, "")),
       EnvelopeOfEntry(Field(1, "and a field of its own") + Field(2, header) + std::string("\x18\x07")),
       MakeEnvelope(30002, 3, "c"),
+      EnvelopeOfEntry(Field(2, header)),                                     // a header and no payload
       EnvelopeOfEntry(Field(1, "twice") + Field(1, "payload")),
       MakeEnvelope(30002, 4, std::string(100000, 'd')),                      // not kept
       MixedStreamEnvelope(),

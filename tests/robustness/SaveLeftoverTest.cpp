@@ -1,7 +1,8 @@
 // The crash-safe saves leave no copies behind: temporary files that a killed save left beside its
 // target are removed by the next save of that target, a temporary file that a running save holds is
-// not, nor is any file that only looks like one; a temporary file is private to the user while it is
-// written, and a save killed around its rename leaves the target at its own mode.
+// not, nor is any file that only looks like one; a temporary file is private to the user as long as
+// it has its temporary name, and a save killed around its rename leaves the target whole and never
+// more open than its own mode.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -133,6 +134,7 @@ enum class KillAt { RenameStart, RenameDone };
 
 bool IsRename(long call) { return call == SYS_rename || call == SYS_renameat || call == SYS_renameat2; }
 bool IsLink(long call) { return call == SYS_link || call == SYS_linkat; }
+bool IsFlush(long call) { return call == SYS_fsync || call == SYS_fdatasync; }
 
 // Runs save in a child process under ptrace and kills it with SIGKILL at `when` of its first rename
 // (or of its first call that isCall picks). Returns "" when the child was killed there, else what went
@@ -186,11 +188,12 @@ std::string SaveKilledAtRename(const std::function<void()>& save, KillAt when,
 #endif
 }
 
-TEST(SaveLeftovers, ASaveKilledAroundItsRenameLeavesTheTargetAtItsOwnMode) {
+TEST(SaveLeftovers, ASaveKilledAroundItsRenameLeavesTheTargetWholeAndNoCopyOthersCanRead) {
   struct Case {
     KillAt when;
     const char* content;  // what the target holds afterwards
-  } const cases[] = {{KillAt::RenameStart, "old"}, {KillAt::RenameDone, "new"}};
+    int mode;             // and its mode: its own, or private when the kill came before the new file took it
+  } const cases[] = {{KillAt::RenameStart, "old", 0640}, {KillAt::RenameDone, "new", 0600}};
   for (const Saver& saver : kSavers) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(saver.name) + (c.when == KillAt::RenameStart ? " killed at the rename" : " killed after it"));
@@ -202,15 +205,44 @@ TEST(SaveLeftovers, ASaveKilledAroundItsRenameLeavesTheTargetAtItsOwnMode) {
       if (trouble == "tracing is not allowed here" || trouble == "tracing is only written for x86-64") GTEST_SKIP() << trouble;
       ASSERT_EQ("", trouble);
       EXPECT_EQ(c.content, dir.read("screener.dat"));
-      EXPECT_EQ(0640, Mode(target));
-      // A copy left at the rename already has the mode it was to take.
+      EXPECT_EQ(c.mode, Mode(target));
+      // A copy left at the rename is still private.
       for (const std::string& name : Names(dir.path())) {
-        if (name != "screener.dat") EXPECT_EQ(0640, Mode(dir.file(name))) << name;
+        if (name != "screener.dat") {
+          EXPECT_EQ(0600, Mode(dir.file(name))) << name;
+        }
       }
       // The next save keeps that mode and clears what the kill left.
       ASSERT_TRUE(saver.save(target, "newer"));
-      EXPECT_EQ(0640, Mode(target));
+      EXPECT_EQ(c.mode, Mode(target));
       EXPECT_EQ(std::set<std::string>{"screener.dat"}, Names(dir.path()));
+    }
+  }
+}
+
+// A save killed while it flushes its copy to the disk (the longest step of a save, seconds on a busy
+// disk) leaves the target as it was and a copy that nobody else can read, whatever the target's mode.
+TEST(SaveLeftovers, ASaveKilledWhileItFlushesLeavesAPrivateCopy) {
+  for (const Saver& saver : kSavers) {
+    for (int mode : {0644, 0640}) {
+      SCOPED_TRACE(std::string(saver.name) + " " + std::to_string(mode));
+      TempAppDir dir;
+      const std::string target = dir.file("user.dat");
+      dir.write("user.dat", "old");
+      ASSERT_EQ(0, chmod(target.c_str(), static_cast<mode_t>(mode)));
+      const std::string trouble =
+          SaveKilledAtRename([&] { saver.save(target, "new"); }, KillAt::RenameStart, IsFlush);
+      if (trouble == "tracing is not allowed here" || trouble == "tracing is only written for x86-64") GTEST_SKIP() << trouble;
+      ASSERT_EQ("", trouble);
+      EXPECT_EQ("old", dir.read("user.dat"));
+      EXPECT_EQ(mode, Mode(target));
+      const std::set<std::string> names = Names(dir.path());
+      ASSERT_EQ(2u, names.size()) << "the copy the kill left";
+      for (const std::string& name : names) {
+        if (name != "user.dat") {
+          EXPECT_EQ(0600, Mode(dir.file(name))) << name;
+        }
+      }
     }
   }
 }

@@ -59,6 +59,14 @@ bool RealKey(HWND hwnd, const char* keyName) {
   return takes;
 }
 
+bool RealBackTab(HWND hwnd) {
+  bool takes = false;
+  QWidget* widget = TakingInput(hwnd, &takes);
+  if (!widget) return false;
+  QTest::keyClick(widget, Qt::Key_Backtab, Qt::ShiftModifier);
+  return takes;
+}
+
 bool RealType(HWND hwnd, const char* text) {
   bool all = true;
   for (const char* c = text; c && *c; ++c) {

@@ -13,5 +13,7 @@ bool RealDoubleClick(HWND hwnd, POINT client);
 // Press and release of one key. keyName: "Return", "Escape", "PageDown", "PageUp", "Tab", "Backspace",
 // "Down", "Up", "End", "Home", or one printable ASCII character ("6", "a").
 bool RealKey(HWND hwnd, const char* keyName);
+// Shift+Tab: the Shift key held over a Tab, as a keyboard gives it.
+bool RealBackTab(HWND hwnd);
 // Printable ASCII text, key by key.
 bool RealType(HWND hwnd, const char* text);

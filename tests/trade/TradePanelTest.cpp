@@ -29,6 +29,7 @@
 #include "tests/support/Deadline.h"
 #include "tests/support/MessageBoxAnswer.h"
 #include "tests/support/PageFixture.h"
+#include "tests/support/RealInput.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
 #include "trade/AccountInfoDlg.h"
@@ -198,6 +199,37 @@ TEST_F(TradePanelTest, AnOrderIsCheckedBeforeItGoes) {
   Click(pm, "buy_btn");  // passes every check; the order entry point sends nothing
   PumpMessages();
   EXPECT_EQ(answerer.Boxes(), 2);
+}
+
+// Tab goes from the code to the channel field and Shift+Tab back, and the focus stays where Tab put it:
+// the code field losing the keyboard does not send the focus away from the field that has it now.
+TEST_F(TradePanelTest, TabMovesBetweenTheFormsFieldsAndTheFocusStaysThere) {
+  m_order->SetStockCode(StockCode("USAAPL"));  // a US code shows the channel field
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !OrderText("tradeope_stockname").IsEmpty(); }));
+  CPaintManagerUI& pm = m_order->GetPaintManager();
+  auto* code = dynamic_cast<CEditUI*>(OrderControl("opera_stockfilter"));
+  auto* channel = dynamic_cast<CEditUI*>(OrderControl("tradechannel"));
+  ASSERT_TRUE(code && channel && channel->IsVisible());
+  const RECT rc = code->GetPos();
+  ASSERT_TRUE(RealClick(m_order->GetSafeHwnd(), {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+  ASSERT_EQ(pm.GetFocus(), code);
+  const struct {
+    const char* key;
+    CEditUI* lands;
+  } steps[] = {{"Tab", channel}, {"ShiftTab", code}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.key);
+    if (std::strcmp(step.key, "Tab") == 0) {
+      ASSERT_TRUE(RealKey(::GetFocus(), "Tab"));
+    } else {
+      ASSERT_TRUE(RealBackTab(::GetFocus()));
+    }
+    // The field left behind reports its lost keyboard through posted messages; they are all taken.
+    for (int i = 0; i < 3; ++i) PumpMessages();
+    EXPECT_EQ(pm.GetFocus(), step.lands);
+    EXPECT_TRUE(step.lands->IsEditing());
+    EXPECT_EQ(::GetFocus(), step.lands->GetNativeWindow());
+  }
 }
 
 TEST_F(TradePanelTest, TheFormStartsAsAMarketOrderOfOneHundredShares) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ struct Drive {
   size_t tour = 0;       // the tour running now
   int tourTicks = 0;     // its steps so far
   std::string failures;  // tours that failed, for the outcome
+  // The person signs in and asks for each tour by name (KRV_AUTOPILOT_ON_REQUEST); the drive then
+  // never gives up and never quits.
+  bool onRequest = false;
+  int requested = -1;  // the asked-for tour running now, -1 for none
 };
 
 Drive* g_drive = nullptr;  // only while KRV_AUTOPILOT is set
@@ -177,7 +182,7 @@ void StepWaitMain() {
   CControlUI* quote = pm ? pm->FindControl("LableDP1") : nullptr;
   if (!quote || quote->GetText().IsEmpty()) return;
   Note(std::string("main window: first index quote \"") + quote->GetText().GetString() + "\"");
-  if (!Capture(hwnd, "main.png")) {
+  if (!Capture(hwnd, "main.png") && !g_drive->onRequest) {
     Finish("failed: the main window could not be captured");
     ::PostQuitMessage(0);
     return;
@@ -200,14 +205,8 @@ void EndLoginTours() {
   g_drive->waitSince = Clock::now();
 }
 
-// One step of the current tour of the list; a tour that ends hands over to the next one, and the
-// last one to `after`.
-void StepTours(std::vector<Tour>& tours, void (*after)()) {
-  if (g_drive->tour >= tours.size()) {
-    after();
-    return;
-  }
-  Tour& tour = tours[g_drive->tour];
+// One step of a tour; true when the tour ended (done or failed, noted in the log).
+bool StepTour(Tour& tour) {
   if (g_drive->tourTicks == 0) Note("tour " + tour.name + ": started");
   AutopilotContext context;
   context.mainWindow = g_drive->mainWindow;
@@ -218,27 +217,65 @@ void StepTours(std::vector<Tour>& tours, void (*after)()) {
     context.why = "no step forward in " + std::to_string(kAutopilotHangMs / 1000) + " s, taken as hung" +
                   (context.why.empty() ? "" : ": " + context.why);
   }
-  if (step == TourStep::Going) return;
+  if (step == TourStep::Going) return false;
   if (step == TourStep::Done) {
     Note("tour " + tour.name + ": done");
   } else {
     Note("tour " + tour.name + ": failed: " + context.why);
     g_drive->failures += " " + tour.name;
   }
-  ++g_drive->tour;
   g_drive->tourTicks = 0;
   g_drive->waitSince = Clock::now();
+  return true;
+}
+
+// One step of the current tour of the list; a tour that ends hands over to the next one, and the
+// last one to `after`.
+void StepTours(std::vector<Tour>& tours, void (*after)()) {
+  if (g_drive->tour >= tours.size()) {
+    after();
+    return;
+  }
+  if (StepTour(tours[g_drive->tour])) ++g_drive->tour;
+}
+
+// Tours on request: the file "request" in the folder names the next tour to run; the drive takes
+// the file away as it starts it.
+void StepRequestedTour() {
+  if (g_drive->requested < 0) {
+    const std::string path = g_drive->folder + "/request";
+    std::ifstream file(path);
+    if (!file) return;
+    std::string name;
+    std::getline(file, name);
+    file.close();
+    std::remove(path.c_str());
+    while (!name.empty() && (name.back() == '\r' || name.back() == ' ')) name.pop_back();
+    for (size_t i = 0; i < Tours().size(); ++i) {
+      if (Tours()[i].name == name) g_drive->requested = static_cast<int>(i);
+    }
+    if (g_drive->requested < 0) {
+      Note("tour " + name + ": no such tour");
+      return;
+    }
+    g_drive->tourTicks = 0;
+  }
+  if (StepTour(Tours()[static_cast<size_t>(g_drive->requested)])) g_drive->requested = -1;
 }
 
 void OnTick(HWND, UINT, UINT_PTR, DWORD) {
   if (!g_drive || g_drive->phase == Phase::Done) return;
   if (g_drive->phase == Phase::Tours) {
-    StepTours(Tours(), &EndTours);
+    if (g_drive->onRequest) {
+      StepRequestedTour();
+    } else {
+      StepTours(Tours(), &EndTours);
+    }
     return;
   }
   // A tour over the login window answers for its own wait.
   const bool loginTourRuns = g_drive->phase == Phase::LoginTours && ManagerWithControl("Loginbtn");
-  if (!loginTourRuns && Clock::now() - g_drive->waitSince > kHang) {
+  if (!g_drive->onRequest && !loginTourRuns && Clock::now() - g_drive->waitSince > kHang) {
     const std::string hung = " in " + std::to_string(kAutopilotHangMs / 1000) + " s, taken as hung";
     Finish(g_drive->phase == Phase::WaitMain ? "failed: no index quote in the main window" + hung
                                              : "failed: the login window did not come up" + hung);
@@ -294,6 +331,14 @@ void StartAutopilot() {
   static Drive drive;
   g_drive = &drive;
   drive.folder = folder;
+  const char* onRequest = std::getenv("KRV_AUTOPILOT_ON_REQUEST");
+  if (onRequest && std::string(onRequest) == "1") {
+    drive.onRequest = true;
+    drive.phase = Phase::WaitMain;
+    Note("started: the user signs in; tours on request");
+    drive.timer = ::SetTimer(nullptr, 0, kTickMs, &OnTick);
+    return;
+  }
   std::string account = login ? login : "";
   size_t colon = account.find(':');
   if (colon == std::string::npos || colon == 0) {

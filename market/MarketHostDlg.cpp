@@ -63,6 +63,10 @@ bool CMarketHostDlg::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRES
       if (const MarketPageSpec* spec = FindMarketPage(m_host.nMainTab, static_cast<int>(lParam))) {
         if (auto* option = dynamic_cast<COptionUI*>(m_PaintManager.FindControl(spec->option))) option->Selected(true);
       }
+      // The sub-page gone back to takes up its keys, when the keyboard is on this page.
+      if (HWND focus = ::GetFocus(); focus == m_hWnd || ::IsChild(m_hWnd, focus)) {
+        if (CWnd* page = GetPage(GetCurrentPage())) ::RestoreFocusWithin(page->GetSafeHwnd());
+      }
       if (pResult) *pResult = 0;
       return true;
     default:

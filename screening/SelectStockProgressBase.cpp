@@ -109,7 +109,9 @@ void CSelectStockProgressBase::AcknowledgeStop() {
 }
 
 LRESULT CSelectStockProgressBase::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-  if (uMsg == WM_TIMER) {
+  // The run's own timers have no procedure; one with a procedure of its own (the spinner's frames)
+  // goes on to it.
+  if (uMsg == WM_TIMER && lParam == 0) {
     if (wParam == kRunStopTimer) {
       ::KillTimer(m_hWnd, kRunStopTimer);
       Close(1);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/Log.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/PaintDC.h"
 #include "platform/win/Resources.h"
@@ -102,6 +103,7 @@ BOOL COperationCtr::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (!m_pEdit || LOWORD(wParam) != kEditId || HIWORD(wParam) != EN_CHANGE) return CStatic::OnCommand(wParam, lParam);
   const CString text = GetText();
   if (text.IsEmpty()) return TRUE;
+  WriteLog(LOG_INFO, "数字框%d输入%s--COperationCtr--%d!\n", GetDlgCtrlID(), text.GetString(), __LINE__);
   const SpinTypedResult typed = CheckTypedSpinText(m_model.m_range, text);
   const bool buttonHeld = m_model.m_bIncPressed || m_model.m_bDecPressed;
   if (!typed.accepted && !m_model.m_bReadOnly && !buttonHeld) {

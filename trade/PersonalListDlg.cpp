@@ -226,7 +226,8 @@ bool CPersonalListDlg::PickerFocused() const {
 BOOL CPersonalListDlg::PreTranslateMessage(MSG* msg) {
   if (msg->message == WM_KEYDOWN && PickerFocused()) {
     if (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) return TRUE;
-    return CDialog::PreTranslateMessage(msg);
+    // The picker's key: the quick-trade panel around the lists would take a digit for the wizard.
+    return PreTranslatePlainly(msg);
   }
   return CUIDialog::PreTranslateMessage(msg);
 }

@@ -504,7 +504,9 @@ BOOL CTradeOperationDlg::PreTranslateMessage(MSG* msg) {
   if (!editFocused && !KeyGoesTo(msg, m_pPrice) && !KeyGoesTo(msg, m_pNum) && !KeyGoesTo(msg, m_pEntrust)) {
     return CUIDialog::PreTranslateMessage(msg);
   }
-  return CDialog::PreTranslateMessage(msg);
+  // A key typed into a field is the field's: the quick-trade panel and the main window around this
+  // form would take a digit for the keyboard wizard.
+  return PreTranslatePlainly(msg);
 }
 
 // --- end ----------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "trade/AcctMngDlg.h"
 #include "trade/FastTradeDlg.h"
 #include "trade/OperationCtr.h"
+#include "trade/PersonalListDlg.h"
 #include "trade/TradeOperationDlg.h"
 
 namespace {
@@ -43,6 +44,30 @@ void HandStockFromStockPage(const StockCode& code) { HandStock(g_pFastTradeDlg, 
 // the order form follows the start-up stock's pushed price.
 int g_readyTick = -1;
 
+// "name x,y": the screen point at the centre of a control of a window's skin, for the desktop walk,
+// which works the panel with the mouse once the tour has shown it.
+std::string ScreenPoint(const char* what, HWND hwnd, RECT rc) {
+  POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  ::ClientToScreen(hwnd, &centre);
+  return std::string(" ") + what + " " + std::to_string(centre.x) + "," + std::to_string(centre.y);
+}
+
+std::string PanelPoints(CTradeOperationDlg* orderPanel) {
+  std::string points;
+  if (CControlUI* type = orderPanel->GetPaintManager().FindControl("type"))
+    points += ScreenPoint("type", orderPanel->GetSafeHwnd(), type->GetPos());
+  for (const auto& [what, field] : {std::pair{"price", orderPanel->GetPriceCtr()}, std::pair{"quantity", orderPanel->GetNumCtr()}}) {
+    RECT rc{};
+    if (field && field->GetSafeHwnd() && ::GetClientRect(field->GetSafeHwnd(), &rc))
+      points += ScreenPoint(what, field->GetSafeHwnd(), rc);
+  }
+  auto* fastTrade = dynamic_cast<CFastTradeDlg*>(g_pFastTradeDlg);
+  CPersonalListDlg* lists = fastTrade ? fastTrade->GetPersonalList() : nullptr;
+  if (CControlUI* hide = lists ? lists->GetPaintManager().FindControl("BtnHideTrade") : nullptr)
+    points += ScreenPoint("hide", lists->GetSafeHwnd(), hide->GetPos());
+  return points;
+}
+
 TourStep FastTradeTour(AutopilotContext& ctx) {
   CTradeOperationDlg* orderPanel = OrderPanelOf(g_pFastTradeDlg);
   if (!orderPanel || !g_pFastTradeHost) {
@@ -70,6 +95,7 @@ TourStep FastTradeTour(AutopilotContext& ctx) {
   if (ctx.tick < g_readyTick + 2) return TourStep::Going;
   ctx.Note("quick-trade panel: " + std::string(name->GetText().GetString()) + " at " + price->GetText().GetString() +
            ", amount " + amount->GetText().GetString());
+  ctx.Note("quick-trade panel: on screen" + PanelPoints(orderPanel));
   if (!ctx.Capture(ctx.mainWindow, "quick-trade.png")) {
     ctx.why = "the quick-trade panel could not be captured";
     return TourStep::Failed;

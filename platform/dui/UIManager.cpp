@@ -217,7 +217,7 @@ void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool bAsync) {
   msg.ptMouse = POINT{0, 0};
   if (bAsync) {
     m_asyncNotify.push_back(msg);
-    if (m_hWndPaint) ::PostMessageA(m_hWndPaint, WM_APP + 1, 0, 0);
+    if (m_hWndPaint) ::PostMessageA(m_hWndPaint, WM_UI_ASYNC_NOTIFY, 0, 0);
     return;
   }
   // A listener may remove itself or others while it is told; tell the ones registered at the start
@@ -428,7 +428,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
     }
   }
   switch (uMsg) {
-    case WM_APP + 1:
+    case WM_UI_ASYNC_NOTIFY:
       FlushAsyncNotifications();
       return true;
     case WM_SIZE:

@@ -14,6 +14,12 @@
 #include "platform/gdi/AfxGdi.h"
 
 class COptionUI;
+
+// The message that delivers a window's queued notifications (SendNotify with bAsync). It lies in the
+// range kept for messages registered by name, which no program numbers its own messages in: the main
+// window and the order form number their own messages from WM_APP + 1, and a window that handles such a
+// number itself would swallow its notifications and run its own handler in their place.
+constexpr UINT WM_UI_ASYNC_NOTIFY = 0xC0A1;
 namespace Gdiplus {
 class Bitmap;
 }

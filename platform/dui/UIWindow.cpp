@@ -63,7 +63,9 @@ UINT CWindowWnd::ShowModal() {
   if (::IsWindow(hwnd)) m_pModalResult = nullptr;
   if (reenable && ::IsWindow(owner)) {
     ::EnableWindow(owner, TRUE);
-    if (::IsWindowVisible(owner)) ::SetFocus(owner);
+    // Active again, the owner gives the keyboard back to the window inside it that had it (the
+    // list or the chart the wizard was opened over), not to itself.
+    if (::IsWindowVisible(owner)) ::SetActiveWindow(owner);
   }
   return static_cast<UINT>(result);
 }

@@ -103,6 +103,12 @@ BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resu
   return CWnd::OnWndMsg(message, wParam, lParam, result);
 }
 
+BOOL CDialog::PreTranslatePlainly(MSG* msg) {
+  if (CDialog::PreTranslateMessage(msg)) return TRUE;
+  if (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd)) EndPreTranslateWalk();
+  return FALSE;
+}
+
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
   // The dialog's keyboard: Esc cancels and Enter confirms, for keys typed anywhere inside it.
   if (msg->message != WM_KEYDOWN || (msg->wParam != VK_ESCAPE && msg->wParam != VK_RETURN)) return FALSE;

@@ -19,6 +19,11 @@ class CDialog : public CWnd {
   virtual void OnOK();
   virtual void OnCancel();
   BOOL PreTranslateMessage(MSG* msg) override;
+  // The dialog's plain keyboard handling, as the dialog manager gives it when it takes a key of one of
+  // the dialog's windows for itself: Esc and Enter as in PreTranslateMessage; any other key goes on to
+  // its window, and no window further out (an enclosing page, the main window) is offered it, so none
+  // of their shortcuts fire on a key typed into one of this dialog's fields.
+  BOOL PreTranslatePlainly(MSG* msg);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 

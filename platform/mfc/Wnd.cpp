@@ -240,11 +240,22 @@ BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
+namespace {
+// Set by EndPreTranslateWalk during one window's PreTranslateMessage; read right after it returns.
+thread_local bool t_walkEnded = false;
+}  // namespace
+
+void CWnd::EndPreTranslateWalk() { t_walkEnded = true; }
+
 BOOL CWnd::WalkPreTranslateTree(HWND hwndStop, MSG* msg) {
   for (HWND hwnd = msg->hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
     CWnd* wnd = FromHandlePermanent(hwnd);
-    if (wnd && wnd->PreTranslateMessage(msg)) return TRUE;
-    if (hwnd == hwndStop) break;
+    t_walkEnded = false;
+    const BOOL eaten = wnd && wnd->PreTranslateMessage(msg);
+    const bool ended = t_walkEnded;
+    t_walkEnded = false;
+    if (eaten) return TRUE;
+    if (ended || hwnd == hwndStop) break;
   }
   return FALSE;
 }

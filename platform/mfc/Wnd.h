@@ -50,6 +50,9 @@ class CWnd {
   virtual void PostNcDestroy() {}
   // Walks from msg->hwnd up through parents and owners, asking each bound object, until hwndStop.
   static BOOL WalkPreTranslateTree(HWND hwndStop, MSG* msg);
+  // Called from a PreTranslateMessage that lets the message go: the walk ends at that window, so no
+  // window further out is offered the message, and it goes on to its own window.
+  static void EndPreTranslateWalk();
   LRESULT Default();
 
   // Handlers. Each default passes the message on unchanged.

@@ -31,6 +31,13 @@ QApplication* g_app = nullptr;
 std::atomic<std::thread::id> g_uiThread{};
 MessageFilterProc g_filter = nullptr;
 
+// The last window that posted itself WM_SETFOCUS (a chart under the mouse asks for the keyboard) while
+// that message still waits in the queue. UI thread only.
+HWND g_focusRequest = nullptr;
+// The window whose queued request was granted ahead of input: its WM_SETFOCUS, when it comes round,
+// has been answered already.
+HWND g_focusGrantedEarly = nullptr;
+
 const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::User + 401);
 const QEvent::Type kCallEvent = static_cast<QEvent::Type>(QEvent::User + 402);
 
@@ -79,6 +86,18 @@ struct CallEvent : QEvent {
   std::shared_ptr<CallState> state;
 };
 
+// A window posts itself WM_SETFOCUS to ask for the keyboard (a chart under the mouse). It gets it
+// when it is shown and enabled and the keyboard is in its own top-level window already, so that a
+// window in the background never takes the keys from the one the user types into.
+bool TakesFocusOnRequest(HWND hwnd) {
+  HWND focus = GetFocus();
+  if (focus == hwnd || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) return false;
+  HWND root = GetAncestor(hwnd, GA_ROOT);
+  if (focus) return GetAncestor(focus, GA_ROOT) == root;
+  HWND active = GetActiveWindow();
+  return !active || active == root;
+}
+
 class Dispatcher : public QObject {
  public:
   bool event(QEvent* e) override {
@@ -107,23 +126,18 @@ class Dispatcher : public QObject {
       ReleasePostedRecord(message, wParam, lParam);
       return;
     }
-    if (message == WM_SETFOCUS && TakesFocusOnRequest(hwnd)) {
-      SetFocusWindow(hwnd);  // sends WM_KILLFOCUS and WM_SETFOCUS as the move happens
-      return;
+    if (message == WM_SETFOCUS) {
+      if (g_focusRequest == hwnd) g_focusRequest = nullptr;
+      if (g_focusGrantedEarly == hwnd) {
+        g_focusGrantedEarly = nullptr;
+        return;
+      }
+      if (TakesFocusOnRequest(hwnd)) {
+        SetFocusWindow(hwnd);  // sends WM_KILLFOCUS and WM_SETFOCUS as the move happens
+        return;
+      }
     }
     FilterAndDispatch(hwnd, message, wParam, lParam);
-  }
-
-  // A window posts itself WM_SETFOCUS to ask for the keyboard (a chart under the mouse). It gets it
-  // when it is shown and enabled and the keyboard is in its own top-level window already, so that a
-  // window in the background never takes the keys from the one the user types into.
-  static bool TakesFocusOnRequest(HWND hwnd) {
-    HWND focus = GetFocus();
-    if (focus == hwnd || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) return false;
-    HWND root = GetAncestor(hwnd, GA_ROOT);
-    if (focus) return GetAncestor(focus, GA_ROOT) == root;
-    HWND active = GetActiveWindow();
-    return !active || active == root;
   }
 
   static void RunCall(CallState& state) {
@@ -284,6 +298,7 @@ MessageFilterProc SetMessageFilter(MessageFilterProc filter) {
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!g_dispatcher) return FALSE;
   if (hwnd && !IsWindow(hwnd)) return FALSE;
+  if (message == WM_SETFOCUS && hwnd && IsUiThread()) g_focusRequest = hwnd;
   QCoreApplication::postEvent(g_dispatcher, new PostedMessageEvent(hwnd, message, wParam, lParam));
   return TRUE;
 }
@@ -391,6 +406,20 @@ bool PumpMessagesUntil(const std::function<bool()>& done, int timeoutMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
   }
   return true;
+}
+
+// The queue hands out posted messages before the input that came after them: a key pressed right after
+// the mouse moved onto a chart is the chart's, even when a busy program reads the move and the key in
+// one go, before the chart's request for the keyboard has come round. Input delivery calls this first.
+HWND GrantPendingFocusRequest() {
+  if (!IsUiThread()) return nullptr;
+  HWND hwnd = g_focusRequest;
+  g_focusRequest = nullptr;
+  if (!hwnd || !IsWindow(hwnd) || !TakesFocusOnRequest(hwnd)) return nullptr;
+  SetFocusWindow(hwnd);
+  if (GetFocus() != hwnd) return nullptr;
+  g_focusGrantedEarly = hwnd;
+  return hwnd;
 }
 
 // Runs fn on the UI thread later, without waiting (any thread).

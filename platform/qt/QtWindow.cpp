@@ -131,6 +131,10 @@ void SetFocusWindow(HWND hwnd) {
   HWND old = g_focus;
   if (old == hwnd) return;
   g_focus = hwnd;
+  for (WindowPtr at = FindWindowRecord(hwnd); at; at = FindWindowRecord(at->parent)) {
+    at->lastFocus = hwnd;
+    if (!at->parent.load()) break;
+  }
   if (old) DispatchToWindow(FindWindowRecord(old), WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   if (g_focus != hwnd) return;  // the old window moved the focus elsewhere
   WindowPtr rec = FindWindowRecord(hwnd);
@@ -141,6 +145,28 @@ void SetFocusWindow(HWND hwnd) {
     target->setFocus(Qt::OtherFocusReason);
     if (rec->widget->isVisible() && !rec->widget->isActiveWindow()) rec->widget->activateWindow();
   }
+}
+
+HWND RememberedFocusIn(HWND hwnd) {
+  WindowPtr rec = FindWindowRecord(hwnd);
+  if (!rec) return nullptr;
+  HWND last = rec->lastFocus;
+  if (!last || last == hwnd || !IsChild(hwnd, last) || !IsWindowVisible(last)) return hwnd;
+  for (HWND at = last; at && at != hwnd; at = GetParent(at))
+    if (!IsWindowEnabled(at)) return hwnd;
+  return last;
+}
+
+HWND ModalWindowOver(HWND hwnd) {
+  for (const WindowPtr& r : AllWindowRecords()) {
+    if (r->owner.load() != hwnd || !r->alive || !r->shown) continue;
+    if (!r->enabled) {
+      if (HWND inner = ModalWindowOver(r->hwnd)) return inner;
+    } else if (IsInModalLoop(r->hwnd)) {
+      return r->hwnd;
+    }
+  }
+  return nullptr;
 }
 
 // ---- classes ----
@@ -397,11 +423,29 @@ HWND SetFocus(HWND hwnd) {
 
 HWND GetFocus() { return IsWindow(g_focus) ? g_focus : nullptr; }
 
+HWND RestoreFocusWithin(HWND hwnd) {
+  if (!IsUiThread()) {
+    HWND given = nullptr;
+    RunOnUiThread([&] { given = RestoreFocusWithin(hwnd); });
+    return given;
+  }
+  if (!IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) return nullptr;
+  HWND heir = RememberedFocusIn(hwnd);
+  SetFocusWindow(heir);
+  return heir;
+}
+
 HWND GetActiveWindow() { return HwndOfWidget(QApplication::activeWindow()); }
 
 HWND SetActiveWindow(HWND hwnd) {
   HWND old = GetActiveWindow();
-  if (QWidget* w = WidgetOf(GetAncestor(hwnd, GA_ROOT))) w->activateWindow();
+  HWND root = GetAncestor(hwnd, GA_ROOT);
+  if (QWidget* w = WidgetOf(root)) w->activateWindow();
+  // The toolkit activates the window later; the keyboard goes back inside it now, as the activation's
+  // WM_ACTIVATE would give it, so that the keys typed next are the window's.
+  HWND focus = GetFocus();
+  if (IsUiThread() && root && IsWindowVisible(root) && IsWindowEnabled(root) && focus != root && !IsChild(root, focus))
+    SetFocusWindow(RememberedFocusIn(root));
   return old;
 }
 
@@ -571,7 +615,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST: return HTCLIENT;
     case WM_ERASEBKGND: return 1;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) && !(GetFocus() == hwnd || IsChild(hwnd, GetFocus()))) SetFocusWindow(hwnd);
+      // The keyboard goes back to the window inside that had it when the window lost it (the page
+      // and the list that had it before a dialog over them); a disabled window takes none.
+      if (LOWORD(wParam) && rec->enabled && !(GetFocus() == hwnd || IsChild(hwnd, GetFocus())))
+        SetFocusWindow(RememberedFocusIn(hwnd));
       return 0;
     case WM_NCACTIVATE: return TRUE;
     case WM_MOUSEWHEEL:

@@ -87,18 +87,28 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (!IsWindow(hwnd)) return wasShown;
     rec->shown = show;
     const bool top = w->isWindow();
+    HWND ownerHeir = nullptr;
     if (!show) {
       // A hidden window keeps no keys: the keyboard goes to its parent, so that a page put away
       // (the stock page left with Esc) never answers keys meant for the page shown in its place; a
-      // pop-up's go back to the window that owns it, when that one can take them (a modal window's
-      // owner is still disabled here and gets them when its loop ends).
+      // pop-up's go back to the window inside its owner that had them before, when the owner can
+      // take them (a modal window's owner is still disabled here and gets them when its loop ends).
       HWND focus = GetFocus();
-      HWND heir = rec->parent.load() ? rec->parent.load() : rec->owner.load();
-      if (focus && heir && (focus == hwnd || IsChild(hwnd, focus)) && (rec->parent.load() || (IsWindowVisible(heir) && IsWindowEnabled(heir))))
-        SetFocusWindow(heir);
+      HWND parent = rec->parent.load();
+      HWND owner = rec->owner.load();
+      if (focus && (focus == hwnd || IsChild(hwnd, focus))) {
+        if (parent)
+          SetFocusWindow(parent);
+        else if (owner && IsWindowVisible(owner) && IsWindowEnabled(owner))
+          ownerHeir = RememberedFocusIn(owner);
+      }
     }
     switch (command) {
-      case SW_HIDE: w->hide(); break;
+      case SW_HIDE:
+        w->hide();
+        // Once the pop-up is gone, so that the owner's activation comes after the pop-up's end.
+        if (ownerHeir) SetFocusWindow(ownerHeir);
+        break;
       case SW_SHOWMINIMIZED: case SW_MINIMIZE: case SW_SHOWMINNOACTIVE:
         rec->iconic = true;
         rec->zoomed = false;

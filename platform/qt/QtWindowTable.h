@@ -41,6 +41,9 @@ struct WindowRecord {
   std::atomic<bool> zoomed{false};
   std::atomic<bool> alive{true};
   bool destroying = false;
+  // The window at or inside this one that last had the keyboard (UI thread only): where the keyboard
+  // goes back to when a modal loop over it ends, a pop-up over it hides or it is shown again.
+  HWND lastFocus = nullptr;
   QSize sentSize{-1, -1};  // the size and place that WM_SIZE and WM_MOVE last reported
   QPoint sentPos{-1000000, -1000000};
 
@@ -78,6 +81,14 @@ LRESULT DispatchToWindow(const WindowPtr& rec, UINT message, WPARAM wParam, LPAR
 // (or the window is gone).
 bool FilterAndDispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
 void SetFocusWindow(HWND hwnd);
+// Gives the keyboard to the window whose posted request for it (WM_SETFOCUS) still waits in the
+// queue, where it may take it; that window, or null when nothing moved.
+HWND GrantPendingFocusRequest();
+// The window inside hwnd that last had the keyboard, while it is still shown and enabled; else hwnd.
+HWND RememberedFocusIn(HWND hwnd);
+// The modal window that runs over a disabled top-level window (through the windows it owns, the
+// innermost one); null when none does.
+HWND ModalWindowOver(HWND hwnd);
 void ForgetWindowState(HWND hwnd);  // focus, capture, modal loops of a destroyed window
 QWidget* WidgetOf(HWND hwnd);
 // An owned window's widget is a Qt child of its owner's, and Qt hands a widget's disabled state down to

@@ -73,8 +73,16 @@ void KrvWindowWidget::changeEvent(QEvent* e) {
 bool KrvWindowWidget::event(QEvent* e) {
   if (m_hwnd && isWindow() && (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)) {
     WindowPtr rec = Record();
-    if (rec) {
-      bool active = e->type() == QEvent::WindowActivate;
+    bool active = e->type() == QEvent::WindowActivate;
+    if (rec && active && !rec->enabled) {
+      // A disabled window is never active. With no window manager the X server activates whatever
+      // is clicked, the owner behind a modal window too: the activation goes back to the modal
+      // window, raised in case it went under, and the keyboard stays with it.
+      if (QWidget* modal = WidgetOf(ModalWindowOver(m_hwnd))) {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) modal->raise();
+        modal->activateWindow();
+      }
+    } else if (rec) {
       DispatchToWindow(rec, WM_NCACTIVATE, active, 0);
       DispatchToWindow(rec, WM_ACTIVATE, active ? 1 : 0, 0);
     }
@@ -207,13 +215,25 @@ void KrvWindowWidget::SendChars(const QString& text, bool system) {
   }
 }
 
-void KrvWindowWidget::keyPressEvent(QKeyEvent* e) { TranslateKey(e, true); }
+void KrvWindowWidget::keyPressEvent(QKeyEvent* e) { DeliverKey(e, true); }
 
-void KrvWindowWidget::keyReleaseEvent(QKeyEvent* e) { TranslateKey(e, false); }
+void KrvWindowWidget::keyReleaseEvent(QKeyEvent* e) { DeliverKey(e, false); }
+
+// A window's request for the keyboard posted before this key came is granted first; the key is then
+// the window's that took the keyboard.
+void KrvWindowWidget::DeliverKey(QKeyEvent* e, bool press) {
+  if (HWND granted = GrantPendingFocusRequest(); granted && granted != m_hwnd) {
+    if (auto* target = dynamic_cast<KrvWindowWidget*>(WidgetOf(granted))) {
+      target->TranslateKey(e, press);
+      return;
+    }
+  }
+  TranslateKey(e, press);
+}
 
 void KrvWindowWidget::focusInEvent(QFocusEvent* e) {
   QWidget::focusInEvent(e);
-  if (m_hwnd && GetFocus() != m_hwnd) SetFocusWindow(m_hwnd);
+  if (m_hwnd && GetFocus() != m_hwnd && IsWindowEnabled(m_hwnd)) SetFocusWindow(m_hwnd);
 }
 
 void KrvWindowWidget::inputMethodEvent(QInputMethodEvent* e) {

@@ -14,6 +14,7 @@ class KrvWindowWidget : public QWidget {
 
   // Input that the built-in EDIT forwards from its line edit; true when the toolkit may handle it.
   bool TranslateKey(QKeyEvent* e, bool press);
+  void DeliverKey(QKeyEvent* e, bool press);
   void TranslateMouse(QMouseEvent* e, int action);  // MouseAction, or -1 for a move
 
  protected:

@@ -175,6 +175,9 @@ int GetDlgCtrlID(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);  // result: whether it was disabled before
 HWND SetFocus(HWND hwnd);                  // sends WM_KILLFOCUS to the old, WM_SETFOCUS to the new
 HWND GetFocus();
+// The keyboard back into hwnd: to the window inside it that had it last, while that one is shown and
+// enabled, or else to hwnd. For a page shown again in place of another one. Result: the window given it.
+HWND RestoreFocusWithin(HWND hwnd);
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();

@@ -5,7 +5,7 @@
 #   a code typed over the main window opens the keyboard wizard, one row per arrow key, Return opens
 #   the stock page; with the mouse over the chart, Down zooms it without a click; PgDn steps to the
 #   next stock; Esc goes back to the page before; a clicked row of a stock list follows Down, PageDown,
-#   End and Home.
+#   End and Home; the quick-trade panel's limit price takes 12.5 typed into it.
 # What the program did is read from its own log; what a person sees is read from the root window.
 # Usage: desktop_walk.sh BUILD_DIR SOURCE_DIR [ARTIFACTS]; KRV_WALK_SCREEN sets the screen (1600x1000).
 set -euo pipefail
@@ -86,7 +86,10 @@ mkdir -p "$work/app/self"
 cp -r "$build/self/formular" "$work/app/self/"
 python3 "$source/scripts/lib/point-at-local-server" "$work/app" "127.0.0.1:$port" >/dev/null
 
+# The autopilot runs a tour only when a step asks for it (the panels the skin hides).
+mkdir -p "$work/pilot"
 QT_QPA_PLATFORM=xcb KRV_APP_DIR="$work/app/" XDG_CONFIG_HOME="$work/config" \
+  KRV_AUTOPILOT="$work/pilot" KRV_AUTOPILOT_ON_REQUEST=1 \
   ASAN_OPTIONS="detect_leaks=0:abort_on_error=0" "$build/KRVTerminal" >"$work/terminal.out" 2>&1 &
 pids+=($!)
 
@@ -111,6 +114,17 @@ xwininfo -id "$box" | grep -q 'Colormap: .*(installed)' || fail "the failure box
 # The box's one button ("确认") at the lower right of the 430 x 195 box.
 click_in "$box" 367 155
 wait_for "$hang" no_window '^msgwnd$' || fail "the message box did not answer its button"
+
+step "a click on the login window behind the failure box leaves the keys with the box"
+click_in "$login" 310 330
+wait_for 30 has_window '^msgwnd$' || fail "no message box after a second wrong password"
+signins="$(log_count '正在登录')"
+click_in "$login" 100 120
+sleep 0.5
+xdotool key Return
+wait_for 10 no_window '^msgwnd$' || fail "Return after a click on the login window did not answer the failure box"
+sleep 1
+[ "$(log_count '正在登录')" -eq "$signins" ] || fail "Return after a click on the login window started a sign-in"
 
 # --- Tab between the fields: the registration window's four, then the login window's two -------------
 step "Tab moves along the registration window's fields"
@@ -193,6 +207,16 @@ zooms_pressed=0
 wait_for "$hang" point_and_zoom || fail "Down over the chart did not zoom it (pressed $zooms_pressed times)"
 [ "$zooms_pressed" -eq 1 ] || step "the chart zoomed after Down was pressed $zooms_pressed times"
 
+step "the chart has its keys back after the wizard, without a mouse move"
+xdotool type --delay 120 "6"
+wait_for 20 has_window '键盘精灵' || fail "the keyboard wizard did not open over the chart"
+sleep 1
+xdotool key Escape
+wait_for 10 no_window '键盘精灵' || fail "Esc did not close the keyboard wizard over the chart"
+zooms_before="$(log_count 'K线缩放')"
+xdotool key Down
+wait_for 10 zoomed || fail "Down after the wizard's Esc did not zoom the chart"
+
 step "PgDn steps to the next stock"
 sleep 1
 xdotool key Next
@@ -230,5 +254,59 @@ sleep 1
 xdotool key Home
 wait_for "$hang" selected '第1行' || fail "Home did not move the list's selection to the first row"
 [ "$(log_count '个股页显示')" -eq "$pages_shown" ] || fail "keys on the list reached the stock page"
+step "the clicked list has its keys back after the wizard"
+xdotool type --delay 120 "6"
+wait_for 20 has_window '键盘精灵' || fail "the keyboard wizard did not open over the list"
+sleep 1
+xdotool key Escape
+wait_for 10 no_window '键盘精灵' || fail "Esc did not close the keyboard wizard over the list"
+# The list's 30 s refresh may have cleared the selection meanwhile: any row Down selects will do.
+selections="$(log_count '列表选中')"
+xdotool key Down
+selection_moved() { [ "$(log_count '列表选中')" -gt "$selections" ]; }
+wait_for 10 selection_moved || fail "Down after the wizard's Esc did not move the list's selection"
+
+step "a click on the list behind the wizard leaves the keys with the wizard"
+xdotool type --delay 120 "6000"
+wait_for 20 has_window '键盘精灵' || fail "the keyboard wizard did not open over the list"
+sleep 1
+selections="$(log_count '列表选中')"
+click_in "$main" 600 200
+sleep 0.5
+xdotool type --delay 120 "1"
+xdotool key Escape
+wait_for 10 no_window '键盘精灵' || fail "Esc after a click on the list behind the wizard did not close it"
+[ "$(log_count '列表选中')" -eq "$selections" ] || fail "the click behind the wizard reached the list"
+[ "$(log_count '个股页显示')" -eq "$pages_shown" ] || fail "keys after the click behind the wizard opened a stock"
+
+step "the order form's limit price takes the digits typed into it"
+# The skin hides the toolbar button that shows the quick-trade panel and nothing else on the screen
+# shows it: the autopilot shows it as the headless tour does, on request, and notes where the order
+# form's controls are on the screen. The rest is the mouse and the keyboard.
+pilot_has() { grep -q -- "$1" "$work/pilot/autopilot.log" 2>/dev/null; }
+echo "quick-trade panel" >"$work/pilot/request"
+wait_for 60 pilot_has 'tour quick-trade panel: done' || fail "the autopilot did not show the quick-trade panel"
+panel_points="$(grep -- 'quick-trade panel: on screen' "$work/pilot/autopilot.log" | tail -n 1)"
+panel_point() { echo "$panel_points" | sed -n "s/.* $1 \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
+read -r type_x type_y <<<"$(panel_point type)"
+read -r price_x price_y <<<"$(panel_point price)"
+read -r hide_x hide_y <<<"$(panel_point hide)"
+[ -n "${type_x:-}" ] && [ -n "${price_x:-}" ] && [ -n "${hide_x:-}" ] || fail "the order form is not on the screen: $panel_points"
+# 限价单, the second row of the type list that drops below the 22-pixel combo, 20 pixels a row.
+xdotool mousemove --sync "$type_x" "$type_y" click 1
+sleep 1
+xdotool mousemove --sync "$type_x" $((type_y + 11 + 30)) click 1
+sleep 1
+xdotool mousemove --sync "$price_x" "$price_y" click 1
+sleep 0.5
+xdotool type --delay 120 "12.5"
+limit_typed() { log_text | grep -- '数字框5000输入' | tail -n 1 | grep -q -- '输入12\.5--'; }
+wait_for 10 limit_typed || fail "12.5 typed into the limit price is not in it: $(log_text | grep -- '数字框5000输入' | tail -n 2)"
+sleep 1
+no_window '键盘精灵' || fail "typing into the limit price opened the keyboard wizard"
+save_screen desktop-walk-order-form.png
+# Put away again with the panel's own 收起 button.
+xdotool mousemove --sync "$hide_x" "$hide_y" click 1
+sleep 1
 save_screen desktop-walk.png
 step "passed"

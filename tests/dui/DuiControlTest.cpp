@@ -177,7 +177,10 @@ TEST(NotifyTest, PostedNotificationOfAControlDeletedMeanwhileIsDropped) {
   page.manager.SendNotify(deleter.victim, "second", 0, 0, true);
   page.manager.SendNotify(page.Find("label"), "third", 0, 0, true);
   LRESULT result = 0;
-  page.manager.MessageHandler(WM_APP + 1, 0, 0, result);
+  // A program's own message of that neighbourhood is not the skin's: it delivers nothing.
+  EXPECT_FALSE(page.manager.MessageHandler(WM_APP + 1, 0, 0, result));
+  EXPECT_TRUE(page.recorder.Summary().empty());
+  page.manager.MessageHandler(WM_UI_ASYNC_NOTIFY, 0, 0, result);
   EXPECT_EQ(page.recorder.Summary(), (std::vector<std::string>{"first:check", "third:label"}));
   EXPECT_EQ(page.Find("ok"), nullptr);
 }

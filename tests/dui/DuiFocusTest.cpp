@@ -1,15 +1,26 @@
 // A click on a skin control gives the keyboard to the control's window, so that the control receives
 // the keys that follow (they reach it through its window's WM_KEYDOWN), whichever window of the
-// program had the keyboard before. Clicks and keys are real Qt events.
+// program had the keyboard before; the keyboard comes back to that window and control when a modal
+// window, a pop-up or another page has had it; a click on a window disabled behind a modal window
+// leaves the keyboard with the modal one. Clicks and keys are real Qt events; on an X display (see
+// tests/dui/CMakeLists.txt) the click behind the modal window is a real X click.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
+#include <QWidget>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "platform/dui/UIDlgBuilder.h"
 #include "platform/dui/UIList.h"
 #include "platform/dui/UIListElements.h"
 #include "platform/dui/UIManager.h"
+#include "platform/dui/UIWindow.h"
 #include "platform/qt/QtWindowTable.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
@@ -106,6 +117,180 @@ TEST(DuiFocusTest, AClickOnAListRowGivesTheListTheKeysThatFollow) {
   }
   EXPECT_EQ(other.List()->GetCurSel(), -1) << "the keys were never the other page's";
   DestroyWindow(top);
+}
+
+HWND MakeTopLevel(const char* name, DWORD style, HWND owner, RECT rc) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &TopProc;
+  wc.lpszClassName = "KrvFocusTestTop";
+  RegisterClassExA(&wc);
+  return CreateWindowExA(0, "KrvFocusTestTop", name, style, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                         owner, nullptr, nullptr, nullptr);
+}
+
+const UINT kStep = WM_USER + 21;
+
+// A modal skin-library window (the keyboard wizard's and the message boxes' loop): runs a step once its
+// loop runs and closes on Esc; a step that never saw its Esc closes it with IDOK.
+class StepWindow : public CWindowWnd {
+ public:
+  explicit StepWindow(std::function<void(StepWindow*)> step) : m_step(std::move(step)) {}
+  LPCTSTR GetWindowClassName() const override { return "KrvFocusTestModal"; }
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kStep) {
+      m_step(this);
+      if (!m_closing) Close(IDOK);
+      return 0;
+    }
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE && !m_closing) {
+      m_closing = true;
+      Close(IDCANCEL);
+    }
+    return CWindowWnd::HandleMessage(message, wParam, lParam);
+  }
+  UINT Run(HWND owner, RECT rc) {
+    if (!Create(owner, "modal", WS_POPUP, 0, rc)) return 0;
+    ::PostMessageA(GetHWND(), kStep, 0, 0);
+    return ShowModal();
+  }
+
+ private:
+  std::function<void(StepWindow*)> m_step;
+  bool m_closing = false;
+};
+
+// A main window with a page holding a list, and another page beside it.
+struct Desk {
+  Desk() {
+    top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, nullptr, {10, 10, 430, 330});
+    host = CreateWindowExA(0, "KrvFocusTestTop", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 300, top, nullptr, nullptr,
+                           nullptr);
+    list = std::make_unique<SkinChild>(host, RECT{0, 0, 200, 300});
+    other = std::make_unique<SkinChild>(top, RECT{210, 0, 410, 300});
+    for (int i = 0; i < 40; ++i) {
+      auto* row = new CListTextElementUI();
+      row->SetFixedHeight(kRowHeight);
+      list->List()->Add(row);
+    }
+    PumpMessagesUntil([&] { return !list->manager.IsUpdateNeeded(); }, 2000);
+  }
+  ~Desk() { DestroyWindow(top); }
+  HWND top = nullptr;
+  HWND host = nullptr;
+  std::unique_ptr<SkinChild> list;
+  std::unique_ptr<SkinChild> other;
+};
+
+// Whether Down, as the X server delivers it, moves the list's selection on by one row.
+bool ListTakesDown(Desk& desk) {
+  const int before = desk.list->List()->GetCurSel();
+  if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key_Down);
+  return desk.list->List()->GetCurSel() == before + 1;
+}
+
+TEST(DuiFocusTest, TheKeyboardComesBackToTheWindowAndControlThatHadIt) {
+  InitUi();
+  struct Case {
+    const char* what;
+    std::function<void(Desk&)> awayAndBack;
+  } const cases[] = {
+      {"a modal loop ends",
+       [](Desk& desk) {
+         StepWindow modal([&](StepWindow* self) { EXPECT_EQ(GetFocus(), self->GetHWND()); });
+         EXPECT_EQ(modal.Run(desk.top, {100, 100, 300, 220}), static_cast<UINT>(IDOK));
+       }},
+      {"a pop-up hides",
+       [](Desk& desk) {
+         HWND popup = MakeTopLevel("popup", WS_POPUP | WS_VISIBLE, desk.top, {100, 100, 300, 220});
+         SetFocus(popup);
+         ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == WidgetOf(popup); }));
+         ShowWindow(popup, SW_HIDE);
+         DestroyWindow(popup);
+       }},
+      {"its page is shown again",
+       [](Desk& desk) {
+         ShowWindow(desk.host, SW_HIDE);
+         EXPECT_EQ(GetFocus(), desk.top) << "a page put away keeps no keys";
+         ShowWindow(desk.host, SW_SHOW);
+         EXPECT_EQ(RestoreFocusWithin(desk.host), desk.list->hwnd());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desk desk;
+    SetFocus(desk.other->hwnd());
+    ASSERT_TRUE(RealClick(desk.list->hwnd(), {50, kRowHeight / 2}));
+    ASSERT_EQ(GetFocus(), desk.list->hwnd());
+    ASSERT_TRUE(ListTakesDown(desk));
+    c.awayAndBack(desk);
+    PumpMessages();
+    EXPECT_EQ(GetFocus(), desk.list->hwnd());
+    EXPECT_TRUE(ListTakesDown(desk)) << "the list's row no longer follows Down";
+    EXPECT_EQ(desk.other->List()->GetCurSel(), -1);
+  }
+}
+
+// A click as the X server gives it with no window manager: the window clicked becomes the active one.
+// On an X display a real click through the server; offscreen, the click and the activation it brings.
+void ClickAsTheServerDoes(HWND hwnd, POINT client) {
+  QWidget* widget = WidgetOf(hwnd);
+  ASSERT_NE(widget, nullptr);
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    const QPoint at = widget->mapToGlobal(QPoint(client.x, client.y));
+    const std::string command =
+        "xdotool mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  } else {
+    RealClick(hwnd, client);
+    widget->activateWindow();
+  }
+}
+
+// Keys as the X server sends them: to the window it has made active.
+void KeyAsTheServerDoes(const char* xName, Qt::Key key) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    ASSERT_EQ(std::system((std::string("xdotool key ") + xName).c_str()), 0);
+  } else if (QWidget* active = QApplication::activeWindow()) {
+    QTest::keyClick(active->focusWidget() ? active->focusWidget() : active, key);
+  }
+}
+
+// Counts the toolkit's activations of a window.
+struct ActivationCount : QObject {
+  bool eventFilter(QObject*, QEvent* e) override {
+    count += e->type() == QEvent::WindowActivate;
+    return false;
+  }
+  int count = 0;
+};
+
+TEST(DuiFocusTest, AClickOnTheWindowBehindAModalWindowLeavesTheKeyboardWithTheModalOne) {
+  InitUi();
+  Desk desk;
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == WidgetOf(desk.top); }));
+  ASSERT_TRUE(RealClick(desk.list->hwnd(), {50, kRowHeight / 2}));
+  HWND modalWindow = nullptr;
+  ActivationCount activations;
+  WidgetOf(desk.top)->installEventFilter(&activations);
+  StepWindow modal([&](StepWindow* self) {
+    modalWindow = self->GetHWND();
+    QWidget* modalWidget = WidgetOf(modalWindow);
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == modalWidget; }));
+    ASSERT_EQ(GetFocus(), modalWindow);
+    // The list row behind the modal window, clicked.
+    activations.count = 0;
+    ClickAsTheServerDoes(desk.list->hwnd(), {50, 3 * kRowHeight + kRowHeight / 2});
+    // The server activates the window clicked; the modal window is made the active one again.
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return activations.count > 0; }));
+    ASSERT_EQ(GetFocus(), modalWindow) << "the disabled window behind took the keyboard";
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == modalWidget; }));
+    EXPECT_EQ(GetFocus(), modalWindow);
+    KeyAsTheServerDoes("Escape", Qt::Key_Escape);
+    PumpMessages();
+  });
+  EXPECT_EQ(modal.Run(desk.top, {250, 150, 410, 250}), static_cast<UINT>(IDCANCEL)) << "Esc never reached the modal window";
+  EXPECT_EQ(desk.list->List()->GetCurSel(), 0) << "the click behind the modal window reached the list";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "net/ClientAsk.h"
 #include "net/ReplyRecords.h"
 #include "platform/dui/UIContainer.h"
+#include "platform/dui/UIGifAnim.h"
 #include "platform/dui/UIManager.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/win/UiThread.h"
@@ -87,6 +88,7 @@ class ScreenRunTest : public ::testing::Test {
     m_owner.Detach();
     s_server->Script().SetReplyDelay(ASK_KLINE_DAYLINE, 0ms);
     s_server->Script().DropReplies(ASK_KLINE_DAYLINE, 0);
+    s_server->Script().SetHook(nullptr);
   }
 
   // The stocks of the Shanghai A shares that the rule selects over the server's own bars.
@@ -335,6 +337,47 @@ TEST_F(ScreenRunTest, AnUnreadableServerReplyHaltsTheRunWithoutAResult) {
   }
   s_server->Script().SetHook(nullptr);
   g_AppSettings.CanModifySelectSTTime = saved;
+}
+
+// While a run goes on, its window plays the skin's spinner, frame after frame; once the run has
+// finished the spinner's page is put away and the spinner stands still. The server keeps the one
+// candidate's K-lines to itself, so the run waits until the test answers for it with a failure.
+TEST_F(ScreenRunTest, TheRunWindowPlaysItsSpinnerWhileTheRunGoesOn) {
+  s_server->Script().SetHook([](const marketsim::ReceivedEntry& e) {
+    return e.askType == ASK_KLINE_DAYLINE ? marketsim::Reaction::Drop : marketsim::Reaction::Answer;
+  });
+  auto* run = Make<CSelectStockProgressDlg>(0x040, COND_TAMSEL, 0, {StockCode("SH600000")});
+  run->BuildPeriodList();
+  HWND hwnd = run->Create(m_ownerWindow.hwnd(), nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW);
+  ASSERT_NE(hwnd, nullptr);
+  CPaintManagerUI& pm = run->GetPaintManager();
+  auto* spinner = static_cast<CGifAnimUI*>(pm.FindControl("loading_gif")->GetInterface("GifAnim"));
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_GE(spinner->GetFrameCount(), 8u) << "the skin's spinner is in the skin and has its frames";
+  EXPECT_TRUE(spinner->IsVisible());
+  EXPECT_TRUE(spinner->IsPlaying());
+  // Two steps on: it is not only drawn once.
+  const UINT first = spinner->GetCurrentFrame();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return spinner->GetCurrentFrame() != first; }, 30000));
+  const UINT second = spinner->GetCurrentFrame();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return spinner->GetCurrentFrame() != second; }, 30000));
+  ::InvalidateRect(hwnd, nullptr, FALSE);
+  PumpMessages();
+  CaptureWindowToPng(hwnd, (TestArtifactDir() + "screener_run_spinner.png").c_str());
+  EXPECT_FALSE(run->IsFinished());
+
+  Min_Net_MsgBody failed;
+  failed.set_m_lresult(1);
+  run->OnKlineReply(failed, std::string(), ASK_KLINE_DAYLINE, 0);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return run->IsFinished(); }, 30000));
+  PumpMessages();
+  EXPECT_EQ(static_cast<CTabLayoutUI*>(pm.FindControl("progress_main_switch"))->GetCurSel(), 1);
+  EXPECT_FALSE(spinner->IsVisible());
+  const UINT stopped = spinner->GetCurrentFrame();
+  PumpMessagesUntil([] { return false; }, 500);  // six frames' time
+  EXPECT_EQ(spinner->GetCurrentFrame(), stopped);
+  pm.SendNotify(pm.FindControl("closebtn"), "click");
+  EXPECT_TRUE(PumpMessagesUntil([&] { return !::IsWindow(hwnd); }, 5000));
 }
 
 // A screener's tab shows the quotes of its codes in the shared list; "删除" takes a row out, and out of

@@ -4,6 +4,10 @@
 // filled and coloured, and the account lists switch tabs, periods and pages.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -24,6 +28,7 @@
 #include "platform/dui/UIResource.h"
 #include "platform/dui/UIWnd.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/qt/QtWindowTable.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "tests/support/Deadline.h"
@@ -39,6 +44,7 @@
 #include "trade/PersonalListDlg.h"
 #include "trade/TradeOperationDlg.h"
 #include "ui/MsgWnd.h"
+#include "ui/UIDialog.h"
 
 namespace {
 
@@ -273,6 +279,96 @@ TEST_F(TradePanelTest, EachTypeSetsThePriceFieldBeforeTheFirstPrice) {
   // The limit price typed before any quote counts.
   price->SetText("8.88");
   EXPECT_STREQ(OrderText("Amount_money"), "888.000");
+}
+
+int g_wizardOpenings = 0;
+bool CountWizardOpening(CUIDialog*, UINT, const CString*) {
+  ++g_wizardOpenings;
+  return true;
+}
+
+// A click on a field's text opens its edit, and the keys typed then are the field's: its text takes
+// them and the keyboard wizard, which a digit typed over the panel opens, stays shut. Both typed
+// fields, before the stock's first quote and while its quotes flow, each on a panel of its own.
+TEST_F(TradePanelTest, KeysTypedIntoAFieldsEditAreTheFields) {
+  const JpjlWizardHook previous = SetJpjlWizardHook(&CountWizardOpening);
+  const int autoShow = g_AppSettings.AutoShow.load();
+  g_AppSettings.AutoShow = 1;
+  for (const bool quotes : {false, true}) {
+    SCOPED_TRACE(quotes ? "quotes flowing" : "no quote yet");
+    if (quotes) {
+      TearDown();
+      SetUp();
+      m_order->SetStockCode(StockCode("SZ000001"));
+      ASSERT_TRUE(WaitForPushOf("SZ000001"));
+    }
+    auto* type = dynamic_cast<CComboUI*>(OrderControl("type"));
+    ASSERT_NE(type, nullptr);
+    type->SelectItem(ORDER_LIMIT);
+    PumpMessages();
+    g_wizardOpenings = 0;
+    const struct {
+      COperationCtr* field;
+      const char* typed;
+    } fields[] = {{m_order->GetPriceCtr(), "12.5"}, {m_order->GetNumCtr(), "300"}};
+    for (const auto& f : fields) {
+      SCOPED_TRACE(f.typed);
+      ASSERT_FALSE(f.field->IsReadOnly());
+      f.field->UpdateWindow();  // the paint lays out the text area the click must hit
+      PumpMessages();
+      RECT rc{};
+      ::GetClientRect(f.field->m_hWnd, &rc);
+      ASSERT_TRUE(RealClick(f.field->m_hWnd, POINT{rc.right / 2, rc.bottom / 2}));
+      ASSERT_NE(f.field->GetEditHwnd(), nullptr);
+      // The keys go where the keyboard is: the edit's line.
+      QWidget* keyboard = QApplication::focusWidget();
+      QWidget* editWidget = WidgetOf(f.field->GetEditHwnd());
+      ASSERT_NE(keyboard, nullptr);
+      EXPECT_EQ(keyboard, editWidget ? editWidget->findChild<QLineEdit*>() : nullptr);
+      QTest::keyClicks(keyboard, f.typed);
+      PumpMessages();
+      EXPECT_STREQ(f.field->GetText(), f.typed);
+      EXPECT_EQ(g_wizardOpenings, 0);
+    }
+    if (quotes) {
+      // The typed limit price stays through the pushes that follow.
+      ASSERT_TRUE(WaitForPushOf("SZ000001"));
+      ASSERT_TRUE(WaitForPushOf("SZ000001"));
+      PumpMessages();
+      EXPECT_STREQ(m_order->GetPriceCtr()->GetText(), "12.5");
+    }
+    EXPECT_STREQ(OrderText("Amount_money"), "3750.000");
+  }
+  g_AppSettings.AutoShow = autoShow;
+  SetJpjlWizardHook(previous);
+}
+
+// The same for a date of the lists' own period: a digit typed into a clicked date picker is the
+// picker's, not the wizard's.
+TEST_F(TradePanelTest, KeysTypedIntoAListsDatePickerAreThePickers) {
+  const JpjlWizardHook previous = SetJpjlWizardHook(&CountWizardOpening);
+  const int autoShow = g_AppSettings.AutoShow.load();
+  g_AppSettings.AutoShow = 1;
+  CPersonalListDlg* lists = m_panel->GetPersonalList();
+  ASSERT_NE(lists, nullptr);
+  CPaintManagerUI& pm = lists->GetPaintManager();
+  dynamic_cast<COptionUI*>(pm.FindControl("Entrust_tab"))->Selected(true);
+  dynamic_cast<COptionUI*>(pm.FindControl("entrust_custom"))->Selected(true);
+  PumpMessages();
+  CControlUI* start = pm.FindControl("entrust_start_time");
+  ASSERT_TRUE(start && start->IsEnabled() && start->IsVisible());
+  const RECT rc = start->GetPos();
+  ASSERT_TRUE(RealClick(lists->GetSafeHwnd(), POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+  PumpMessages();
+  ASSERT_EQ(pm.GetFocus(), start);
+  QWidget* keyboard = QApplication::focusWidget();
+  ASSERT_NE(keyboard, nullptr);
+  g_wizardOpenings = 0;
+  QTest::keyClick(keyboard, '5');
+  PumpMessages();
+  EXPECT_EQ(g_wizardOpenings, 0);
+  g_AppSettings.AutoShow = autoShow;
+  SetJpjlWizardHook(previous);
 }
 
 TEST_F(TradePanelTest, TheAccountSummaryShowsTheUserAndColoursTheFloatingProfit) {

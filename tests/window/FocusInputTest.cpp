@@ -66,6 +66,35 @@ TEST(FocusInputTest, PostedSetFocusMovesTheKeyboardWithinTheWindowThatHasIt) {
   EXPECT_EQ(chart.Count(WM_KILLFOCUS), 0u);
 }
 
+// A busy program reads the mouse's move onto the chart and the key that follows in one go: the chart's
+// request for the keyboard, posted while the move was handled, is still queued when the key is. The
+// request comes first, as posted messages come before later input, so the key is the chart's.
+TEST(FocusInputTest, AKeyAfterAPostedRequestForTheKeyboardGoesToTheWindowThatAsked) {
+  InitUi();
+  RecordingWindow top(WS_POPUP | WS_VISIBLE, nullptr, {20, 20, 420, 320});
+  RecordingWindow page(WS_CHILD | WS_VISIBLE, top.hwnd(), {0, 0, 200, 100});
+  RecordingWindow chart(WS_CHILD | WS_VISIBLE, top.hwnd(), {0, 100, 200, 200});
+  Pump();
+  SetFocus(page.hwnd());
+  Pump();
+  ASSERT_EQ(GetFocus(), page.hwnd());
+  page.Clear();
+  chart.Clear();
+
+  PostMessageA(chart.hwnd(), WM_SETFOCUS, 0, 0);
+  QTest::keyPress(WidgetOf(page.hwnd()), Qt::Key_Down);  // before the queue has come round
+  EXPECT_EQ(GetFocus(), chart.hwnd());
+  QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(chart.Count(WM_KEYDOWN), 1u);
+  EXPECT_EQ(chart.Count(WM_KEYUP), 1u);
+  EXPECT_EQ(page.Count(WM_KEYDOWN), 0u);
+  // The request, when it comes round, finds the chart with the keyboard: nothing moves again.
+  Pump();
+  EXPECT_EQ(GetFocus(), chart.hwnd());
+  EXPECT_EQ(chart.Count(WM_SETFOCUS), 1u);
+  EXPECT_EQ(page.Count(WM_KILLFOCUS), 1u);
+}
+
 TEST(FocusInputTest, AWindowPutAwayGivesTheKeyboardToItsParent) {
   InitUi();
   RecordingWindow top(WS_POPUP | WS_VISIBLE, nullptr, {20, 20, 420, 320});

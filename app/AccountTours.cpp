@@ -150,6 +150,6 @@ class SettingsTour : public StepwiseTour {
 }  // namespace
 
 void AddAccountTours() {
-  AddLoginWindowTour("registration", RegistrationTour(), 30000);
-  AddAutopilotTour("settings", SettingsTour(), 30000);
+  AddLoginWindowTour("registration", RegistrationTour());
+  AddAutopilotTour("settings", SettingsTour());
 }

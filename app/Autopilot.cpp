@@ -4,6 +4,7 @@
 #include "app/AutopilotTours.h"
 #include "app/MainTabs.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,14 +22,14 @@
 namespace {
 
 constexpr UINT kTickMs = kAutopilotTickMs;
-constexpr int kGiveUpTicks = 100 * 1000 / kTickMs;  // the whole drive, sign-in and first quote included
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kHang{kAutopilotHangMs};
 
 enum class Phase { LoginTours, FindLogin, SignIn, WaitMain, Tours, Done };
 
 struct Tour {
   std::string name;
   AutopilotTour step;
-  int timeoutMs;
 };
 
 std::vector<Tour>& Tours() {
@@ -47,7 +48,7 @@ struct Drive {
   std::string user;
   std::string password;
   Phase phase = Phase::LoginTours;
-  int ticks = 0;
+  Clock::time_point waitSince;  // the last step forward: a phase's or a tour's start, or a note
   bool sawMainWindow = false;
   bool finished = false;
   UINT_PTR timer = 0;
@@ -63,7 +64,9 @@ struct Drive {
 
 Drive* g_drive = nullptr;  // only while KRV_AUTOPILOT is set
 
+// Every line is a step forward: the wait for the next one starts.
 void Note(const std::string& line) {
+  g_drive->waitSince = Clock::now();
   std::string path = g_drive->folder + "/autopilot.log";
   if (FILE* f = std::fopen(path.c_str(), "a")) {
     std::fprintf(f, "%s\n", line.c_str());
@@ -153,6 +156,7 @@ void StepFindLogin() {
   }
   Note("login window: typed user \"" + g_drive->user + "\" and the password");
   g_drive->phase = Phase::SignIn;
+  g_drive->waitSince = Clock::now();
 }
 
 void StepSignIn() {
@@ -162,6 +166,7 @@ void StepSignIn() {
   ClickControl(pm, pm->FindControl("Loginbtn"));
   Note("login window: clicked the sign-in button");
   g_drive->phase = Phase::WaitMain;
+  g_drive->waitSince = Clock::now();
 }
 
 // The main window counts as ready once its first index label shows a quote.
@@ -184,6 +189,7 @@ void StepWaitMain() {
   }
   g_drive->mainWindow = hwnd;
   g_drive->phase = Phase::Tours;
+  g_drive->waitSince = Clock::now();
 }
 
 void EndTours() {
@@ -196,6 +202,7 @@ void EndLoginTours() {
   g_drive->tour = 0;
   g_drive->tourTicks = 0;
   g_drive->phase = Phase::FindLogin;
+  g_drive->waitSince = Clock::now();
 }
 
 // One step of a tour; true when the tour ended (done or failed, noted in the log).
@@ -205,9 +212,10 @@ bool StepTour(Tour& tour) {
   context.mainWindow = g_drive->mainWindow;
   context.tick = g_drive->tourTicks++;
   TourStep step = tour.step(context);
-  if (step == TourStep::Going && g_drive->tourTicks * static_cast<int>(kTickMs) > tour.timeoutMs) {
+  if (step == TourStep::Going && Clock::now() - g_drive->waitSince > kHang) {
     step = TourStep::Failed;
-    context.why = "not done in time";
+    context.why = "no step forward in " + std::to_string(kAutopilotHangMs / 1000) + " s, taken as hung" +
+                  (context.why.empty() ? "" : ": " + context.why);
   }
   if (step == TourStep::Going) return false;
   if (step == TourStep::Done) {
@@ -217,6 +225,7 @@ bool StepTour(Tour& tour) {
     g_drive->failures += " " + tour.name;
   }
   g_drive->tourTicks = 0;
+  g_drive->waitSince = Clock::now();
   return true;
 }
 
@@ -264,9 +273,12 @@ void OnTick(HWND, UINT, UINT_PTR, DWORD) {
     }
     return;
   }
-  if (!g_drive->onRequest && ++g_drive->ticks > kGiveUpTicks) {
-    Finish(g_drive->phase == Phase::WaitMain ? "failed: no index quote in the main window in time"
-                                             : "failed: the login window did not come up in time");
+  // A tour over the login window answers for its own wait.
+  const bool loginTourRuns = g_drive->phase == Phase::LoginTours && ManagerWithControl("Loginbtn");
+  if (!g_drive->onRequest && !loginTourRuns && Clock::now() - g_drive->waitSince > kHang) {
+    const std::string hung = " in " + std::to_string(kAutopilotHangMs / 1000) + " s, taken as hung";
+    Finish(g_drive->phase == Phase::WaitMain ? "failed: no index quote in the main window" + hung
+                                             : "failed: the login window did not come up" + hung);
     ::PostQuitMessage(1);
     return;
   }
@@ -306,12 +318,10 @@ CPaintManagerUI* AutopilotContext::ManagerWithControl(const char* name) const { 
 
 CPaintManagerUI* AutopilotContext::ManagerOfWindow(HWND hwnd) const { return ::ManagerOfWindow(hwnd); }
 
-void AddAutopilotTour(const std::string& name, AutopilotTour tour, int timeoutMs) {
-  Tours().push_back(Tour{name, std::move(tour), timeoutMs});
-}
+void AddAutopilotTour(const std::string& name, AutopilotTour tour) { Tours().push_back(Tour{name, std::move(tour)}); }
 
-void AddLoginWindowTour(const std::string& name, AutopilotTour tour, int timeoutMs) {
-  LoginTours().push_back(Tour{name, std::move(tour), timeoutMs});
+void AddLoginWindowTour(const std::string& name, AutopilotTour tour) {
+  LoginTours().push_back(Tour{name, std::move(tour)});
 }
 
 void StartAutopilot() {
@@ -338,6 +348,7 @@ void StartAutopilot() {
   drive.user = account.substr(0, colon);
   drive.password = account.substr(colon + 1);
   Note("started");
+  drive.waitSince = Clock::now();
   drive.timer = ::SetTimer(nullptr, 0, kTickMs, &OnTick);
 }
 

@@ -5,5 +5,5 @@
 #include "app/AutopilotTours.h"
 
 // Adds a tour over the login window, run before the drive signs in (mainWindow is null for it).
-void AddLoginWindowTour(const std::string& name, AutopilotTour tour, int timeoutMs = 60000);
+void AddLoginWindowTour(const std::string& name, AutopilotTour tour);
 

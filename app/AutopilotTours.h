@@ -1,7 +1,8 @@
 #pragma once
 // The pages' parts of the unattended drive behind `scripts/run --headless`. Once the main window has
 // been captured, the drive runs each tour that was added, in the order added: one step per tick on the
-// UI thread, until the step answers Done or Failed or the tour's time runs out. A tour works the
+// UI thread, until the step answers Done or Failed. A tour waits for what it works on as long as it
+// takes; one that notes and captures nothing for kAutopilotHangMs is taken as hung and fails. A tour works the
 // windows as a user would (clicks on controls, keys) and saves its captures through the context.
 #include <functional>
 #include <string>
@@ -16,7 +17,7 @@ enum class TourStep { Going, Done, Failed };
 struct AutopilotContext {
   HWND mainWindow = nullptr;
   int tick = 0;     // steps this tour has taken before the current one
-  std::string why;  // what went wrong, with Failed
+  std::string why;  // what went wrong, with Failed; with Going, what the tour waits for (for a hang)
 
   // A line in autopilot.log (and the program's log).
   void Note(const std::string& line) const;
@@ -33,7 +34,11 @@ struct AutopilotContext {
 
 using AutopilotTour = std::function<TourStep(AutopilotContext&)>;
 
-// Adds a tour; name goes into the log. The tour fails when it is not done within timeoutMs.
-void AddAutopilotTour(const std::string& name, AutopilotTour tour, int timeoutMs = 60000);
+// Adds a tour; name goes into the log.
+void AddAutopilotTour(const std::string& name, AutopilotTour tour);
 // The tick of the drive: a tour's step runs this often.
 constexpr unsigned kAutopilotTickMs = 200;
+// How long the drive may go without a step forward (a line in autopilot.log: a tour's note, a capture,
+// the sign-in's stages) before it counts as hung: far beyond the slowest wait (a screener's run over a
+// market) on a machine loaded to several times its cores, which is when a page's data come late.
+constexpr int kAutopilotHangMs = 300000;

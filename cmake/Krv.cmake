@@ -80,8 +80,11 @@ function(krv_test name)
   # compile time. The libraries under test keep their tree's flags.
   target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O0;-g1>")
   cmake_parse_arguments(K "" "TIMEOUT" "" ${ARGN})
+  # ctest's limit is for a test that hangs past its own waits (each gives up after two minutes):
+  # far beyond what the slowest test takes on a machine loaded to four times its cores, where tests
+  # took five times as long as on an idle one.
   if(NOT K_TIMEOUT)
-    set(K_TIMEOUT 300)
+    set(K_TIMEOUT 900)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   # Every test may read the font list: the theme, a global object, comes with any library object

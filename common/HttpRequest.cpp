@@ -98,13 +98,15 @@ BOOL CHttpRequest::Get(const char* url, std::string* body, int* status, int* err
   bool inTime;
   {
     std::unique_lock<std::mutex> hold(m_mutex);
-    inTime = m_finished.wait_for(hold, std::chrono::milliseconds(kHttpWaitMs), [this] { return m_bFinished; });
+    inTime = m_finished.wait_for(hold, std::chrono::milliseconds(s_nWaitMs), [this] { return m_bFinished; });
   }
   if (!inTime) CloseHandles();
   worker.join();
   // A request stopped at the time-out fails even if its last bytes arrived meanwhile.
   return inTime && exitCode != 0 ? TRUE : FALSE;
 }
+
+int CHttpRequest::s_nWaitMs = kHttpWaitMs;
 
 int CHttpRequest::ThreadProc(CHttpRequest* request) { return request ? request->Execute() : 0; }
 

@@ -49,6 +49,10 @@ class CHttpRequest {
   // Stops a running transfer: the worker sees it at once, ends the transfer and closes its handles.
   void CloseHandles();
 
+  // How long Get waits for the transfer: kHttpWaitMs. A test whose reply must arrive whole sets it
+  // beyond what a transfer takes on a loaded machine.
+  static int s_nWaitMs;
+
   // Called by the transfer's callbacks on the worker thread.
   size_t OnHeader(const char* data, size_t size);
   size_t OnBody(const char* data, size_t size);

@@ -27,9 +27,9 @@ void RegisterMarketPages() {
   RegisterMainTabPage(MAIN_TAB_US, &MakeUsMngPage);
   RegisterMainTabPage(MAIN_TAB_HK, &MakeHkMngPage);
   RegisterMainTabPage(MAIN_TAB_CN, &MakeCnMngPage);
-  AddAutopilotTour("china market", MakeListPageTour(MAIN_TAB_CN, 2, nullptr, nullptr, "US_Stock_Listex", "cn-market.png"), 30000);
-  AddAutopilotTour("hong kong market", MakeListPageTour(MAIN_TAB_HK, 1, nullptr, nullptr, "US_Stock_Listex", "hk-market.png"), 30000);
-  AddAutopilotTour("us market", MakeListPageTour(MAIN_TAB_US, 2, nullptr, nullptr, "US_Stock_Listex", "us-market.png"), 30000);
+  AddAutopilotTour("china market", MakeListPageTour(MAIN_TAB_CN, 2, nullptr, nullptr, "US_Stock_Listex", "cn-market.png"));
+  AddAutopilotTour("hong kong market", MakeListPageTour(MAIN_TAB_HK, 1, nullptr, nullptr, "US_Stock_Listex", "hk-market.png"));
+  AddAutopilotTour("us market", MakeListPageTour(MAIN_TAB_US, 2, nullptr, nullptr, "US_Stock_Listex", "us-market.png"));
   AddAutopilotTour("us new issues",
-                   MakeListPageTour(MAIN_TAB_US, 6, "US_NEW_Tab", "US_SUBNEW_Tab", "US_NewStock_Listex", "us-new-issues.png"), 30000);
+                   MakeListPageTour(MAIN_TAB_US, 6, "US_NEW_Tab", "US_SUBNEW_Tab", "US_NewStock_Listex", "us-new-issues.png"));
 }

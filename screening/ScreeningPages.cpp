@@ -93,7 +93,10 @@ class ScreenerTour {
     if (++m_wait < 3) return TourStep::Going;  // the new tab lays out
     auto* page = dynamic_cast<CSelectStockMngDlg*>(CWnd::FromHandlePermanent(m_page->GetPaintWindow()));
     CSelectStockChildDlg* tab = page ? page->SelectedScreener() : nullptr;
-    if (!tab) return m_wait > 20 ? Fail(ctx, "the new screener has no tab") : TourStep::Going;
+    if (!tab) {
+      ctx.why = "the new screener has no tab";
+      return TourStep::Going;
+    }
     CPaintManagerUI& pm = tab->GetPaintManager();
     // One market: the Shanghai A shares.
     for (const MarketMaskEntry& market : MarketMaskTable()) {
@@ -131,5 +134,5 @@ class ScreenerTour {
 
 void RegisterScreeningPages() {
   RegisterMainTabPage(MAIN_TAB_SCREENER, &MakeScreenerPage);
-  AddAutopilotTour("screener", ScreenerTour(), 120000);
+  AddAutopilotTour("screener", ScreenerTour());
 }

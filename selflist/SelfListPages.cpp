@@ -19,6 +19,6 @@ void RegisterSelfListPages() {
   RegisterPageSlot("MyPlateDlg", &MakeMyPlatePage);
   RegisterPageSlot("RecentlyListDlg", &MakeRecentlyListPage);
   AddAutopilotTour("self-selected",
-                   MakeListPageTour(MAIN_TAB_SELF, 0, nullptr, nullptr, "US_Stock_Listex", "self-selected.png"), 30000);
+                   MakeListPageTour(MAIN_TAB_SELF, 0, nullptr, nullptr, "US_Stock_Listex", "self-selected.png"));
   AddPlateAndRecentTour();
 }

@@ -65,8 +65,11 @@ class PlateAndRecentTour {
     ctx.why = why;
     return TourStep::Failed;
   }
+  // Waits as long as it takes (the drive ends a hung tour), saying for what. m_wait is left alone: it
+  // counts a step's own ticks once what it waits for has come.
   TourStep Wait(AutopilotContext& ctx, const std::string& what) {
-    return ++m_wait > 100 ? Fail(ctx, what) : TourStep::Going;
+    ctx.why = what;
+    return TourStep::Going;
   }
 
   TourStep AddPlate(AutopilotContext& ctx) {
@@ -173,4 +176,4 @@ class PlateAndRecentTour {
 
 }  // namespace
 
-void AddPlateAndRecentTour() { AddAutopilotTour("plates and recently viewed", PlateAndRecentTour(), 60000); }
+void AddPlateAndRecentTour() { AddAutopilotTour("plates and recently viewed", PlateAndRecentTour()); }

@@ -124,4 +124,4 @@ TourStep CompanyPagesTour(AutopilotContext& ctx) {
 
 }  // namespace
 
-void AddCompanyPagesTour() { AddAutopilotTour("company pages", &CompanyPagesTour, 90000); }
+void AddCompanyPagesTour() { AddAutopilotTour("company pages", &CompanyPagesTour); }

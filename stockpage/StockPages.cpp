@@ -35,6 +35,9 @@ CWnd* MakeStockPage(CWnd* parent) {
 StockCode g_tourStock;
 CTradeMngDlg* g_tourPage = nullptr;
 int g_readyTick = -1;  // the tick at which everything was first filled
+// The tour's steps before it waits for the data: each waits for its window as long as it takes (on a
+// busy machine the stock tab can take several ticks to show).
+int g_stockStage = 0;
 
 bool HasText(CPaintManagerUI* pm, const char* name) {
   CControlUI* control = pm ? pm->FindControl(name) : nullptr;
@@ -49,17 +52,21 @@ bool ChartFilled() {
 }
 
 TourStep StockPageTour(AutopilotContext& ctx) {
-  switch (ctx.tick) {
+  switch (g_stockStage) {
     case 0:
       if (!ctx.SelectMainTab(MAIN_TAB_STOCK)) {
         ctx.why = "the main window has no stock tab";
         return TourStep::Failed;
       }
       ctx.Note("stock page: selected the stock tab");
+      g_stockStage = 1;
       return TourStep::Going;
     case 1: {
       CPaintManagerUI* pm = ctx.ManagerWithControl("stockname");
-      if (!pm) return TourStep::Going;
+      if (!pm) {
+        ctx.why = "the stock page did not show";
+        return TourStep::Going;
+      }
       auto* page = dynamic_cast<CTradeMngDlg*>(CWnd::FromHandlePermanent(pm->GetPaintWindow()));
       if (!page) {
         ctx.why = "the stock tab holds no stock page";
@@ -68,11 +75,13 @@ TourStep StockPageTour(AutopilotContext& ctx) {
       g_tourPage = page;
       g_tourStock = page->GetStockCode();
       ctx.Note(std::string("stock page: showing ") + g_tourStock.c_str());
+      g_stockStage = 2;
       return TourStep::Going;
     }
     case 2: {
       CPaintManagerUI* pm = ctx.ManagerWithControl("StockShowCheck");
       if (pm) ctx.Click(pm, pm->FindControl("StockShowCheck"));  // all 22 figures in the capture
+      g_stockStage = 3;
       return TourStep::Going;
     }
     default:
@@ -195,7 +204,7 @@ TourStep AnalysisTour(AutopilotContext& ctx) {
 
 void RegisterStockPages() {
   RegisterMainTabPage(MAIN_TAB_STOCK, &MakeStockPage);
-  AddAutopilotTour("stock page", &StockPageTour, 60000);
-  AddAutopilotTour("stock page analysis", &AnalysisTour, 60000);
+  AddAutopilotTour("stock page", &StockPageTour);
+  AddAutopilotTour("stock page analysis", &AnalysisTour);
   AddCompanyPagesTour();
 }

@@ -109,5 +109,5 @@ void RegisterTradePages() {
   RegisterMainTabPage(MAIN_TAB_ACCOUNT, &MakePage<CAcctMngDlg>);
   RegisterFastTradePanel(&MakePage<CFastTradeDlg>, &OrderPageOf, &HandStock);
   SetOrderPanelCodeReceiver(&HandStockFromStockPage);
-  AddAutopilotTour("quick-trade panel", &FastTradeTour, 60000);
+  AddAutopilotTour("quick-trade panel", &FastTradeTour);
 }

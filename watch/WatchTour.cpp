@@ -21,7 +21,6 @@ const char* const kTourCodes[] = {"SH600000", "SZ000005"};
 struct WatchTour {
   int stage = 0;
   int codeIndex = 0;
-  int waitTicks = 0;
 
   TourStep Step(AutopilotContext& ctx) {
     switch (stage) {
@@ -32,7 +31,10 @@ struct WatchTour {
       case 1: {  // one stock: picked, Vorrick alone, started
         CPaintManagerUI* pm = ctx.ManagerWithControl("start_watch_btn");
         CWatchMngDlg* page = Page(pm);
-        if (!page) return ++waitTicks > 25 ? Fail(ctx, "the watch page did not show") : TourStep::Going;
+        if (!page) {
+          ctx.why = "the watch page did not show";
+          return TourStep::Going;
+        }
         StockCode code(kTourCodes[codeIndex]);
         ::SendMessage(page->GetSafeHwnd(), WM_STOCK_PICKED, reinterpret_cast<WPARAM>(&code), 0);
         Check(pm, "watch_ChipLayout", false);
@@ -47,7 +49,10 @@ struct WatchTour {
         CPaintManagerUI* pm = ctx.ManagerWithControl("start_watch_btn");
         CWatchMngDlg* page = Page(pm);
         CWatchRemindDlg* popup = page ? page->GetRemindDlg() : nullptr;
-        if (!popup) return Fail(ctx, "no alert pop-up");
+        if (!popup) {  // the start's click may still be on its way
+          ctx.why = "no alert pop-up";
+          return TourStep::Going;
+        }
         if (popup->GetRowCount() < 2 || popup->GetStateText(0) == CString("2") ||
             popup->GetStateText(1) == CString("2")) {
           return TourStep::Going;
@@ -87,5 +92,5 @@ struct WatchTour {
 
 void AddWatchTour() {
   auto tour = std::make_shared<WatchTour>();
-  AddAutopilotTour("watch", [tour](AutopilotContext& ctx) { return tour->Step(ctx); }, 30000);
+  AddAutopilotTour("watch", [tour](AutopilotContext& ctx) { return tour->Step(ctx); });
 }

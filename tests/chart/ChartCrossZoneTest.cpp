@@ -31,6 +31,7 @@
 #include "net/ClientAsk.h"
 #include "net/ClientNClass.h"
 #include "net/TradeListRules.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempAppDir.h"
 #include "tools/marketsim/MarketData.h"
@@ -41,14 +42,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = 20000ms) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
+using krvtest::WaitUntil;
 
 // The marketsim program under a zone of its own, on a free port; stopped when the object goes.
 class ServerProgram {

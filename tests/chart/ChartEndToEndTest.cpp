@@ -28,6 +28,7 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/PageFixture.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
@@ -65,7 +66,7 @@ class ChartEndToEndTest : public ::testing::Test {
     ::SetWindowPos(page->GetSafeHwnd(), nullptr, 0, 0, 1200, 760, SWP_NOZORDER | SWP_NOACTIVATE);
     page->ShowWindow(SW_SHOW);
     ASSERT_NE(page->GetChart(), nullptr);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return page->GetChart()->KlineEngine() != nullptr; }, 5000));
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return page->GetChart()->KlineEngine() != nullptr; }));
   }
   void TearDown() override {
     if (page && page->GetSafeHwnd()) page->DestroyWindow();
@@ -95,7 +96,7 @@ TEST_F(ChartEndToEndTest, OpensAStockSwitchesPeriodsPagesBackAndShowsTheInterval
   page->SetStockCode(stock);
   ::PostMessageA(page->GetSafeHwnd(), WM_PAGE_REFRESH, reinterpret_cast<WPARAM>(&stock), 0);
   CKlineDlg* chart = page->GetChart();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !chart->TickEngine()->Days().empty(); }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !chart->TickEngine()->Days().empty(); }));
   auto* combo = page->GetAdjustCombo();
   ASSERT_NE(combo, nullptr);
   EXPECT_FALSE(combo->IsVisible());
@@ -106,14 +107,14 @@ TEST_F(ChartEndToEndTest, OpensAStockSwitchesPeriodsPagesBackAndShowsTheInterval
 
   Select("Kline_FiveDays_tab");
   EXPECT_EQ(chart->GetPeriod(), 11);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return chart->TickEngine()->Days().size() > 1; }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return chart->TickEngine()->Days().size() > 1; }));
   EXPECT_TRUE(CaptureWindowToPng(page->GetSafeHwnd(), Artifact("chart_fiveday.png").c_str()));
 
   Select("Kline_OneDay_tab");
   EXPECT_EQ(chart->GetPeriod(), 6);
   EXPECT_TRUE(combo->IsVisible());
   CDayLineDraw* engine = chart->KlineEngine();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return engine->Bars().size() >= 250; }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return engine->Bars().size() >= 250; }));
   EXPECT_EQ(engine->Bars().size(), 250u);
   EXPECT_FALSE(engine->NoMoreHistory());
 
@@ -125,14 +126,14 @@ TEST_F(ChartEndToEndTest, OpensAStockSwitchesPeriodsPagesBackAndShowsTheInterval
     chart->PreTranslateMessage(&msg);
     PumpMessages();
   }
-  ASSERT_TRUE(PumpMessagesUntil([&] { return engine->Bars().size() >= 500; }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return engine->Bars().size() >= 500; }));
   EXPECT_EQ(engine->Bars().size(), 500u);
   for (size_t i = 1; i < engine->Bars().size(); ++i) ASSERT_LT(+(engine->Bars()[i - 1].time), +(engine->Bars()[i].time));
 
   // Back to the default zoom for the captures, with the crosshair on a bar of the main chart.
   Select("Kline_Week_tab");
   Select("Kline_OneDay_tab");
-  ASSERT_TRUE(PumpMessagesUntil([&] { return engine->Bars().size() >= 250; }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return engine->Bars().size() >= 250; }));
   const int count = static_cast<int>(engine->Bars().size());
   // The MA overlay and the VOL and MACD panes, picked on their strips.
   {
@@ -194,7 +195,7 @@ TEST_F(ChartEndToEndTest, OpensAStockSwitchesPeriodsPagesBackAndShowsTheInterval
   ::SendMessageA(chart->GetSafeHwnd(), WM_COMMAND, kCmdIntervalStats, 0);
   CDialogInterval* popup = chart->IntervalPopup();
   ASSERT_NE(popup, nullptr);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return popup->IsWindowVisible() != FALSE; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return popup->IsWindowVisible() != FALSE; }));
   EXPECT_EQ(popup->Stats().count, 31);
   PumpMessages();
   EXPECT_TRUE(CaptureWindowToPng(popup->GetSafeHwnd(), Artifact("chart_interval.png").c_str()));
@@ -217,11 +218,11 @@ TEST_F(ChartEndToEndTest, AChartDestroyedWithRepliesOnTheirWayReceivesNothing) {
   s_server->ClearReceived();
   page->SetStockCode(stock);
   ::PostMessageA(page->GetSafeHwnd(), WM_PAGE_REFRESH, reinterpret_cast<WPARAM>(&stock), 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] {
+  ASSERT_TRUE(krvtest::PumpUntil([&] {
     return s_server->ReceivedCount([](const marketsim::ReceivedEntry& e) {
       return e.askType == ASK_KLINE_DAYLINE || e.askType == ASK_KLINE_MIN || e.askType == ASK_TICK;
     }) > 0;
-  }, 10000));
+  }));
   page->DestroyWindow();
   page.reset();
   const bool arrived = s_market.RoundTripBehind(400ms);

@@ -15,6 +15,7 @@
 #include "net/NetPack.h"
 #include "platform/win/UiThread.h"
 #include "tests/chart/ChartTestSupport.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/LocalTimes.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
@@ -214,7 +215,7 @@ TEST_F(ChartWindowReplyTest, RepliesForAnOutdatedRequestAreDropped) {
   ChartRequest current = DayRequest(dlg->Generation());
   dlg->OnKlineReply(current, head, DayReply(250, start), ASK_KLINE_DAYLINE);
   dlg->OnKlineReply(DayRequest(old), head, DayReply(100, start - 200 * 86400LL), ASK_KLINE_DAYLINE);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !dlg->KlineEngine()->Bars().empty(); }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !dlg->KlineEngine()->Bars().empty(); }));
   PumpMessages();
   EXPECT_EQ(dlg->KlineEngine()->Bars().size(), 250u);
 

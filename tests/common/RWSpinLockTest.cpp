@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "common/RWSpinLock.h"
+#include "tests/support/Deadline.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Polls until `done` holds, for at most ten seconds.
+// Polls until `done` holds; false only when that hangs.
 template <typename Pred>
 bool WaitFor(Pred done) {
-  auto deadline = std::chrono::steady_clock::now() + 10s;
+  auto deadline = std::chrono::steady_clock::now() + krvtest::kHangDeadline;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(100us);

@@ -36,6 +36,9 @@ trap cleanup EXIT
 
 fail() { echo "desktop walk: $*" >&2; exit 1; }
 step() { echo "desktop walk: $*"; }
+# What a wait for the program may take before it counts as a hang: far beyond what any step takes on
+# a machine loaded to several times its cores, where a page's data and a key's effect come late.
+hang=120
 # Polls a condition for up to $1 seconds.
 wait_for() {
   local seconds="$1"; shift
@@ -70,13 +73,13 @@ click_in() {  # window x y
 # A display of our own.
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.out" &
 pids+=($!)
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
+wait_for "$hang" test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 # The local market server on a free port.
 "$build/tools/marketsim/marketsim" --port 0 --demo-user 100001:123456 >"$work/marketsim.out" 2>&1 &
 pids+=($!)
-wait_for 30 grep -q 'listening on' "$work/marketsim.out" || fail "the market server did not start"
+wait_for "$hang" grep -q 'listening on' "$work/marketsim.out" || fail "the market server did not start"
 port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/marketsim.out" | head -n 1)"
 
 mkdir -p "$work/app/self"
@@ -91,7 +94,7 @@ QT_QPA_PLATFORM=xcb KRV_APP_DIR="$work/app/" XDG_CONFIG_HOME="$work/config" \
 pids+=($!)
 
 step "login window"
-wait_for 60 has_window '^Korvane$' || fail "the login window did not open"
+wait_for "$hang" has_window '^Korvane$' || fail "the login window did not open"
 login="$(window_of '^Korvane$')"
 sleep 1
 # The edits and the button of the 620 x 400 login window.
@@ -102,15 +105,15 @@ xdotool type --delay 60 "654321"
 click_in "$login" 310 330
 
 step "wrong password: the failure box"
-wait_for 30 has_window '^msgwnd$' || fail "no message box after a wrong password"
+wait_for "$hang" has_window '^msgwnd$' || fail "no message box after a wrong password"
 box="$(window_of '^msgwnd$')"
-wait_for 10 shows_dark_on_light "$box" || fail "the failure box shows no text on the screen"
+wait_for "$hang" shows_dark_on_light "$box" || fail "the failure box shows no text on the screen"
 # With no window manager nobody installs a colormap of the window's own: screen readers that go
 # through the colormaps (xwd -root) then show the box black. It must use the screen's installed one.
 xwininfo -id "$box" | grep -q 'Colormap: .*(installed)' || fail "the failure box's colormap is not installed: $(xwininfo -id "$box" | grep Colormap)"
 # The box's one button ("确认") at the lower right of the 430 x 195 box.
 click_in "$box" 367 155
-wait_for 10 no_window '^msgwnd$' || fail "the message box did not answer its button"
+wait_for "$hang" no_window '^msgwnd$' || fail "the message box did not answer its button"
 
 step "a click on the login window behind the failure box leaves the keys with the box"
 click_in "$login" 310 330
@@ -139,10 +142,10 @@ xdotool key Tab
 xdotool type --delay 60 "qilm12"
 click_in "$login" 340 309
 # Sent only when each text landed in its own field: the number alone, the same password twice, the code.
-wait_for 30 log_has '用户"13800000001"正在注册' || fail "Tab did not move between the registration fields"
-wait_for 30 has_window '^msgwnd$' || fail "no answer to the registration"
+wait_for "$hang" log_has '用户"13800000001"正在注册' || fail "Tab did not move between the registration fields"
+wait_for "$hang" has_window '^msgwnd$' || fail "no answer to the registration"
 click_in "$(window_of '^msgwnd$')" 367 155
-wait_for 10 no_window '^msgwnd$' || fail "the registration's message box did not answer its button"
+wait_for "$hang" no_window '^msgwnd$' || fail "the registration's message box did not answer its button"
 
 step "right password: Tab from the user to the password field, Return signs in"
 click_in "$login" 310 201
@@ -152,8 +155,8 @@ xdotool key Tab
 xdotool key --delay 40 ctrl+a BackSpace
 xdotool type --delay 60 "123456"
 xdotool key Return
-wait_for 60 log_has '登录成功' || fail "the sign-in did not succeed (did Tab reach the password field?)"
-wait_for 60 log_has '个股页显示SH600519' || fail "the main window did not open its start-up stock"
+wait_for "$hang" log_has '登录成功' || fail "the sign-in did not succeed (did Tab reach the password field?)"
+wait_for "$hang" log_has '个股页显示SH600519' || fail "the main window did not open its start-up stock"
 sleep 3
 
 step "a code typed over the main window opens the keyboard wizard"
@@ -162,13 +165,13 @@ main="$(window_of '^Korvane$')"
 eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/MAIN_/')"
 click_in "$main" 800 120
 xdotool type --delay 120 "600"
-wait_for 20 has_window '键盘精灵' || fail "the keyboard wizard did not open"
+wait_for "$hang" has_window '键盘精灵' || fail "the keyboard wizard did not open"
 sleep 1
 # One row per key: the first row (SH600000) goes to the second, the third and back to the second.
 xdotool key --delay 300 Down Down Up
 xdotool key Return
-wait_for 20 log_has '个股页显示SH600001' || fail "Down Down Up and Return in the wizard did not open the second row's SH600001"
-wait_for 10 no_window '键盘精灵' || fail "the keyboard wizard stayed open"
+wait_for "$hang" log_has '个股页显示SH600001' || fail "Down Down Up and Return in the wizard did not open the second row's SH600001"
+wait_for "$hang" no_window '键盘精灵' || fail "the keyboard wizard stayed open"
 tabs_before="$(log_count '主标签切换到')"
 
 step "the chart takes its keys under the mouse, without a click"
@@ -178,19 +181,31 @@ click_in "$main" 130 86
 sleep 1
 xdotool mousemove --sync $((MAIN_X + MAIN_WIDTH - 100)) $((MAIN_Y + MAIN_HEIGHT - 10))
 xdotool type --delay 120 "600"
-wait_for 20 has_window '键盘精灵' || fail "the keyboard wizard did not open over the stock page"
+wait_for "$hang" has_window '键盘精灵' || fail "the keyboard wizard did not open over the stock page"
 sleep 1
 xdotool key Return
-wait_for 20 log_has '个股页显示SH600000' || fail "Return in the wizard did not open the stock page of SH600000"
-wait_for 10 no_window '键盘精灵' || fail "the keyboard wizard stayed open"
+wait_for "$hang" log_has '个股页显示SH600000' || fail "Return in the wizard did not open the stock page of SH600000"
+wait_for "$hang" no_window '键盘精灵' || fail "the keyboard wizard stayed open"
 zooms_before="$(log_count 'K线缩放')"
-xdotool mousemove --sync $((MAIN_X + MAIN_WIDTH / 3)) $((MAIN_Y + MAIN_HEIGHT / 2))
-sleep 0.3
-xdotool mousemove --sync $((MAIN_X + MAIN_WIDTH / 3 + 20)) $((MAIN_Y + MAIN_HEIGHT / 2 + 10))
-sleep 0.5
-xdotool key Down
 zoomed() { [ "$(log_count 'K线缩放')" -gt "$zooms_before" ]; }
-wait_for 10 zoomed || fail "Down over the chart did not zoom it"
+# The chart takes the keyboard when it sees the mouse move, through a message it posts to itself. On
+# a busy machine the program may still be opening the page when the moves and the key arrive; it then
+# handles them in one go and the key goes out before that message: the key is lost, as it would be
+# for a person typing ahead of a busy program, and, as that person would, the walk points again and
+# presses Down again until the chart zooms. A chart that does not take keys under the mouse never does.
+point_and_zoom() {
+  zoomed && return 0
+  xdotool mousemove --sync $((MAIN_X + MAIN_WIDTH / 3)) $((MAIN_Y + MAIN_HEIGHT / 2))
+  sleep 0.3
+  xdotool mousemove --sync $((MAIN_X + MAIN_WIDTH / 3 + 20)) $((MAIN_Y + MAIN_HEIGHT / 2 + 10))
+  sleep 0.5
+  xdotool key Down
+  zooms_pressed=$((zooms_pressed + 1))
+  wait_for 10 zoomed
+}
+zooms_pressed=0
+wait_for "$hang" point_and_zoom || fail "Down over the chart did not zoom it (pressed $zooms_pressed times)"
+[ "$zooms_pressed" -eq 1 ] || step "the chart zoomed after Down was pressed $zooms_pressed times"
 
 step "the chart has its keys back after the wizard, without a mouse move"
 xdotool type --delay 120 "6"
@@ -206,12 +221,12 @@ step "PgDn steps to the next stock"
 sleep 1
 xdotool key Next
 next_shown() { [ "$(log_text | grep -- '个股页显示' | tail -n 1 | grep -c SH600000)" -eq 0 ]; }
-wait_for 20 next_shown || fail "PgDn did not step to the next stock"
+wait_for "$hang" next_shown || fail "PgDn did not step to the next stock"
 
 step "Esc goes back"
 xdotool key Escape
 went_back() { [ "$(log_count '主标签切换到')" -gt "$tabs_before" ] && log_text | grep -- '主标签切换到' | tail -n 1 | grep -qv '主标签切换到5-'; }
-wait_for 20 went_back || fail "Esc did not go back from the stock page"
+wait_for "$hang" went_back || fail "Esc did not go back from the stock page"
 # The stock page is put away: its PgDn is not the page's shown now.
 pages_shown="$(log_count '个股页显示')"
 sleep 0.5
@@ -227,17 +242,17 @@ click_in "$main" 227 54
 sleep 2
 click_in "$main" 600 120
 selected() { log_text | grep -- '列表选中' | tail -n 1 | grep -q -- "$1"; }
-wait_for 10 selected '第1行' || fail "the click did not select the list's first row"
+wait_for "$hang" selected '第1行' || fail "the click did not select the list's first row"
 pages_shown="$(log_count '个股页显示')"
 xdotool key Down
-wait_for 10 selected '第2行' || fail "Down did not move the list's selection to the second row"
+wait_for "$hang" selected '第2行' || fail "Down did not move the list's selection to the second row"
 xdotool key Next
 paged() { log_text | grep -- '列表选中' | tail -n 1 | grep -q -- '第\([3-9]\|[1-9][0-9]\+\)行'; }
-wait_for 10 paged || fail "PageDown did not move the list's selection a page down"
+wait_for "$hang" paged || fail "PageDown did not move the list's selection a page down"
 xdotool key End
 sleep 1
 xdotool key Home
-wait_for 10 selected '第1行' || fail "Home did not move the list's selection to the first row"
+wait_for "$hang" selected '第1行' || fail "Home did not move the list's selection to the first row"
 [ "$(log_count '个股页显示')" -eq "$pages_shown" ] || fail "keys on the list reached the stock page"
 step "the clicked list has its keys back after the wizard"
 xdotool type --delay 120 "6"

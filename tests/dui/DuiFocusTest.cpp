@@ -95,7 +95,7 @@ TEST(DuiFocusTest, AClickOnAListRowGivesTheListTheKeysThatFollow) {
     row->SetFixedHeight(kRowHeight);
     list.List()->Add(row);
   }
-  PumpMessagesUntil([&] { return !list.manager.IsUpdateNeeded(); }, 2000);
+  krvtest::PumpUntil([&] { return !list.manager.IsUpdateNeeded(); });
   SetFocus(other.hwnd());
 
   ASSERT_TRUE(RealClick(list.hwnd(), {50, kRowHeight / 2}));

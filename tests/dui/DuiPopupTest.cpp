@@ -13,6 +13,7 @@
 #include "platform/dui/UIResource.h"
 #include "platform/win/UiThread.h"
 #include "tests/dui/DuiTestSupport.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/TempAppDir.h"
 
 namespace {
@@ -29,7 +30,7 @@ class HostWindow {
     RegisterClassExA(&wc);
     m_hwnd = CreateWindowExA(0, "KrvPopupTestHost", "host", WS_POPUP, 100, 100, 240, 160, nullptr, nullptr, nullptr, this);
     ShowWindow(m_hwnd, SW_SHOW);
-    PumpMessagesUntil([&] { return manager.GetRoot() && manager.GetRoot()->GetWidth() > 0; }, 3000);
+    krvtest::PumpUntil([&] { return manager.GetRoot() && manager.GetRoot()->GetWidth() > 0; });
   }
   ~HostWindow() {
     if (IsWindow(m_hwnd)) DestroyWindow(m_hwnd);
@@ -193,7 +194,7 @@ TEST(ComboTest, DropDownChoosesAnItemAndGivesTheItemsBack) {
 
   // The third item lies at 1 + 2 * 20 inside the drop-down's border.
   HostWindow::Click(drop, POINT{20, 45});
-  PumpMessagesUntil([&] { return !combo->IsDropped(); }, 3000);
+  krvtest::PumpUntil([&] { return !combo->IsDropped(); });
   EXPECT_FALSE(combo->IsDropped());
   EXPECT_FALSE(IsWindow(drop));
   EXPECT_EQ(combo->GetCurSel(), 2);
@@ -208,12 +209,12 @@ TEST(ComboTest, EscOrAClickElsewhereClosesWithoutAChoice) {
   CComboUI* combo = FillCombo(host);
   ASSERT_TRUE(combo->Activate());
   SendMessageA(DropDownOf(combo), WM_KEYDOWN, VK_ESCAPE, 0);
-  PumpMessagesUntil([&] { return !combo->IsDropped(); }, 3000);
+  krvtest::PumpUntil([&] { return !combo->IsDropped(); });
   EXPECT_FALSE(combo->IsDropped());
 
   ASSERT_TRUE(combo->Activate());
   SetFocus(host.hwnd());
-  PumpMessagesUntil([&] { return !combo->IsDropped(); }, 3000);
+  krvtest::PumpUntil([&] { return !combo->IsDropped(); });
   EXPECT_FALSE(combo->IsDropped());
   EXPECT_EQ(combo->GetCurSel(), -1);
   EXPECT_TRUE(host.recorder.Summary().empty());
@@ -317,7 +318,7 @@ TEST(MenuTest, ClickingAnItemPostsItsRecordToTheOwnerWhichFreesIt) {
   f.menu.ResizeMenu();
   HWND window = f.menu.GetHWND();
   HostWindow::Click(window, POINT{40, 1 + 25 + 12});
-  PumpMessagesUntil([&] { return !f.host.menuClicks.empty() && !IsWindow(window); }, 3000);
+  krvtest::PumpUntil([&] { return !f.host.menuClicks.empty() && !IsWindow(window); });
   EXPECT_EQ(f.host.menuClicks, (std::vector<std::string>{"US_Stock_Listex|SH600519|Delete"}));
   EXPECT_FALSE(IsWindow(window)) << "the menu closes after the choice";
   EXPECT_EQ(f.menu.GetHWND(), nullptr);
@@ -330,19 +331,19 @@ TEST(MenuTest, KeysChooseAndEscOrLosingTheFocusClosesWithoutAChoice) {
   SendMessageA(f.menu.GetHWND(), WM_KEYDOWN, VK_DOWN, 0);
   SendMessageA(f.menu.GetHWND(), WM_KEYDOWN, VK_DOWN, 0);
   SendMessageA(f.menu.GetHWND(), WM_KEYDOWN, VK_RETURN, 0);
-  PumpMessagesUntil([&] { return !f.host.menuClicks.empty() && !f.menu.GetHWND(); }, 3000);
+  krvtest::PumpUntil([&] { return !f.host.menuClicks.empty() && !f.menu.GetHWND(); });
   EXPECT_EQ(f.host.menuClicks, (std::vector<std::string>{"quit_brisel||Quit"}));
 
   CMenuWnd esc;
   ASSERT_TRUE(esc.Init(kMenuSkin, POINT{50, 50}, &f.host.manager));
   SendMessageA(esc.GetHWND(), WM_KEYDOWN, VK_ESCAPE, 0);
-  PumpMessagesUntil([&] { return !esc.GetHWND(); }, 3000);
+  krvtest::PumpUntil([&] { return !esc.GetHWND(); });
   EXPECT_EQ(esc.GetHWND(), nullptr);
 
   CMenuWnd outside;
   ASSERT_TRUE(outside.Init(kMenuSkin, POINT{50, 50}, &f.host.manager));
   SetFocus(f.host.hwnd());
-  PumpMessagesUntil([&] { return !outside.GetHWND(); }, 3000);
+  krvtest::PumpUntil([&] { return !outside.GetHWND(); });
   EXPECT_EQ(outside.GetHWND(), nullptr);
   EXPECT_EQ(f.host.menuClicks.size(), 1u);
 }
@@ -352,7 +353,7 @@ TEST(MenuTest, ARecordThatCannotBeDeliveredIsFreedAndDeletingAnOpenMenuClosesIt)
   auto* menu = new CMenuWnd();
   ASSERT_TRUE(menu->Init(kMenuSkin, POINT{50, 50}, nullptr));
   HostWindow::Click(menu->GetHWND(), POINT{40, 12});  // no owner: the record is freed at once
-  PumpMessagesUntil([&] { return !menu->GetHWND(); }, 3000);
+  krvtest::PumpUntil([&] { return !menu->GetHWND(); });
   delete menu;
 
   auto* open = new CMenuWnd();

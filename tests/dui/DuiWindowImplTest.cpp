@@ -9,6 +9,7 @@
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "tests/dui/DuiTestSupport.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/TempAppDir.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST_F(WindowImplTest, CreateBuildsTheSkinSizesTheWindowAndInitialisesOnce) {
   EXPECT_NE(wnd->GetPaintManager().FindControl("custom"), nullptr) << "the custom tag came from CreateControl";
   EXPECT_EQ(GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CAPTION, 0);
   wnd->ShowWindow(true, false);
-  EXPECT_TRUE(PumpMessagesUntil([&] { return trace->windowInit == 1; }, 5000));
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return trace->windowInit == 1; }));
   DestroyWindow(hwnd);
   EXPECT_EQ(trace->finalCount, 1);
 }

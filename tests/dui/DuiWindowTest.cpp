@@ -7,6 +7,7 @@
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "tests/dui/DuiTestSupport.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/TempAppDir.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(SkinWindowTest, LaysOutToTheClientAreaPaintsAndClicks) {
   SkinWindow window(kPage);
   ASSERT_NE(window.hwnd(), nullptr);
   ShowWindow(window.hwnd(), SW_SHOW);
-  PumpMessagesUntil([&] { return !window.recorder.log.empty(); }, 2000);
+  krvtest::PumpUntil([&] { return !window.recorder.log.empty(); });
   ASSERT_NE(window.manager.GetRoot(), nullptr);
   EXPECT_EQ(window.recorder.Summary({}).front(), "windowinit:root");
   EXPECT_EQ(RectText(window.manager.FindControl("root")->GetPos()), "0,0,240,120");
@@ -109,18 +110,18 @@ TEST(SkinWindowTest, RepeatedInvalidationsBeforeAPaintStillRepaintAfterEachPaint
   counter->SetFixedHeight(10);
   static_cast<CContainerUI*>(window.manager.FindControl("root"))->Add(counter);
   ShowWindow(window.hwnd(), SW_SHOW);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return counter->paints > 0; }, 2000)) << "the first paint";
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return counter->paints > 0; })) << "the first paint";
   for (int round = 0; round < 3; ++round) {
     const int before = counter->paints;
     for (int i = 0; i < 5; ++i) counter->Invalidate();
-    EXPECT_TRUE(PumpMessagesUntil([&] { return counter->paints > before; }, 2000)) << "round " << round;
+    EXPECT_TRUE(krvtest::PumpUntil([&] { return counter->paints > before; })) << "round " << round;
   }
   // A control inside an area already waiting repaints with it; one outside is asked for on its own.
   const int before = counter->paints;
   window.manager.FindControl("root")->Invalidate();
   counter->Invalidate();
   window.manager.FindControl("title")->Invalidate();
-  EXPECT_TRUE(PumpMessagesUntil([&] { return counter->paints > before; }, 2000));
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return counter->paints > before; }));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/TempAppDir.h"
 
 namespace {
@@ -99,7 +100,7 @@ class SkinImageTest : public ::testing::Test {
     dir.write("img/black.png", EncodePng(20, 20, [](int, int) { return kBlack; }));
     ASSERT_NE(page.Create(nullptr, "images", WS_POPUP, 0), nullptr);
     page.ShowWindow(true, false);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return page.laidOut; }, 5000));
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return page.laidOut; }));
   }
 
   // The window as painted now, read back from its PNG capture.
@@ -153,7 +154,7 @@ TEST_F(SkinImageTest, SourceMaskFadeAndDestShapeWhatIsDrawn) {
   // Hovering the button switches it to the hot image, the strip's second cell.
   PostMessageA(page, WM_MOUSEMOVE, 0, MAKELPARAM(228, 18));
   CButtonUI* strip = static_cast<CButtonUI*>(page.GetPaintManager().FindControl("strip"));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return (strip->GetButtonState() & UISTATE_HOT) != 0; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return (strip->GetButtonState() & UISTATE_HOT) != 0; }));
   auto hot = Capture("dui_skin_images_hot.png");
   EXPECT_EQ(Pixel(*hot, 228, 18), kGreen);
 }

@@ -3,6 +3,7 @@
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "platform/win/WinUser.h"
+#include "tests/support/Deadline.h"
 
 namespace {
 HWND g_building = nullptr;
@@ -62,4 +63,4 @@ void SkinTestWindow::Click(const char* name) {
   Click(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
 }
 
-bool SkinTestWindow::WaitFor(const std::function<bool()>& done) { return PumpMessagesUntil(done, 5000); }
+bool SkinTestWindow::WaitFor(const std::function<bool()>& done) { return krvtest::PumpUntil(done); }

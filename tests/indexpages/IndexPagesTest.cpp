@@ -38,6 +38,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/PageFixture.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
@@ -60,7 +61,7 @@ class IndexPagesTest : public ::testing::Test {
     ASSERT_NE(s_server, nullptr);
     // The industry names, as the main window asks for them at its start.
     theClientAsk.AskUsIndustryBaseInfo(NetMsgCallback(), std::string(), false);
-    ASSERT_TRUE(PumpMessagesUntil([] { return theClientAsk.GetIndustryName("HKI0001") != "未知行业"; }, 10000));
+    ASSERT_TRUE(krvtest::PumpUntil([] { return theClientAsk.GetIndustryName("HKI0001") != "未知行业"; }));
   }
   static void TearDownTestSuite() {
     theClientAsk.Shutdown();
@@ -114,13 +115,12 @@ TEST_F(IndexPagesTest, TheChinaPageShowsItsSixIndicesOverTheWholePage) {
   EXPECT_EQ(page->GetPanel()->GetChartCount(), 6);
   EXPECT_EQ(page->GetIndexRegion()->GetFixedHeight(), 700);
   page->PostMessage(WM_PAGE_REFRESH, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil(
+  ASSERT_TRUE(krvtest::PumpUntil(
       [&] {
         for (const auto& chart : page->GetPanel()->GetCharts())
           if (chart->GetData().points.empty()) return false;
         return true;
-      },
-      20000));
+      }));
   QImage image;
   CaptureTo(page->GetSafeHwnd(), "index_page_cn.png", &image);
   ASSERT_EQ(image.width(), 1200);
@@ -146,7 +146,7 @@ TEST_F(IndexPagesTest, TheHongKongPageListsOnlyIndicesAndGivesWayToTheQuickTrade
   EXPECT_EQ(page->GetIndexRegion()->GetFixedHeight(), 400);
   page->PostMessage(WM_PAGE_REFRESH, 0, 0);
   ASSERT_NE(page->GetList(), nullptr);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return page->GetList()->GetRowCount() > 0; }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return page->GetList()->GetRowCount() > 0; }));
   const int rows = page->GetList()->GetRowCount();
   EXPECT_EQ(rows, 6);  // the six Hong Kong indices of the server, no stock
   QImage image;
@@ -185,13 +185,12 @@ TEST_F(IndexPagesTest, TheUsPageFillsSixBoardsWithTheRowsThatFit) {
     EXPECT_EQ(rc.bottom - rc.top, 300) << i;
   }
   page->PostMessage(WM_PAGE_REFRESH, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil(
+  ASSERT_TRUE(krvtest::PumpUntil(
       [&] {
         for (CChildRankDlg* board : boards)
           if (board->GetRowCount(board->GetPage()) == 0) return false;
         return !page->GetPanel()->GetCharts()[0]->GetData().points.empty();
-      },
-      20000));
+      }));
   // 300 - 1 - 25 title = 274 for the tab layout: 249 for rows: 12 rows of 20 + 9 / 12 (or all the
   // list has, when that is fewer).
   for (int i = 0; i < 6; ++i) {
@@ -217,7 +216,7 @@ TEST_F(IndexPagesTest, ABoardOpensTheStockOfADoubleClickedRowAndKeepsRowsOnAnErr
   auto page = MakePage<CUSIndexDlg>(1200, 1000);
   page->PostMessage(WM_PAGE_REFRESH, 0, 0);
   CChildRankDlg* industry = page->GetBoards()[0];
-  ASSERT_TRUE(PumpMessagesUntil([&] { return industry->GetRowCount(1) > 0; }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return industry->GetRowCount(1) > 0; }));
   auto* row = dynamic_cast<CListTextExtElementUI*>(industry->GetList(1)->GetItemAt(0));
   ASSERT_NE(row, nullptr);
   const std::string leader = row->GetText(5);
@@ -248,7 +247,7 @@ TEST_F(IndexPagesTest, TheChinaIndustryPageKeepsThePickedIndustryAcrossRebuilds)
   auto page = MakePage<CCNIndustryPlateDlg>(1200, 700);
   page->SetRefreshPeriod(150);
   page->PostMessage(WM_PAGE_REFRESH, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return page->GetRegion()->GetCount() == 12 && page->GetList()->GetRowCount() > 0; }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return page->GetRegion()->GetCount() == 12 && page->GetList()->GetRowCount() > 0; }));
   // The first industry is picked by itself; the list shows its stocks.
   auto* first = dynamic_cast<COptionUI*>(page->GetRegion()->GetItemAt(0));
   ASSERT_NE(first, nullptr);
@@ -261,9 +260,8 @@ TEST_F(IndexPagesTest, TheChinaIndustryPageKeepsThePickedIndustryAcrossRebuilds)
   EXPECT_STREQ(page->GetSelectedIndustry(), picked);
   // Let the timer rebuild the column a few times.
   s_server->ClearReceived();
-  ASSERT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_STOCK_INDUSTRYRANK; }, 3, 10000ms));
-  std::this_thread::sleep_for(100ms);
-  PumpMessages();
+  ASSERT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_STOCK_INDUSTRYRANK; }, 3, krvtest::kHangDeadline));
+  ASSERT_TRUE(LocalMarket::RoundTrip());  // their answers have been taken
   EXPECT_STREQ(page->GetSelectedIndustry(), picked);
   for (int i = 0; i < page->GetRegion()->GetCount(); ++i) {
     auto* option = dynamic_cast<COptionUI*>(page->GetRegion()->GetItemAt(i));
@@ -294,7 +292,7 @@ TEST_F(IndexPagesTest, EachIndustryPageSendsItsOwnBackPair) {
     std::unique_ptr<CIndustryPageDlg> page = c.make();
     const size_t before = m_parent.Count(WM_NAV_BACK);
     page->SendMessage(WM_NAV_BACK, 0, 0);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return m_parent.Count(WM_NAV_BACK) == before + 1; }, 5000));
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return m_parent.Count(WM_NAV_BACK) == before + 1; }));
     const RecordedMessage back = m_parent.Messages(WM_NAV_BACK).back();
     EXPECT_EQ(back.wParam, static_cast<WPARAM>(c.tab));
     EXPECT_EQ(back.lParam, static_cast<LPARAM>(c.page));
@@ -307,7 +305,7 @@ TEST_F(IndexPagesTest, EachIndustryPageSendsItsOwnBackPair) {
 TEST_F(IndexPagesTest, TheHongKongStripShowsArrowsWhenWiderThanThePageAndScrolls) {
   auto page = MakePage<CHKHsIndustyDlg>(500, 600);
   page->PostMessage(WM_PAGE_REFRESH, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return page->GetRegion()->GetCount() == 12 && page->GetList()->GetRowCount() > 0; }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return page->GetRegion()->GetCount() == 12 && page->GetList()->GetRowCount() > 0; }));
   EXPECT_GT(page->GetStripWidth(), 500);
   CControlUI* right = page->GetPaintManager().FindControl("BtnRight");
   CControlUI* left = page->GetPaintManager().FindControl("BtnLeft");
@@ -344,14 +342,14 @@ TEST_F(IndexPagesTest, AnIndustryErrorReplyLeavesTheStripAsItWas) {
   EXPECT_EQ(page->GetRegion()->GetCount(), 0);
   // Its first refresh then asks, as its strip is still empty.
   page->PostMessage(WM_PAGE_REFRESH, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return page->GetRegion()->GetCount() == 12; }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return page->GetRegion()->GetCount() == 12; }));
   // An unknown code shows as the unknown industry.
   QZ::QZ_VXN_ASK_STOCK_INDUSTRYRANK_RES odd;
   auto* item = odd.add_m_industrydetailay();
   item->set_m_strmarketid("NO_SUCH_INDUSTRY");
   item->set_m_strstockid("USAAPL");
   page->OnIndustryReply(head, odd.SerializeAsString(), ask, reserved);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return page->GetRegion()->GetCount() == 1; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return page->GetRegion()->GetCount() == 1; }));
   EXPECT_STREQ(page->GetRegion()->GetItemAt(0)->GetText(), "未知行业");
 }
 

@@ -12,10 +12,11 @@
 #include "net/ClientAsk.h"
 #include "net/ReplyRecords.h"
 #include "platform/win/UiThread.h"
+#include "tests/support/Deadline.h"
 #include "tools/marketsim/MarketServer.h"
 
 // Starts a server of that many A shares, connects the request layer, signs in and loads the code
-// table; null when the server could not start or the table did not come within 30 s.
+// table; null when the server could not start or the table never came.
 inline std::unique_ptr<marketsim::MarketServer> StartIndexServer(int stocksPerMarket) {
   marketsim::ServerOptions options;
   options.stocksPerMarket = stocksPerMarket;
@@ -39,7 +40,7 @@ inline std::unique_ptr<marketsim::MarketServer> StartIndexServer(int stocksPerMa
         return true;
       },
       false);
-  if (!PumpMessagesUntil([&] { return loaded->load(); }, 30000)) return nullptr;
+  if (!krvtest::PumpUntil([&] { return loaded->load(); })) return nullptr;
   return server;
 }
 

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "ui/Theme.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/LocalTimes.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
@@ -95,12 +97,33 @@ class MarketIndexPanelTest : public ::testing::Test {
     return panel;
   }
 
+  // Asks the server for something and waits for the answer: every request sent before it has reached
+  // the server, and every reply that came before it has been through its callback. Not a chart, so
+  // that it is no tick ask to count.
+  static bool RoundTrip() {
+    return AwaitAnswer([](NetMsgCallback cb) { theClientAsk.AskUsIndustryBaseInfo(std::move(cb), "USA", false); });
+  }
+  // The same with a chart of its own (SZ399005 is on no panel), held back as long as the panels'.
+  static bool TickRoundTrip() {
+    return AwaitAnswer([](NetMsgCallback cb) { theClientAsk.AskTick(0, 0, false, std::move(cb), StockCode("SZ399005")); });
+  }
+  static bool AwaitAnswer(const std::function<void(NetMsgCallback)>& ask) {
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    ask(NetMsgCallback([answered](const Min_Net_MsgBody&, const std::string&, const int64_t&, const int64_t&) {
+      *answered = true;
+      return true;
+    }));
+    return krvtest::WaitUntil([&] { return answered->load(); });
+  }
+
+  static bool TickAskFor(const marketsim::ReceivedEntry& e, const char* code) {
+    if (e.askType != ASK_TICK) return false;
+    QZ::QZ_VXN_ASK_TICK_REQ req;
+    return req.ParseFromString(e.payload) && StockCode(req.m_stockid().c_str()) == StockCode(code);
+  }
+
   static size_t TickAsks(const char* code) {
-    return s_server->ReceivedCount([code](const marketsim::ReceivedEntry& e) {
-      if (e.askType != ASK_TICK) return false;
-      QZ::QZ_VXN_ASK_TICK_REQ req;
-      return req.ParseFromString(e.payload) && StockCode(req.m_stockid().c_str()) == StockCode(code);
-    });
+    return s_server->ReceivedCount([code](const marketsim::ReceivedEntry& e) { return TickAskFor(e, code); });
   }
 
   static marketsim::MarketServer* s_server;
@@ -119,28 +142,35 @@ TEST_F(MarketIndexPanelTest, TheTimerAsksOnlyForChartsInSessionAndOnlyWhileVisib
   // 11:45 Beijing time: Hong Kong trades, Shanghai is at lunch, New York is closed.
   auto panel = MakePanel(Codes({"SH000001", "HKHSI", "US_S_DJINDEX"}), 40, [] { return UtcClock(3, 45); });
   ASSERT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_TICK; }, 3,
-                                     5000ms));
+                                     krvtest::kHangDeadline));
   PumpMessages();
   EXPECT_GE(TickAsks("HKHSI"), 3u);
   EXPECT_EQ(TickAsks("SH000001"), 0u);
   EXPECT_EQ(TickAsks("US_S_DJINDEX"), 0u);
 
-  // Hidden, the timer goes on ticking but asks nothing.
+  // Hidden, the timer goes on ticking but asks nothing. What a tick asked before the hide is still on
+  // its way: the round trips bring it to the server before the count starts, the second one also
+  // what a tick that looked at the panel just before the hide sent while the first was out.
   panel->ShowWindow(SW_HIDE);
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(RoundTrip());
+  ASSERT_TRUE(RoundTrip());
   s_server->ClearReceived();
-  std::this_thread::sleep_for(300ms);
+  {
+    // A shown panel with the same period on the same timer pool: once it has asked three times, the
+    // hidden one's timer has had its chances too.
+    auto witness = MakePanel(Codes({"SZ399006"}), 40, [] { return UtcClock(2, 0); });
+    ASSERT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return TickAskFor(e, "SZ399006"); }, 3,
+                                       krvtest::kHangDeadline));
+    witness->DestroyWindow();
+  }
+  ASSERT_TRUE(RoundTrip());
   EXPECT_EQ(TickAsks("HKHSI"), 0u);
 
   // A page refresh asks every chart at once, in session or not.
   panel->SendMessage(WM_PAGE_REFRESH, 0, 0);
   for (const char* code : {"SH000001", "HKHSI", "US_S_DJINDEX"}) {
-    EXPECT_TRUE(s_server->WaitReceived(
-        [code](const marketsim::ReceivedEntry& e) {
-          QZ::QZ_VXN_ASK_TICK_REQ req;
-          return e.askType == ASK_TICK && req.ParseFromString(e.payload) && StockCode(req.m_stockid().c_str()) == StockCode(code);
-        },
-        1, 5000ms))
+    EXPECT_TRUE(s_server->WaitReceived([code](const marketsim::ReceivedEntry& e) { return TickAskFor(e, code); }, 1,
+                                       krvtest::kHangDeadline))
         << code;
   }
 }
@@ -149,7 +179,7 @@ TEST_F(MarketIndexPanelTest, WithoutCodesThePanelIsBlackAndAsksNothing) {
   auto panel = MakePanel({}, 20, [] { return UtcClock(2, 0); });
   EXPECT_EQ(panel->GetChartCount(), 0);
   panel->SendMessage(WM_PAGE_REFRESH, 0, 0);
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(RoundTrip());
   EXPECT_EQ(s_server->ReceivedCount([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_TICK; }), 0u);
   ::InvalidateRect(panel->GetSafeHwnd(), nullptr, FALSE);
   PumpMessages();
@@ -166,13 +196,11 @@ TEST_F(MarketIndexPanelTest, ChartsFillFromTheServerAndShowTheirDay) {
   auto panel = MakePanel(Codes({"SH000001", "SZ399001", "SZ399006", "SH000016", "SH000300", "SH000688"}),
                          CMarketIndexDlg::kRefreshPeriodMs, [] { return UtcClock(10, 0); });
   panel->PostMessage(WM_PAGE_REFRESH, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil(
-      [&] {
-        for (const auto& chart : panel->GetCharts())
-          if (chart->GetData().points.empty()) return false;
-        return true;
-      },
-      15000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] {
+    for (const auto& chart : panel->GetCharts())
+      if (chart->GetData().points.empty()) return false;
+    return true;
+  }));
   for (const auto& chart : panel->GetCharts()) {
     SCOPED_TRACE(chart->GetStockCode().c_str());
     EXPECT_LE(chart->GetData().points.size(), 242u);
@@ -210,13 +238,11 @@ TEST_F(MarketIndexPanelTest, ScaleLabelsOfNeighbouringChartsKeepApartInTheRealFo
   auto panel = MakePanel(Codes({"SH000001", "SZ399001", "SZ399006", "SH000016", "SH000300", "SH000688"}),
                          CMarketIndexDlg::kRefreshPeriodMs, [] { return UtcClock(10, 0); });
   panel->PostMessage(WM_PAGE_REFRESH, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil(
-      [&] {
-        for (const auto& chart : panel->GetCharts())
-          if (!chart->GetData().bHasScale) return false;
-        return true;
-      },
-      15000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] {
+    for (const auto& chart : panel->GetCharts())
+      if (!chart->GetData().bHasScale) return false;
+    return true;
+  }));
   CDC measure;
   ASSERT_TRUE(measure.CreateCompatibleDC(nullptr));
   measure.SelectObject(&theTheme.m_fonts[0]);
@@ -269,9 +295,9 @@ TEST_F(MarketIndexPanelTest, AnErrorReplyLeavesTheChartAsItWas) {
   auto panel = MakePanel(Codes({"SH000001", "SH999999"}), CMarketIndexDlg::kRefreshPeriodMs);
   panel->SendMessage(WM_PAGE_REFRESH, 0, 0);
   const auto charts = panel->GetCharts();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !charts[0]->GetData().points.empty(); }, 15000));
-  ASSERT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_TICK; }, 2, 5000ms));
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !charts[0]->GetData().points.empty(); }));
+  // The refusal of the unknown code came back before the round trip's answer.
+  ASSERT_TRUE(RoundTrip());
   PumpMessages();
   // The unknown code was refused: no data, no scale, the header still paints its zeros.
   EXPECT_TRUE(charts[1]->GetData().points.empty());
@@ -291,7 +317,7 @@ TEST_F(MarketIndexPanelTest, EscGoesBackAndEnterIsSwallowed) {
   EXPECT_EQ(previous.Count(WM_NAV_BACK), 0u);
   MSG esc{panel->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
   EXPECT_TRUE(panel->PreTranslateMessage(&esc));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return previous.Count(WM_NAV_BACK) == 1; }, 2000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return previous.Count(WM_NAV_BACK) == 1; }));
   EXPECT_TRUE(::IsWindow(panel->GetSafeHwnd()));
   theClientAsk.SetCurrentPage(nullptr);
 }
@@ -301,10 +327,12 @@ TEST_F(MarketIndexPanelTest, RepliesForADestroyedPanelAreDropped) {
   auto panel = MakePanel(Codes({"SH000001", "HKHSI", "US_S_SPINDEX"}), 10, [] { return UtcClock(2, 0); });
   const auto charts = panel->GetCharts();
   panel->SendMessage(WM_PAGE_REFRESH, 0, 0);
-  ASSERT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_TICK; }, 3, 5000ms));
+  ASSERT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_TICK; }, 3,
+                                     krvtest::kHangDeadline));
   panel->DestroyWindow();
   panel.reset();
-  std::this_thread::sleep_for(700ms);
+  // Held back as long as the panel's, the round trip's answer comes after theirs.
+  ASSERT_TRUE(TickRoundTrip());
   PumpMessages();
   for (const auto& chart : charts) EXPECT_FALSE(chart->ApplyPending()) << chart->GetStockCode().c_str();
 }

@@ -8,6 +8,7 @@
 #include "net/ClientAsk.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/Deadline.h"
 #include "tests/window/TestWindow.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(EmptyPageTest, BackToATabPageAsksTheMainWindowAndAContainerStaysQuiet) {
     m_main->Clear();
     std::unique_ptr<CEmptyPage> page = MakePage(c.tag);
     page->PostMessage(WM_NAV_BACK, 0, 0);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return page->GetNavBackCount() == 1; }, 10000));
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return page->GetNavBackCount() == 1; }));
     PumpMessages();
     std::vector<RecordedMessage> back = m_main->Messages(WM_NAV_BACK);
     if (c.asksMainWindow) {

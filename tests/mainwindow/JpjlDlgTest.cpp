@@ -18,6 +18,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/mainwindow/SearchListFit.h"
 #include "tests/window/TestWindow.h"
@@ -73,7 +74,7 @@ class JpjlDlgTest : public ::testing::Test {
     HWND hwnd = dlg->Create(m_main->hwnd(), nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW);
     EXPECT_NE(hwnd, nullptr);
     m_hwnd = hwnd;
-    PumpMessagesUntil([&] { return !dlg->GetResults().empty() || !::IsWindow(hwnd); }, 5000);
+    krvtest::PumpUntil([&] { return !dlg->GetResults().empty() || !::IsWindow(hwnd); });
     return dlg;
   }
   bool IsOpen() const { return ::IsWindow(m_hwnd); }
@@ -87,7 +88,7 @@ class JpjlDlgTest : public ::testing::Test {
   }
   void CloseAndPump(CJpjlDlg* dlg) {
     if (IsOpen()) dlg->Close(0);
-    PumpMessagesUntil([&] { return !IsOpen(); }, 5000);
+    krvtest::PumpUntil([&] { return !IsOpen(); });
   }
 
   CWinApp m_app;
@@ -173,7 +174,7 @@ TEST_F(JpjlDlgTest, EnterWithoutOwnerOpensTheStockInTheMainWindow) {
   Key(dlg, VK_RETURN);
   EXPECT_EQ(opened.view(), "SH600519");
   EXPECT_EQ(theClientAsk.GetBrowseListFlag(), 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !IsOpen(); }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !IsOpen(); }));
 }
 
 TEST_F(JpjlDlgTest, AnOwnerKeepsTheWizardOpenByAnsweringOne) {
@@ -198,7 +199,7 @@ TEST_F(JpjlDlgTest, AnOwnerKeepsTheWizardOpenByAnsweringOne) {
       EXPECT_TRUE(IsOpen());
       CloseAndPump(dlg);
     } else {
-      EXPECT_TRUE(PumpMessagesUntil([&] { return !IsOpen(); }, 5000));
+      EXPECT_TRUE(krvtest::PumpUntil([&] { return !IsOpen(); }));
     }
     ownerWnd.Detach();
   }
@@ -237,10 +238,10 @@ TEST_F(JpjlDlgTest, TheSearchEditTakesTheKeyboardBackOnlyFromInsideTheWizard) {
   CJpjlDlg* dlg = Open("6", 2);
   auto* edit = static_cast<CEditUI*>(dlg->GetPaintManager().FindControl("StockSearch"));
   ASSERT_NE(edit, nullptr);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return edit->GetNativeWindow() && ::GetFocus() == edit->GetNativeWindow(); }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return edit->GetNativeWindow() && ::GetFocus() == edit->GetNativeWindow(); }));
   // A click on the list moves the keyboard within the wizard: the edit takes it back.
   ::SetFocus(dlg->GetHWND());
-  EXPECT_TRUE(PumpMessagesUntil([&] { return ::GetFocus() == edit->GetNativeWindow(); }, 5000));
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return ::GetFocus() == edit->GetNativeWindow(); }));
   // Another window taking the keyboard keeps it: no focus passed back and forth.
   RecordingWindow other(WS_POPUP | WS_VISIBLE);
   ::SetFocus(other.hwnd());

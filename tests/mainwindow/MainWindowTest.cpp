@@ -33,6 +33,7 @@
 #include "platform/win/ShellApi.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/TempAppDir.h"
 #include "tools/marketsim/MarketServer.h"
 #include "tests/mainwindow/SearchListFit.h"
@@ -64,7 +65,7 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(LocalMarket::RoundTrip());
     s_server->ClearReceived();
     ASSERT_TRUE(CreateMainWindow(m_app, m_dlg));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return g_pStockFilterDlg != nullptr; }, 10000));
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return g_pStockFilterDlg != nullptr; }));
   }
   void TearDown() override {
     DestroyMainWindow(m_app, m_dlg);
@@ -106,7 +107,7 @@ TEST_F(MainWindowTest, BuildsFromTheSkinWithEveryTabHostAndItsPage) {
   EXPECT_FALSE(g_pFastTradeHost->IsVisible());
   // The China tab is shown first and asked to refresh; the others wait for their tab.
   EXPECT_EQ(CurrentTab(), MAIN_TAB_CN);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(MAIN_TAB_CN))->GetRefreshCount() == 1; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(MAIN_TAB_CN))->GetRefreshCount() == 1; }));
   EXPECT_TRUE(::IsWindowVisible(m_dlg->GetTabPage(MAIN_TAB_CN)->GetSafeHwnd()));
   EXPECT_FALSE(::IsWindowVisible(m_dlg->GetTabPage(MAIN_TAB_SELF)->GetSafeHwnd()));
   EXPECT_EQ(dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(MAIN_TAB_SELF))->GetRefreshCount(), 0);
@@ -139,7 +140,7 @@ TEST_F(MainWindowTest, WindowCarriesTheProgramsIcon) {
 }
 
 TEST_F(MainWindowTest, IndexLabelsFillFromTheServerAndTheClockRuns) {
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !Text("LableDP3").IsEmpty() && !Text("LableTime").IsEmpty(); }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !Text("LableDP3").IsEmpty() && !Text("LableTime").IsEmpty(); }));
   EXPECT_STREQ(Text("LableDP1Name"), "上证指数");
   EXPECT_STREQ(Text("LableDP2Name"), "深证成指");
   // The third index rotates; the maximise at start restarts the timer, so a second request follows
@@ -168,23 +169,23 @@ TEST_F(MainWindowTest, IndexLabelsFillFromTheServerAndTheClockRuns) {
 }
 
 TEST_F(MainWindowTest, NavBackSelectsTheTabAndForwardsOnlyToContainers) {
-  PumpMessagesUntil([&] { return dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(MAIN_TAB_CN))->GetRefreshCount() == 1; }, 5000);
+  krvtest::PumpUntil([&] { return dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(MAIN_TAB_CN))->GetRefreshCount() == 1; });
   // A tab page of its own: the tab switches, the page is refreshed, nothing is forwarded.
   m_dlg->PostMessage(WM_NAV_BACK, MAIN_TAB_SCREENER, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return CurrentTab() == MAIN_TAB_SCREENER; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return CurrentTab() == MAIN_TAB_SCREENER; }));
   auto* screener = dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(MAIN_TAB_SCREENER));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return screener->GetRefreshCount() == 1; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return screener->GetRefreshCount() == 1; }));
   EXPECT_EQ(screener->GetNavBackCount(), 0);
   // A container gets the back pair to show its sub-page.
   auto* self = dynamic_cast<CEmptyPage*>(m_dlg->GetTabPage(MAIN_TAB_SELF));
   m_dlg->PostMessage(WM_NAV_BACK, MAIN_TAB_SELF, 3);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return self->GetNavBackCount() == 1; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return self->GetNavBackCount() == 1; }));
   EXPECT_EQ(CurrentTab(), MAIN_TAB_SELF);
   EXPECT_EQ(self->GetLastNavBackTab(), static_cast<WPARAM>(MAIN_TAB_SELF));
   // Back to the tab already shown: no new "selectchanged", so no refresh; the container still hears.
   const int refreshes = self->GetRefreshCount();
   m_dlg->PostMessage(WM_NAV_BACK, MAIN_TAB_SELF, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return self->GetNavBackCount() == 2; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return self->GetNavBackCount() == 2; }));
   PumpMessages();
   EXPECT_EQ(self->GetRefreshCount(), refreshes);
   // Out of range: nothing.
@@ -199,10 +200,10 @@ TEST_F(MainWindowTest, OpenStockShowsTheStockPageAndTheCodeInTheSearchEdit) {
   m_dlg->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&code), 0);
   EXPECT_EQ(CurrentTab(), MAIN_TAB_STOCK);
   EXPECT_STREQ(Text("stockfilterEdit"), "000001");
-  ASSERT_TRUE(PumpMessagesUntil([&] { return stockPage->GetRefreshCount() == 1; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return stockPage->GetRefreshCount() == 1; }));
   // Already on the stock page: the page is refreshed directly.
   m_dlg->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&code), 0);
-  EXPECT_TRUE(PumpMessagesUntil([&] { return stockPage->GetRefreshCount() == 2; }, 5000));
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return stockPage->GetRefreshCount() == 2; }));
 }
 
 TEST_F(MainWindowTest, TypingInTheSearchEditShowsThePopupAndEnterOpensTheStock) {
@@ -212,7 +213,7 @@ TEST_F(MainWindowTest, TypingInTheSearchEditShowsThePopupAndEnterOpensTheStock) 
   HWND native = edit->GetNativeWindow();
   ASSERT_NE(native, nullptr);
   ::SetWindowTextA(native, "600");
-  ASSERT_TRUE(PumpMessagesUntil([&] { return g_pStockFilterDlg->IsWindowVisible(); }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return g_pStockFilterDlg->IsWindowVisible(); }));
   const std::vector<StockSearchItem>& results = g_pStockFilterDlg->GetResults();
   ASSERT_GT(results.size(), 8u);
   EXPECT_EQ(std::string(results[0].code.view()).substr(2, 3), "600");
@@ -226,12 +227,12 @@ TEST_F(MainWindowTest, TypingInTheSearchEditShowsThePopupAndEnterOpensTheStock) 
   // Down walks every row, then stays on the last one.
   CListUI* list = g_pStockFilterDlg->GetStockList();
   for (size_t i = 0; i < results.size() + 2; ++i) ::PostMessageA(native, WM_KEYDOWN, VK_DOWN, 0);
-  PumpMessagesUntil([&] { return list->GetCurSel() == static_cast<int>(results.size()) - 1; }, 5000);
+  krvtest::PumpUntil([&] { return list->GetCurSel() == static_cast<int>(results.size()) - 1; });
   EXPECT_EQ(list->GetCurSel(), static_cast<int>(results.size()) - 1);
   ::PostMessageA(native, WM_KEYDOWN, VK_UP, 0);
   const StockCode expected = results[results.size() - 2].code;
   ::PostMessageA(native, WM_KEYDOWN, VK_RETURN, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return CurrentTab() == MAIN_TAB_STOCK; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return CurrentTab() == MAIN_TAB_STOCK; }));
   EXPECT_FALSE(g_pStockFilterDlg->IsWindowVisible());
   EXPECT_STREQ(Text("stockfilterEdit"), CString(std::string(expected.view().substr(2))));
 }
@@ -296,7 +297,7 @@ TEST_F(MainWindowTest, ForcedLogoutShowsTheServersTextAndEndsTheWindow) {
   MessageBoxAnswer answer("confirm_btn", "main_window_message_box.png");
   ASSERT_TRUE(m_dlg->IsWindowVisible());
   s_server->BroadcastForcedLogout(GbkToUtf8("您的账号已在别处登录"));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return answer.Boxes() == 1 && !m_dlg->IsWindowVisible(); }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return answer.Boxes() == 1 && !m_dlg->IsWindowVisible(); }));
   EXPECT_EQ(answer.Text(), "您的账号已在别处登录");
   EXPECT_EQ(m_dlg->GetPaintManager().GetOpacity(), 0);
 }
@@ -305,7 +306,7 @@ TEST_F(MainWindowTest, MaximiseAndRestoreSwapTheButtonsAndTheCaption) {
   CControlUI* maxButton = Find("maxbtn");
   CControlUI* restoreButton = Find("restorebtn");
   ASSERT_TRUE(maxButton && restoreButton);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return m_dlg->IsZoomed(); }, 5000));  // maximised at start
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return m_dlg->IsZoomed(); }));  // maximised at start
   EXPECT_FALSE(maxButton->IsVisible());
   EXPECT_TRUE(restoreButton->IsVisible());
   m_dlg->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -327,7 +328,7 @@ TEST_F(MainWindowTest, MaximiseAndRestoreSwapTheButtonsAndTheCaption) {
 TEST_F(MainWindowTest, StatusBarKeepsTheClockAndConnectionIconWholeAtEveryWidth) {
   auto* bar = dynamic_cast<CContainerUI*>(Find("statusbar"));
   ASSERT_NE(bar, nullptr);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return m_dlg->IsZoomed(); }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return m_dlg->IsZoomed(); }));
   m_dlg->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
   struct Case {
     int width;
@@ -346,7 +347,7 @@ TEST_F(MainWindowTest, StatusBarKeepsTheClockAndConnectionIconWholeAtEveryWidth)
       }
       return true;
     };
-    ASSERT_TRUE(PumpMessagesUntil(settled, 5000));
+    ASSERT_TRUE(krvtest::PumpUntil(settled));
     const RECT rc = bar->GetPos();
     for (const char* name : {"LableTime", "signal", "LableDP1"}) {
       CControlUI* item = Find(name);
@@ -384,7 +385,7 @@ TEST_F(MainWindowTest, TrayMenuOffersQuitAndItsChoiceIsFreed) {
 }
 
 TEST_F(MainWindowTest, ShutdownStopsTimersAndCallbacksBeforeTheWindowGoes) {
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !Text("LableTime").IsEmpty(); }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !Text("LableTime").IsEmpty(); }));
   m_dlg->DestroyWindow();
   m_dlg.reset();
   // Pushes and replies that arrive now find no main window handler.
@@ -395,7 +396,7 @@ TEST_F(MainWindowTest, ShutdownStopsTimersAndCallbacksBeforeTheWindowGoes) {
   theClientAsk.AskStockDetail({StockCode("SH600519")}, false,
                               NetMsgCallback([replied](const Min_Net_MsgBody&, const std::string&, const int64_t&,
                                                        const int64_t&) { return *replied = true; }));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return replied->load(); }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return replied->load(); }));
   PumpMessages();
 }
 

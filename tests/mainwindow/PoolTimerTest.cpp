@@ -12,6 +12,7 @@
 
 #include "app/PoolTimer.h"
 #include "net/IoServicePool.h"
+#include "tests/support/Deadline.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class PoolTimerTest : public ::testing::Test {
   template <typename Pred>
   bool WaitFor(Pred pred) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::seconds(30), pred);
+    return m_changed.wait_for(lock, krvtest::kHangDeadline, pred);
   }
   void Notify() {
     std::lock_guard<std::mutex> lock(m_mutex);

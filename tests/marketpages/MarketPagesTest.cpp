@@ -33,6 +33,7 @@
 #include "selflist/SelfListPages.h"
 #include "selflist/SelfMngDlg.h"
 #include "selflist/SelfStockDlg.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/PageFixture.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/TempAppDir.h"
@@ -72,7 +73,7 @@ class MarketPagesTest : public ::testing::Test {
     RegisterSelfListPages();
     s_server->ClearReceived();
     ASSERT_TRUE(CreateMainWindow(m_app, m_dlg));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return Host(MAIN_TAB_CN) && Host(MAIN_TAB_CN)->GetCurrentPage() == 0; }, 10000));
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return Host(MAIN_TAB_CN) && Host(MAIN_TAB_CN)->GetCurrentPage() == 0; }));
   }
   void TearDown() override {
     DestroyMainWindow(m_app, m_dlg);
@@ -87,8 +88,8 @@ class MarketPagesTest : public ::testing::Test {
   }
   // Shows a page the way Esc brings it back: the main window selects the tab, the host the page.
   void ShowPage(int tab, int index) { ::PostMessageA(m_dlg->GetSafeHwnd(), WM_NAV_BACK, tab, index); }
-  bool WaitRows(CQuoteListDlg* list, int timeoutMs = 20000) {
-    return PumpMessagesUntil([&] { return list->GetStockList() && list->GetStockList()->GetCount() > 0; }, timeoutMs);
+  bool WaitRows(CQuoteListDlg* list) {
+    return krvtest::PumpUntil([&] { return list->GetStockList() && list->GetStockList()->GetCount() > 0; });
   }
   void Capture(HWND hwnd, const char* name) {
     ::InvalidateRect(hwnd, nullptr, FALSE);
@@ -127,13 +128,13 @@ TEST_F(MarketPagesTest, ChinaListPageShowsRankedRowsCompletedByTheSnapshot) {
     QZ::QZ_VXN_ASK_STOCK_RANK_REQ req;
     return req.ParseFromString(e.payload) && req.m_strmarketid() == "CNC_SHA" && req.m_strmarkettype() == "CNS" &&
            req.m_singlesize() == 10000 && req.m_sorttype() == 2 && req.m_page() == 0;
-  }, 1, 1000ms));
+  }, 1, krvtest::kHangDeadline));
   EXPECT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) {
     if (e.askType != ASK_STOCK_DETAIL) return false;
     QZ::QZ_VXN_ASK_STOCK_DETAIL_REQ req;
     return req.ParseFromString(e.payload) && req.m_stockiday_size() == 1 && req.m_stockiday(0) == "CNC_SHA" &&
            req.m_markettype() == "CNS";
-  }, 1, 1000ms));
+  }, 1, krvtest::kHangDeadline));
 
   CListExUI* rows = list->GetStockList();
   int previous = -1;
@@ -166,7 +167,7 @@ TEST_F(MarketPagesTest, ChinaListPageShowsRankedRowsCompletedByTheSnapshot) {
   dynamic_cast<CListTextExtElementUI*>(rows->GetItemAt(0))->SetText(SLC_NAME, "stale");
   rows->SelectItem(1, false, false);
   ::PostMessageA(list->GetSafeHwnd(), WM_PAGE_REFRESH, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return nameOfFirst() == name; }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return nameOfFirst() == name; }));
   EXPECT_EQ(rows->GetCount(), shown);
   EXPECT_EQ(rows->GetCurSel(), -1);
   Capture(m_dlg->GetSafeHwnd(), "market_cn_list_refreshed.png");
@@ -195,10 +196,10 @@ TEST_F(MarketPagesTest, KeysAndADoubleClickReachTheRightRowFarDownTheList) {
   auto centre = [](const RECT& rc) { return POINT{rc.left + 150, (rc.top + rc.bottom) / 2}; };
 
   ASSERT_TRUE(RealClick(window, centre(rows->GetItemAt(0)->GetPos())));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return rows->GetCurSel() == 0; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return rows->GetCurSel() == 0; }));
   for (int i = 0; i < 3; ++i) RealKey(window, "PageDown");
   RealKey(window, "Down");
-  ASSERT_TRUE(PumpMessagesUntil([&] { return rows->GetCurSel() > 3; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return rows->GetCurSel() > 3; }));
   ::UpdateWindow(window);
   PumpMessages();
   const int selected = rows->GetCurSel();
@@ -211,7 +212,7 @@ TEST_F(MarketPagesTest, KeysAndADoubleClickReachTheRightRowFarDownTheList) {
 
   const std::string code = rows->GetRowText(selected - 1, SLC_CODE);
   ASSERT_TRUE(RealDoubleClick(window, centre(above->GetPos())));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return m_dlg->GetCurrentMainTab() == MAIN_TAB_STOCK; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return m_dlg->GetCurrentMainTab() == MAIN_TAB_STOCK; }));
   CControlUI* search = m_dlg->GetPaintManager().FindControl("stockfilterEdit");
   ASSERT_NE(search, nullptr);
   EXPECT_EQ(std::string(search->GetText().GetString()), code);
@@ -238,10 +239,10 @@ TEST_F(MarketPagesTest, EveryPageOfTheTableRefreshesItsListAndGoesBackToItself) 
     auto* page = dynamic_cast<CMarketListPage*>(made);
     ASSERT_NE(page, nullptr);
     ShowPage(spec.nMainTab, spec.nPageIndex);
-    ASSERT_TRUE(PumpMessagesUntil([&] {
+    ASSERT_TRUE(krvtest::PumpUntil([&] {
       return m_dlg->GetCurrentMainTab() == spec.nMainTab && Host(spec.nMainTab)->GetCurrentPage() == spec.nPageIndex &&
              CodeField(page->GetStockList()->GetRankListParam().szMarketID) == spec.marketId;
-    }, 5000));
+    }));
     RankListParam param = page->GetStockList()->GetRankListParam();
     EXPECT_STREQ(param.szMarketType, spec.marketType);
     EXPECT_STREQ(param.szSonMarketID, "");
@@ -249,11 +250,11 @@ TEST_F(MarketPagesTest, EveryPageOfTheTableRefreshesItsListAndGoesBackToItself) 
     EXPECT_EQ(theClientAsk.GetCurrentPage(), page->GetSafeHwnd());
     // Esc from another tab comes back here: the page posts its back pair.
     ShowPage(MAIN_TAB_SELF, 0);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return m_dlg->GetCurrentMainTab() == MAIN_TAB_SELF; }, 5000));
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return m_dlg->GetCurrentMainTab() == MAIN_TAB_SELF; }));
     ::PostMessageA(page->GetSafeHwnd(), WM_NAV_BACK, 0, 0);
-    EXPECT_TRUE(PumpMessagesUntil([&] {
+    EXPECT_TRUE(krvtest::PumpUntil([&] {
       return m_dlg->GetCurrentMainTab() == spec.nMainTab && Host(spec.nMainTab)->GetCurrentPage() == spec.nPageIndex;
-    }, 5000));
+    }));
   }
   EXPECT_EQ(listPages, 19);
   // The hidden "沪深A股" option is selected by going back to its page all the same.
@@ -261,7 +262,7 @@ TEST_F(MarketPagesTest, EveryPageOfTheTableRefreshesItsListAndGoesBackToItself) 
   ASSERT_NE(hidden, nullptr);
   EXPECT_FALSE(hidden->IsVisible());
   ShowPage(MAIN_TAB_CN, 4);
-  EXPECT_TRUE(PumpMessagesUntil([&] { return hidden->IsSelected() && Host(MAIN_TAB_CN)->GetCurrentPage() == 4; }, 5000));
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return hidden->IsSelected() && Host(MAIN_TAB_CN)->GetCurrentPage() == 4; }));
 }
 
 TEST_F(MarketPagesTest, HongKongAndUsListsFill) {
@@ -286,7 +287,7 @@ TEST_F(MarketPagesTest, UsNewIssuesOverHttpAndBackToTheSubNewRanking) {
   newTab->Selected(true);
   CListExUI* issues = list->GetNewStockList();
   ASSERT_NE(issues, nullptr);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return issues->GetCount() > 0; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return issues->GetCount() > 0; }));
   EXPECT_EQ(list->GetListPage(), CUsStockList::kNewIssuePage);
   auto* first = dynamic_cast<CListTextExtElementUI*>(issues->GetItemAt(0));
   ASSERT_NE(first, nullptr);
@@ -314,7 +315,7 @@ TEST_F(MarketPagesTest, UsNewIssuesOverHttpAndBackToTheSubNewRanking) {
   auto* subNew = dynamic_cast<COptionUI*>(page->GetPaintManager().FindControl("US_SUBNEW_Tab"));
   ASSERT_NE(subNew, nullptr);
   subNew->Selected(true);
-  EXPECT_TRUE(PumpMessagesUntil([&] { return list->GetListPage() == CUsStockList::kRankingPage; }, 5000));
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return list->GetListPage() == CUsStockList::kRankingPage; }));
 }
 
 TEST_F(MarketPagesTest, FailedRepliesLeaveTheRowsAsTheyWere) {
@@ -359,7 +360,7 @@ TEST_F(MarketPagesTest, SelfSelectedPageFollowsTheServersList) {
   ASSERT_NE(self, nullptr);
   CSelfStockDlg* page = self->GetSelfStockPage();
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return page->GetRowCount() == 3; }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return page->GetRowCount() == 3; }));
   Capture(m_dlg->GetSafeHwnd(), "market_self_selected.png");
   // Every row is ticked: they are all in the list.
   CListExUI* rows = page->GetStockList();
@@ -371,25 +372,25 @@ TEST_F(MarketPagesTest, SelfSelectedPageFollowsTheServersList) {
   // Clearing a box removes the stock on the server; the list follows.
   auto* first = dynamic_cast<CListTextExtElementUI*>(rows->GetItemAt(0));
   page->GetPaintManager().SendNotify(first, "listitemchecked", 0, 0);
-  EXPECT_TRUE(PumpMessagesUntil([&] { return page->GetRowCount() == 2; }, 20000));
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return page->GetRowCount() == 2; }));
   // Put it back for the other cases.
   theClientAsk.AskUpdateSelfStockId(NetMsgCallback(), 1, {StockCode("SH600519")});
   theClientAsk.AskUpdateSelfStockId(NetMsgCallback(), 1, {StockCode("SZ000001")});
   theClientAsk.AskUpdateSelfStockId(NetMsgCallback(), 1, {StockCode("USAAPL")});
-  EXPECT_TRUE(PumpMessagesUntil([&] { return page->GetRowCount() == 3; }, 20000));
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return page->GetRowCount() == 3; }));
   // Going back to the self page asks the main window for tab 4, sub-page 0.
   ShowPage(MAIN_TAB_CN, 2);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return m_dlg->GetCurrentMainTab() == MAIN_TAB_CN; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return m_dlg->GetCurrentMainTab() == MAIN_TAB_CN; }));
   ::PostMessageA(page->GetSafeHwnd(), WM_NAV_BACK, 0, 0);
-  EXPECT_TRUE(PumpMessagesUntil([&] { return m_dlg->GetCurrentMainTab() == MAIN_TAB_SELF; }, 5000));
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return m_dlg->GetCurrentMainTab() == MAIN_TAB_SELF; }));
 }
 
 TEST_F(MarketPagesTest, APageDestroyedWhileItsReplyIsOnTheWayReceivesNothing) {
   s_server->Script().SetReplyDelay(ASK_STOCK_RANK, 400ms);
   ShowPage(MAIN_TAB_CN, 6);
-  ASSERT_TRUE(PumpMessagesUntil([] {
+  ASSERT_TRUE(krvtest::PumpUntil([] {
     return s_server->ReceivedCount([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_STOCK_RANK; }) > 0;
-  }, 5000));
+  }));
   DestroyMainWindow(m_app, m_dlg);  // every host, page and list goes with it
   ASSERT_TRUE(s_market.RoundTripBehind(400ms));  // the delayed reply arrives and is dropped
   s_server->Script().SetReplyDelay(ASK_STOCK_RANK, 0ms);

@@ -36,6 +36,7 @@
 #include "selflist/SelfMngDlg.h"
 #include "stockpage/StockPages.h"
 #include "tests/screening/ScreenTestSupport.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/PageFixture.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
@@ -107,7 +108,7 @@ class PlatePagesTest : public ::testing::Test {
     ASSERT_TRUE(m_page->CreatePage(&m_parent));
     ::SetWindowPos(m_page->GetSafeHwnd(), nullptr, 0, 0, 1200, 600, SWP_NOZORDER | SWP_NOACTIVATE);
     ::ShowWindow(m_page->GetSafeHwnd(), SW_SHOW);
-    PumpMessagesUntil([&] { return m_page->GetPaintManager().GetRoot() != nullptr; }, 5000);
+    krvtest::PumpUntil([&] { return m_page->GetPaintManager().GetRoot() != nullptr; });
     PumpMessages();
   }
   CControlUI* Find(const char* name) { return m_page->GetPaintManager().FindControl(name); }
@@ -135,9 +136,8 @@ class PlatePagesTest : public ::testing::Test {
     EXPECT_EQ(LoadPlateFile(m_dir.file(kPlateFileName), &plates), RecordFileLoad::Ok);
     return plates;
   }
-  bool WaitRows(CQuoteListDlg* page, int rows, int timeoutMs = 15000) {
-    return PumpMessagesUntil([&] { return page->GetStockList() && page->GetStockList()->GetCount() == rows; },
-                             timeoutMs);
+  bool WaitRows(CQuoteListDlg* page, int rows) {
+    return krvtest::PumpUntil([&] { return page->GetStockList() && page->GetStockList()->GetCount() == rows; });
   }
   void Capture(HWND hwnd, const char* name) {
     ::InvalidateRect(hwnd, nullptr, FALSE);
@@ -283,7 +283,7 @@ TEST_F(PlatePagesTest, TheRowMenuRemovesTheStockItCarriesNotTheSelectedOne) {
   const std::string carried = rows[1];
   ASSERT_TRUE(child->ShowRowMenu());
   CPaintManagerUI* menuPm = nullptr;
-  ASSERT_TRUE(PumpMessagesUntil([&] { return (menuPm = ManagerOfClass("KrvMenuWnd")) != nullptr; }, 3000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return (menuPm = ManagerOfClass("KrvMenuWnd")) != nullptr; }));
   CMenuUI* items = dynamic_cast<CMenuUI*>(menuPm->GetRoot());
   if (!items) {
     menuPm->GetRoot()->ForEach([&](CControlUI* c) {
@@ -299,7 +299,7 @@ TEST_F(PlatePagesTest, TheRowMenuRemovesTheStockItCarriesNotTheSelectedOne) {
   EXPECT_EQ(std::string(item->GetUserData().GetString()), carried);
   items->GetMenuWnd()->ChooseItem(item);  // posts the choice
   list->SelectItem(0);
-  PumpMessagesUntil([&] { return list->GetCount() == 2; }, 3000);
+  krvtest::PumpUntil([&] { return list->GetCount() == 2; });
 
   std::vector<std::string> expected = rows;
   expected.erase(expected.begin() + 1);
@@ -329,7 +329,7 @@ TEST_F(PlatePagesTest, ASnapshotAskedBeforeAStockLeftThePlateBringsNoRowBack) {
   s_server->ClearReceived();
   s_server->Script().SetReplyDelay(ASK_STOCK_DETAIL, 400ms);
   ::PostMessageA(m_page->GetSafeHwnd(), WM_PAGE_REFRESH, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return s_server->ReceivedCount(&IsStockDetail) > 0; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return s_server->ReceivedCount(&IsStockDetail) > 0; }));
   child->RemoveStock("SH600001");
   EXPECT_EQ(RowCodes(child->GetStockList()), (std::vector<std::string>{"SH600000"}));
   ASSERT_TRUE(LocalMarket::SnapshotRoundTrip());  // the late snapshot has landed
@@ -350,7 +350,7 @@ TEST_F(PlatePagesTest, ClosingAPlateWithARefreshInFlightRemovesItsOwnPlate) {
 
   s_server->Script().SetReplyDelay(ASK_STOCK_DETAIL, 400ms);
   ::PostMessageA(m_page->GetSafeHwnd(), WM_PAGE_REFRESH, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return s_server->ReceivedCount(&IsStockDetail) > 0; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return s_server->ReceivedCount(&IsStockDetail) > 0; }));
   m_page->ClosePlate(TabAt(1), 1);
   // The reply of the closed page arrives later; nothing of that page may run.
   ASSERT_TRUE(LocalMarket::SnapshotRoundTrip());
@@ -401,7 +401,7 @@ class PlatesInMainWindowTest : public PlatePagesTest {
     RegisterSelfListPages();
     RegisterStockPages();
     ASSERT_TRUE(CreateMainWindow(m_app, m_dlg));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return Recent() != nullptr; }, 10000));
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return Recent() != nullptr; }));
     PumpMessages();
   }
   void TearDown() override {
@@ -438,14 +438,13 @@ TEST_F(PlatesInMainWindowTest, TheStockPageFeedsTheRecentListAndBothPagesShowThe
   EXPECT_TRUE(recent->Codes().empty());
   EXPECT_FALSE(m_dir.exists(kRecentFileName));
   Open("SH600519");
-  ASSERT_TRUE(PumpMessagesUntil([&] { return recent->Codes().size() == 1; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return recent->Codes().size() == 1; }));
   EXPECT_EQ(FileRecent(), (std::vector<std::string>{"SH600519"}));
 
   Open("SZ000001");
   Open("SZ000002");
   Open("SH600519");  // viewed again: moves to the end
-  ASSERT_TRUE(PumpMessagesUntil([&] { return recent->Codes().size() == 3 && recent->Codes().back() == "SH600519"; },
-                                5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return recent->Codes().size() == 3 && recent->Codes().back() == "SH600519"; }));
   EXPECT_EQ(Texts(recent->Codes()), (std::vector<std::string>{"SZ000001", "SZ000002", "SH600519"}));
   EXPECT_EQ(FileRecent(), (std::vector<std::string>{"SZ000001", "SZ000002", "SH600519"}));
 
@@ -457,7 +456,7 @@ TEST_F(PlatesInMainWindowTest, TheStockPageFeedsTheRecentListAndBothPagesShowThe
   EXPECT_FALSE(m_dir.exists(kRecentFileName));
   EXPECT_EQ(Texts(recent->Codes()), (std::vector<std::string>{"SZ000001", "SZ000002", "SH600519"}));
   Open("SZ000002");
-  ASSERT_TRUE(PumpMessagesUntil([&] { return recent->Codes().back() == "SZ000002"; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return recent->Codes().back() == "SZ000002"; }));
   EXPECT_EQ(FileRecent(), (std::vector<std::string>{"SZ000001", "SH600519", "SZ000002"}));
 
   // The list shows them once its tab is shown (the way Esc brings it back).
@@ -495,7 +494,7 @@ TEST_F(PlatesInMainWindowTest, TheStockPageFeedsTheRecentListAndBothPagesShowThe
   plates->AdoptPlate(plate, true);
   plates->SavePlates();
   ::PostMessageA(m_dlg->GetSafeHwnd(), WM_NAV_BACK, MAIN_TAB_SELF, 1);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return plates->SelectedPlatePage() != nullptr; }, 3000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return plates->SelectedPlatePage() != nullptr; }));
   ASSERT_TRUE(WaitRows(plates->SelectedPlatePage(), 2));
   Capture(m_dlg->GetSafeHwnd(), "my_plate.png");
 }

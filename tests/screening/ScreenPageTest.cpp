@@ -24,6 +24,7 @@
 #include "screening/SelectStockMngDlg.h"
 #include "ui/UIDialog.h"
 #include "tests/screening/ScreenTestSupport.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
@@ -50,7 +51,7 @@ class ScreenPageTest : public ::testing::Test {
     ASSERT_TRUE(m_page->CreatePage(&m_parent));
     ::SetWindowPos(m_page->GetSafeHwnd(), nullptr, 0, 0, 1200, 700, SWP_NOZORDER | SWP_NOACTIVATE);
     ::ShowWindow(m_page->GetSafeHwnd(), SW_SHOW);
-    PumpMessagesUntil([&] { return m_page->GetPaintManager().GetRoot() != nullptr; }, 5000);
+    krvtest::PumpUntil([&] { return m_page->GetPaintManager().GetRoot() != nullptr; });
     PumpMessages();
   }
   CControlUI* Find(const char* name) { return m_page->GetPaintManager().FindControl(name); }
@@ -394,7 +395,7 @@ TEST_F(ScreenTabTest, OnlyTheConditionBoxesTakePartInTheQuenmarRule) {
       return ManagerOfClass("MsgWnd") ? answer() : box->GetCheck();
     });
     ASSERT_TRUE(driver.RunToEnd());
-    ASSERT_TRUE(PumpMessagesUntil([&] { return box->GetCheck(); }, 10000)) << "the click checked the box";
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return box->GetCheck(); })) << "the click checked the box";
     if (isCondition) {
       EXPECT_EQ(question, "当前所选指标与已选指标有冲突，请确认是否继续？");
       EXPECT_FALSE(Box(tab, "cond_qnmr")->GetCheck()) << "Quenmar dropped";

@@ -33,6 +33,7 @@
 #include "platform/dui/UIMenu.h"
 #include "screening/StockFilterContent.h"
 #include "tests/screening/ScreenTestSupport.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/PageFixture.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
@@ -67,7 +68,7 @@ class ScreenRunTest : public ::testing::Test {
     ASSERT_NE(s_server, nullptr);
     s_table = new CodeTable;
     theClientAsk.AskStockName(NetMsgCallback::Member(&CodeTable::OnReply, s_table), false);
-    ASSERT_TRUE(PumpMessagesUntil([] { return s_table->done || s_table->failed; }, 30000));
+    ASSERT_TRUE(krvtest::PumpUntil([] { return s_table->done || s_table->failed; }));
     ASSERT_FALSE(s_table->failed);
   }
   static void TearDownTestSuite() {
@@ -130,7 +131,7 @@ class ScreenRunTest : public ::testing::Test {
   std::vector<StockCode> RunToFinish(CSelectStockProgressBase* run, const char* capture = nullptr) {
     HWND hwnd = run->Create(m_ownerWindow.hwnd(), nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW);
     EXPECT_NE(hwnd, nullptr);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return run->IsFinished(); }, 60000));
+    EXPECT_TRUE(krvtest::PumpUntil([&] { return run->IsFinished(); }));
     const std::vector<StockCode> matches = run->GetMatches();
     CPaintManagerUI& pm = run->GetPaintManager();
     m_completeText = pm.FindControl("completeTips")->GetText().GetString();
@@ -141,7 +142,7 @@ class ScreenRunTest : public ::testing::Test {
       CaptureWindowToPng(hwnd, (TestArtifactDir() + capture).c_str());
     }
     pm.SendNotify(pm.FindControl("save_btn"), "click");
-    EXPECT_TRUE(PumpMessagesUntil([&] { return !::IsWindow(hwnd); }, 5000));
+    EXPECT_TRUE(krvtest::PumpUntil([&] { return !::IsWindow(hwnd); }));
     return matches;
   }
 
@@ -247,13 +248,16 @@ TEST_F(ScreenRunTest, AnEmptySetFinishesAtOnce) {
 }
 
 TEST_F(ScreenRunTest, ClosingWhileRunningEndsWithTheNextReplyOrAfterTheWait) {
+  // Which of the two ended the run shows by the stop wait: the reply's case waits far longer than the
+  // test would, so only the reply can end it; with no reply a short wait ends it.
   const struct {
     const char* what;
     std::chrono::milliseconds delay;
     bool drop;
+    int stopWaitMs;
   } cases[] = {
-      {"a late reply acknowledges the stop", 400ms, false},
-      {"no reply at all: the wait ends it", 0ms, true},
+      {"a late reply acknowledges the stop", 400ms, false, static_cast<int>(10 * krvtest::kHangDeadline.count())},
+      {"no reply at all: the wait ends it", 0ms, true, 1500},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -263,19 +267,16 @@ TEST_F(ScreenRunTest, ClosingWhileRunningEndsWithTheNextReplyOrAfterTheWait) {
     m_record.m_arrCodes.Add("SH600000");
     auto* run = Make<CSelectStockProgressDlg>(0x040, COND_TAMSEL, 0, ShanghaiA());
     run->BuildPeriodList();
-    run->m_nStopWaitMs = 1500;
+    run->m_nStopWaitMs = c.stopWaitMs;
     s_server->ClearReceived();
     HWND hwnd = run->Create(m_ownerWindow.hwnd(), nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW);
     ASSERT_NE(hwnd, nullptr);
     ASSERT_TRUE(s_server->WaitReceived(  // the first request is out
-        [](const marketsim::ReceivedEntry& e) { return e.askType == ASK_KLINE_DAYLINE; }, 1, 10000ms));
+        [](const marketsim::ReceivedEntry& e) { return e.askType == ASK_KLINE_DAYLINE; }, 1, krvtest::kHangDeadline));
     CPaintManagerUI& pm = run->GetPaintManager();
-    const auto started = std::chrono::steady_clock::now();
     pm.SendNotify(pm.FindControl("closebtn"), "click");
     EXPECT_TRUE(::IsWindow(hwnd)) << "the close does not wait on the UI thread";
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !::IsWindow(hwnd); }, 5000));
-    const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(took, 3s);
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return !::IsWindow(hwnd); }));
     // Nothing of the run reached the record.
     ASSERT_EQ(m_record.m_arrCodes.GetSize(), 1);
     EXPECT_STREQ(m_record.m_arrCodes[0].GetString(), "SH600000");
@@ -318,7 +319,7 @@ TEST_F(ScreenRunTest, AnUnreadableServerReplyHaltsTheRunWithoutAResult) {
     HWND hwnd = run->Create(m_ownerWindow.hwnd(), nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW);
     ASSERT_NE(hwnd, nullptr);
     ASSERT_TRUE(s_server->WaitReceived(
-        [](const marketsim::ReceivedEntry& e) { return e.askType == ASK_CAL_SELECTSTOCK; }, 2, 30000ms));
+        [](const marketsim::ReceivedEntry& e) { return e.askType == ASK_CAL_SELECTSTOCK; }, 2, krvtest::kHangDeadline));
     run->OnSelectReply(ok, c.payload, c.askType, 0);
     ASSERT_TRUE(LocalMarket::RoundTrip());  // a further batch would have reached the server by now
     size_t requests = 0;
@@ -332,7 +333,7 @@ TEST_F(ScreenRunTest, AnUnreadableServerReplyHaltsTheRunWithoutAResult) {
     EXPECT_STREQ(m_record.m_strState.GetString(), "未执行");
     EXPECT_TRUE(m_ownerWindow.Messages(WM_PAGE_REFRESH).empty());
     pm.SendNotify(pm.FindControl("closebtn"), "click");
-    EXPECT_TRUE(PumpMessagesUntil([&] { return !::IsWindow(hwnd); }, 5000)) << "no reply is awaited";
+    EXPECT_TRUE(krvtest::PumpUntil([&] { return !::IsWindow(hwnd); })) << "no reply is awaited";
   }
   s_server->Script().SetHook(nullptr);
   g_AppSettings.CanModifySelectSTTime = saved;
@@ -394,7 +395,7 @@ TEST_F(ScreenRunTest, TheResultListShowsTheQuotesOfTheCodesAndDeletesRows) {
   page->AdoptScreener(record, true);
   CSelectStockChildDlg* tab = page->SelectedScreener();
   ASSERT_NE(tab, nullptr);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return tab->GetRowCount() == 3; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return tab->GetRowCount() == 3; }));
   ::InvalidateRect(page->GetSafeHwnd(), nullptr, FALSE);
   PumpMessages();
   CaptureWindowToPng(page->GetSafeHwnd(), (TestArtifactDir() + "screener_tab_result_list.png").c_str());

@@ -43,7 +43,7 @@ Driver::Driver() {
   m_window = std::make_unique<RecordingWindow>(WS_POPUP);
   m_hwnd = m_window->hwnd();
   Drivers()[m_hwnd] = this;
-  m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+  m_deadline = std::chrono::steady_clock::now() + kDeadline;
   ::SetTimer(m_hwnd, 1, 30, &Driver::TimerProc);
 }
 
@@ -76,8 +76,8 @@ void Driver::OnTick() {
   m_inTick = false;
 }
 
-bool Driver::RunToEnd(int timeoutMs) {
-  return PumpMessagesUntil([this] { return Done(); }, timeoutMs);
+bool Driver::RunToEnd() {
+  return krvtest::PumpUntil([this] { return Done(); });
 }
 
 void Driver::Click(CPaintManagerUI* pm, CControlUI* control) {

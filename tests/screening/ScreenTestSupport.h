@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win/WinTypes.h"
+#include "tests/support/Deadline.h"
 
 class CPaintManagerUI;
 class CControlUI;
@@ -23,16 +24,16 @@ class Driver {
  public:
   // Past the deadline a step that still waits gives up: every modal loop of a window then open is
   // ended (cancelled), so that the call under test returns and the test fails instead of hanging
-  // until the test runner's time-out. Done() stays false.
-  static constexpr int kDeadlineMs = 60000;
+  // until the test runner's time-out. Done() stays false. The one deadline of every test's waits.
+  static constexpr std::chrono::milliseconds kDeadline = krvtest::kHangDeadline;
 
   Driver();
   ~Driver();
   // Adds a step: called on every tick until it answers true, then the next one runs.
   Driver& Then(std::function<bool()> step);
   bool Done() const { return m_next >= m_steps.size(); }
-  // Pumps messages until every step ran; false after timeoutMs.
-  bool RunToEnd(int timeoutMs = 30000);
+  // Pumps messages until every step ran; false when one of them hangs.
+  bool RunToEnd();
 
   // Steps: answer the next message box with a button ("confirm_btn", "cancel_btn", "closebtn"),
   // recording its text.

@@ -16,6 +16,7 @@
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "tests/gdi/GdiTestSupport.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/TempAppDir.h"
 #include "ui/MsgWnd.h"
 
@@ -75,7 +76,7 @@ void PostClick(HWND hwnd, CControlUI* control) {
 std::thread Answer(const std::string& how, const std::string& capture, Seen* seen) {
   return std::thread([how, capture, seen] {
     bool done = false;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto deadline = std::chrono::steady_clock::now() + krvtest::kHangDeadline;
     while (!done && std::chrono::steady_clock::now() < deadline) {
       RunOnUiThread([&] {
         CPaintManagerUI* pm = OpenBox();
@@ -138,7 +139,7 @@ TEST_F(MsgBoxTest, FromAWorkerThreadTheBoxAnswersHowItWasClosed) {
     std::thread answer = Answer(c.how, c.capture, &seen);
     std::atomic<int> result{-100};
     std::thread caller([&] { result = ShowMessageBox(nullptr, "委托已提交", c.type, "确认", "取消"); });
-    EXPECT_TRUE(PumpMessagesUntil([&] { return result != -100; }, 30000));
+    EXPECT_TRUE(krvtest::PumpUntil([&] { return result != -100; }));
     caller.join();
     answer.join();
     EXPECT_EQ(result, c.expected);

@@ -13,6 +13,7 @@
 #include "platform/dui/UIResource.h"
 #include "platform/qt/QtWindowTable.h"
 #include "platform/win/UiThread.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/TempAppDir.h"
 #include "ui/UIDialog.h"
 
@@ -55,7 +56,7 @@ TEST(UIDialogImeTest, AnInputMethodResultOpensTheWizardWithItsText) {
     QInputMethodEvent commit;
     commit.setCommitString(QString::fromUtf8("中国"));
     QApplication::sendEvent(WidgetOf(page), &commit);
-    PumpMessagesUntil([&] { return !g_texts.empty() || page.imeMessages > 0; }, 5000);
+    krvtest::PumpUntil([&] { return !g_texts.empty() || page.imeMessages > 0; });
     if (autoShow) {
       EXPECT_EQ(g_texts, std::vector<std::string>{"\xD6\xD0\xB9\xFA"});
       EXPECT_EQ(page.imeMessages, 0) << "the wizard took the result";

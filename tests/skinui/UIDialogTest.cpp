@@ -12,6 +12,7 @@
 #include "platform/dui/UIResource.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/TempAppDir.h"
 #include "ui/UIDialog.h"
 
@@ -88,7 +89,7 @@ TEST_F(UIDialogTest, APageIsBuiltFromItsSkinWithItsOwnTagsAndInitialisedOnce) {
   EXPECT_EQ(rc.bottom, 200);
   EXPECT_TRUE(page.GetStyle() & WS_CLIPCHILDREN);
   page.ShowWindow(SW_SHOW);
-  EXPECT_TRUE(PumpMessagesUntil([&] { return !page.notes.empty(); }, 5000));
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return !page.notes.empty(); }));
   EXPECT_EQ(page.notes.front(), "windowinit");
 }
 
@@ -137,13 +138,13 @@ TEST_F(UIDialogTest, TheCaptionDragsExceptOnControlsAndTheSizeBoxSizesUnlessMaxi
   }
 
   sized.ShowWindow(SW_MAXIMIZE);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return sized.IsZoomed() != FALSE; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return sized.IsZoomed() != FALSE; }));
   RECT rc{};
   sized.GetWindowRect(&rc);
   EXPECT_EQ(sized.HitTestBorder(sized, rc.left + 1, rc.top + 1), HTCAPTION) << "maximised: the caption still drags";
   EXPECT_EQ(sized.HitTestBorder(sized, rc.right - 1, (rc.top + rc.bottom) / 2), 0) << "maximised: no sizing";
   sized.ShowWindow(SW_RESTORE);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return sized.states.size() >= 2; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return sized.states.size() >= 2; }));
   EXPECT_EQ(sized.states, (std::vector<UINT>{SIZE_MAXIMIZED, SIZE_RESTORED}));
 }
 

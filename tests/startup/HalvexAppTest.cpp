@@ -15,6 +15,7 @@
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "ui/MsgWnd.h"
+#include "tests/support/Deadline.h"
 #include "tests/window/TestWindow.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST_F(HalvexAppTest, EscapeGoesBackAPageAndNeverClosesTheMainWindow) {
     theClientAsk.SetActiveDialog(first.hwnd());
     theClientAsk.SetActiveDialog(second.hwnd());
     self.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return first.Count(WM_NAV_BACK) == 1; }, 10000));
+    EXPECT_TRUE(krvtest::PumpUntil([&] { return first.Count(WM_NAV_BACK) == 1; }));
     // With the stack empty, Esc does nothing at all.
     self.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     PumpMessages();
@@ -116,7 +117,7 @@ TEST_F(HalvexAppTest, ClickOutsideTheSearchPopupHidesItAndInsideKeepsIt) {
     visibleAfterInsideClick = ::IsWindowVisible(popup->GetSafeHwnd());
     self.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
     hiddenAfterOutsideClick =
-        PumpMessagesUntil([&] { return !::IsWindowVisible(popup->GetSafeHwnd()); }, 10000);
+        krvtest::PumpUntil([&] { return !::IsWindowVisible(popup->GetSafeHwnd()); });
     app.m_pMainWnd = nullptr;
     app.SetStockFilterWindow(nullptr);
     popup->DestroyWindow();
@@ -140,7 +141,7 @@ TEST_F(HalvexAppTest, EscapeInsideAMessageBoxAnswersTheBox) {
     HWND box = OpenMessageBox();
     if (!box) return true;
     ::PostMessageA(box, WM_KEYDOWN, VK_ESCAPE, 0);
-    closedByEscape = PumpMessagesUntil([&] { return !::IsWindow(box); }, 3000);
+    closedByEscape = krvtest::PumpUntil([&] { return !::IsWindow(box); });
     if (!closedByEscape) ::PostMessageA(box, WM_CLOSE, 0, 0);  // end the box so the test can report
     return true;
   });
@@ -186,7 +187,7 @@ TEST_F(HalvexAppTest, EscapeWithTheSearchPopupOpenStaysWithTheMainWindow) {
     // Once the pop-up is hidden, Esc goes back again.
     popup->ShowWindow(SW_HIDE);
     self.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-    PumpMessagesUntil([&] { return first.Count(WM_NAV_BACK) > 0; }, 10000);
+    krvtest::PumpUntil([&] { return first.Count(WM_NAV_BACK) > 0; });
     app.m_pMainWnd = nullptr;
     app.SetStockFilterWindow(nullptr);
     popup->DestroyWindow();

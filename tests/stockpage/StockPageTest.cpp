@@ -66,6 +66,7 @@
 #include "stockpage/StockPages.h"
 #include "stockpage/TradeFilesDlg.h"
 #include "stockpage/TradeMngDlg.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/PageFixture.h"
 #include "tests/window/TestWindow.h"
@@ -115,12 +116,12 @@ class HeldTradePages {
     });
   }
   ~HeldTradePages() { m_server->Script().SetHook(nullptr); }
-  // Pumps until `count` requests were held; false after 10 s.
+  // Pumps until `count` requests were held; false only when that hangs.
   bool Wait(size_t count) {
-    return PumpMessagesUntil([&] {
+    return krvtest::PumpUntil([&] {
       std::lock_guard<std::mutex> hold(m_mutex);
       return m_sequences.size() >= count;
-    }, 10000);
+    });
   }
   // Sends the payload as the answer to the index-th request (waiting for it first), in a frame
   // compressed as the server compresses it.
@@ -256,9 +257,9 @@ class StockPageTest : public ::testing::Test {
       return marketsim::Reaction::Drop;
     });
     ask();
-    ASSERT_TRUE(PumpMessagesUntil([&] { return sequence != 0; }, 5000));
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return sequence != 0; }));
     s_server->SendEntryToAll(askType, 1, sequence, payload, 0);
-    PumpMessagesUntil([] { return false; }, 300);
+    ASSERT_TRUE(LocalMarket::RoundTrip());  // sent ahead of the round trip's answer, it has been taken
     s_server->Script().SetHook(nullptr);
   }
   template <class Page>
@@ -284,11 +285,11 @@ TEST_F(StockPageTest, OpeningAStockFillsHeaderDetailOrderBookAndTicks) {
   ASSERT_NE(ticks, nullptr);
   auto* chart = Child<ChartDlg>(CHILD_CHART);
   ASSERT_TRUE(chart && chart->GetChart());
-  ASSERT_TRUE(PumpMessagesUntil([&] {
+  ASSERT_TRUE(krvtest::PumpUntil([&] {
     return !Text("stockprice").IsEmpty() && !Text("selfsel_highest").IsEmpty() && !Text("BuyPrice0").IsEmpty() &&
            ticks->GetTradeList()->GetCount() > 0 && ticks->GetStatList()->GetCount() > 0 &&
            chart->GetChart()->TickEngine() && !chart->GetChart()->TickEngine()->Days().empty();
-  }, 20000));
+  }));
   // The chart was handed the stock and asked for it by the refresh.
   EXPECT_STREQ(chart->GetChart()->GetStockCode().c_str(), "SH600519");
 
@@ -404,8 +405,8 @@ TEST_F(StockPageTest, RefreshKindsReachTheirChildren) {
   shortSelling->Selected(true);
   auto* notice = Child<CNoticeDlg>(CHILD_NOTICE);
   const auto askedShort = [this] { return Received(ASK_STOCKEX_SHORT_STATISTICAL_DETAIL) >= 1; };
-  ASSERT_TRUE(PumpMessagesUntil([&] { return notice->GetStockCode() == kMoutai; }, 5000));
-  ASSERT_TRUE(PumpMessagesUntil(askedShort, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return notice->GetStockCode() == kMoutai; }));
+  ASSERT_TRUE(krvtest::PumpUntil(askedShort));
   ASSERT_TRUE(LocalMarket::RoundTrip());  // a second request would have reached the server by now
   // A main-tab option refreshed only the main-tab page, with the page's code; a sub-tab option only
   // the sub-tab page, which asked for its data.
@@ -415,8 +416,8 @@ TEST_F(StockPageTest, RefreshKindsReachTheirChildren) {
 
   s_server->ClearReceived();
   m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_ALL, 0);
-  EXPECT_TRUE(PumpMessagesUntil(askedShort, 5000));
-  EXPECT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_STOCK_DETAIL; }, 1, 5s));
+  EXPECT_TRUE(krvtest::PumpUntil(askedShort));
+  EXPECT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_STOCK_DETAIL; }, 1, krvtest::kHangDeadline));
   // Every refresh makes the page current.
   EXPECT_EQ(theClientAsk.GetCurrentPage(), m_page->GetSafeHwnd());
   EXPECT_STREQ(PageControl("TradeSelf")->GetText(), theClientAsk.IsSelfStock(kMoutai) ? "删自选" : "加自选");
@@ -424,7 +425,7 @@ TEST_F(StockPageTest, RefreshKindsReachTheirChildren) {
   // Kind 2 leaves the main-tab page alone and asks no detail.
   s_server->ClearReceived();
   m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_SUB_TAB, 0);
-  EXPECT_TRUE(PumpMessagesUntil(askedShort, 5000));
+  EXPECT_TRUE(krvtest::PumpUntil(askedShort));
   ASSERT_TRUE(LocalMarket::RoundTrip());  // a detail request would have reached the server by now
   EXPECT_EQ(Received(ASK_STOCK_DETAIL), 0u);
 }
@@ -434,13 +435,13 @@ TEST_F(StockPageTest, DetailRepliesForALeftStockOrThatFailLeaveThePanel) {
   s_server->Script().SetReplyDelay(ASK_STOCK_DETAIL, 600ms);
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
   m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_ALL, 0);
-  ASSERT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_STOCK_DETAIL; }, 1, 5s));
+  ASSERT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_STOCK_DETAIL; }, 1, krvtest::kHangDeadline));
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kPingAn), 0);
   ASSERT_TRUE(LocalMarket::SnapshotRoundTrip());  // the late answer has landed
   EXPECT_TRUE(Text("selfsel_highest").IsEmpty());
   s_server->Script().SetReplyDelay(ASK_STOCK_DETAIL, 0ms);
   m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_ALL, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !Text("selfsel_highest").IsEmpty(); }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !Text("selfsel_highest").IsEmpty(); }));
   const CString shown = Text("selfsel_YesClose");
 
   // A reply with an error code, and one that does not parse, change nothing.
@@ -457,7 +458,7 @@ TEST_F(StockPageTest, DetailRepliesForALeftStockOrThatFailLeaveThePanel) {
   for (const std::string& payload : {refused.SerializeAsString(), std::string("\xff\xff\xff", 3)}) {
     sequence = 0;
     m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_ALL, 0);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return sequence != 0; }, 5000));
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return sequence != 0; }));
     s_server->SendEntryToAll(ASK_STOCK_DETAIL, 1, sequence, payload, 0);
     ASSERT_TRUE(LocalMarket::RoundTrip());
     EXPECT_STREQ(Text("selfsel_YesClose"), shown);
@@ -512,19 +513,19 @@ TEST_F(StockPageTest, TradeListPagesBackAndGrowsWithPushes) {
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
   // The first snapshot asks the newest page and the statistics at once.
   ticks->OnQuotePush(Snapshot(kMoutai, 12, 12, 5000));
-  ASSERT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_STOCK_CJMX; }, 1, 5s));
-  ASSERT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_STOCK_CJMXTJ_QJ; }, 1, 5s));
+  ASSERT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_STOCK_CJMX; }, 1, krvtest::kHangDeadline));
+  ASSERT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_STOCK_CJMXTJ_QJ; }, 1, krvtest::kHangDeadline));
   const int day = static_cast<int>(marketsim::TradeTape(s_server->Data(), *s_server->Data().Find("SH600519"),
                                                         std::time(nullptr)).size());
-  ASSERT_TRUE(PumpMessagesUntil([&] { return ticks->GetTradeList()->GetCount() == std::min(day, 200); }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return ticks->GetTradeList()->GetCount() == std::min(day, 200); }));
   if (day > 200) {
     // Scrolled to its end, the list asks the page before and appends it.
     m_page->GetTicksPage()->GetPaintManager().SendNotify(ticks->GetTradeList(), "scrollend");
     ASSERT_TRUE(s_server->WaitReceived([](const auto& e) {
       QZ::QZ_VXN_ASK_STOCK_CJMX_REQ req;
       return e.askType == ASK_STOCK_CJMX && req.ParseFromString(e.payload) && req.m_page() == -2;
-    }, 1, 5s));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return ticks->GetTradeList()->GetCount() == std::min(day, 400); }, 10000));
+    }, 1, krvtest::kHangDeadline));
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return ticks->GetTradeList()->GetCount() == std::min(day, 400); }));
   }
 
   // A grown day volume puts a row on top; an unchanged one and another stock's add nothing.
@@ -575,7 +576,7 @@ TEST_F(StockPageTest, ATradeListOfExactly200RowsGrowsTo201AndStaysThere) {
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
   ticks->OnQuotePush(Snapshot(kMoutai, 12, 12, 5000));
   ASSERT_TRUE(held.Answer(0, TradePage(200, 100)));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return ticks->GetTradeList()->GetCount() == 200; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return ticks->GetTradeList()->GetCount() == 200; }));
   ticks->OnQuotePush(Snapshot(kMoutai, 12.01, 12, 5300));
   EXPECT_EQ(ticks->GetTradeList()->GetCount(), 201);
   EXPECT_STREQ(TopVolume(ticks), "300");
@@ -606,7 +607,7 @@ TEST_F(StockPageTest, AStatisticsErrorEmptiesItsListAndGarbageLeavesIt) {
   const marketsim::SimQuote live =
       marketsim::LiveQuote(s_server->Data(), *s_server->Data().Find("SH600519"), std::time(nullptr));
   ticks->OnQuotePush(Snapshot(kMoutai, 12, 12, std::max<int64_t>(1, std::llround(live.volume * 2))));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return ticks->GetStatList()->GetCount() > 0; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return ticks->GetStatList()->GetCount() > 0; }));
   const int shown = ticks->GetStatList()->GetCount();
 
   // The periodic refresh asks again; its answers are the test's.
@@ -616,18 +617,18 @@ TEST_F(StockPageTest, AStatisticsErrorEmptiesItsListAndGarbageLeavesIt) {
     sequence = e.sequence;
     return marketsim::Reaction::Drop;
   });
-  ASSERT_TRUE(PumpMessagesUntil([&] { return sequence != 0; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return sequence != 0; }));
   s_server->SendEntryToAll(ASK_STOCK_CJMXTJ_QJ, 1, sequence, std::string("\xff\xff\xff", 3), 0);
   ASSERT_TRUE(LocalMarket::RoundTrip());
   EXPECT_EQ(ticks->GetStatList()->GetCount(), shown);
 
   sequence = 0;
-  ASSERT_TRUE(PumpMessagesUntil([&] { return sequence != 0; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return sequence != 0; }));
   QZ::QZ_VXN_ASK_STOCK_CJMXTJ_QJ_RES refused;
   refused.set_m_errcode(3);
   refused.set_m_info("统计暂不可用");
   s_server->SendEntryToAll(ASK_STOCK_CJMXTJ_QJ, 1, sequence, refused.SerializeAsString(), 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return ticks->GetStatList()->GetCount() == 0; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return ticks->GetStatList()->GetCount() == 0; }));
 }
 
 // Whatever opens a stock (a list, the search pop-up, the keyboard wizard) sends WM_OPEN_STOCK to the
@@ -639,18 +640,18 @@ TEST_F(StockPageTest, TheMainWindowOpensAStockOnThisPage) {
   const int savedExit = g_AppSettings.Exit.load();
   std::unique_ptr<CHalvexDlg> main;
   ASSERT_TRUE(CreateMainWindow(m_app, main));
-  ASSERT_TRUE(PumpMessagesUntil([] { return g_pStockFilterDlg != nullptr; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([] { return g_pStockFilterDlg != nullptr; }));
   auto* page = dynamic_cast<CTradeMngDlg*>(main->GetTabPage(MAIN_TAB_STOCK));
   ASSERT_NE(page, nullptr);
   EXPECT_STREQ(page->GetStockCode().c_str(), "SH600519");  // the start-up stock
 
   main->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kPingAn), 0);
   EXPECT_STREQ(page->GetStockCode().c_str(), "SZ000001");
-  ASSERT_TRUE(PumpMessagesUntil([&] { return main->GetCurrentMainTab() == MAIN_TAB_STOCK; }, 5000));
-  ASSERT_TRUE(PumpMessagesUntil([&] {
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return main->GetCurrentMainTab() == MAIN_TAB_STOCK; }));
+  ASSERT_TRUE(krvtest::PumpUntil([&] {
     CControlUI* label = page->GetPaintManager().FindControl("industrylable");
     return label && !label->GetText().IsEmpty() && ::IsWindowVisible(page->GetSafeHwnd());
-  }, 5000));
+  }));
   EXPECT_EQ(theClientAsk.GetCurrentPage(), page->GetSafeHwnd());
   // Esc on the page asks the main window for the stock tab.
   page->SendMessage(WM_NAV_BACK, 0, 0);
@@ -698,9 +699,9 @@ TEST_F(StockPageTest, MoneyFlowDrawsTheDaysFundAndTheTradeDistribution) {
   m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_ALL, 0);
   CTodayFundControl* fund = flow->GetFundChart();
   CTradeDistribute* distribution = flow->GetDistributionChart();
-  ASSERT_TRUE(PumpMessagesUntil([&] {
+  ASSERT_TRUE(krvtest::PumpUntil([&] {
     return !fund->GetPoints().empty() && distribution->GetData().Total() > 0 && ::IsWindowVisible(flow->GetSafeHwnd());
-  }, 20000));
+  }));
   // The day's minutes of an A share, the points' own reference and a scale around it.
   EXPECT_EQ(fund->GetTimeAxis().nPoints, 242);
   const std::vector<FundPoint>& points = fund->GetPoints();
@@ -721,7 +722,7 @@ TEST_F(StockPageTest, MoneyFlowDrawsTheDaysFundAndTheTradeDistribution) {
     EXPECT_EQ(fund->GetTimeAxis().nPoints, 332);
     m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
     m_page->SendMessage(WM_PAGE_REFRESH, REFRESH_SUB_TAB, 0);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !fund->GetPoints().empty(); }, 10000));
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return !fund->GetPoints().empty(); }));
   }
 
   PumpMessagesUntil([] { return false; }, 300);
@@ -740,7 +741,7 @@ TEST_F(StockPageTest, MoneyFlowKeepsItsLineOnFailedOrUnreadableReplies) {
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
   flow->RequestFundTicks();
   CTodayFundControl* fund = flow->GetFundChart();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !fund->GetPoints().empty(); }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !fund->GetPoints().empty(); }));
   const size_t shown = fund->GetPoints().size();
   QZ::QZ_VXN_ASK_TICK_RES refused;
   refused.set_m_errcode(4);
@@ -757,9 +758,9 @@ TEST_F(StockPageTest, MoneyFlowKeepsItsLineOnFailedOrUnreadableReplies) {
   // An answer for a stock the page has left since is dropped.
   s_server->Script().SetReplyDelay(ASK_TICK, 600ms);
   flow->RequestFundTicks();
-  ASSERT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_TICK; }, 1, 5s));
+  ASSERT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_TICK; }, 1, krvtest::kHangDeadline));
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kPingAn), 0);
-  PumpMessagesUntil([] { return false; }, 1200);
+  ASSERT_TRUE(s_market.RoundTripBehind(600ms));  // the late answer has arrived
   EXPECT_TRUE(fund->GetPoints().empty());
   s_server->Script().SetReplyDelay(ASK_TICK, 0ms);
 }
@@ -772,7 +773,7 @@ TEST_F(StockPageTest, ShortSellingListsAYearAndChartsItOldestFirst) {
   ShowSubTab("Trade_ZK_tab");
   CListExUI* list = shorts->GetList();
   CSelfPkControl* chart = shorts->GetChart();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return list->GetCount() > 0 && ::IsWindowVisible(shorts->GetSafeHwnd()); }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return list->GetCount() > 0 && ::IsWindowVisible(shorts->GetSafeHwnd()); }));
 
   // The request: the year up to today, the code as 32 bytes.
   QZ::QZ_VXN_ASK_STOCKEX_SHORT_STATISTICAL_DETAIL_REQ req;
@@ -816,7 +817,7 @@ TEST_F(StockPageTest, ShortSellingListsAYearAndChartsItOldestFirst) {
   const QPointF over(scales.PointXs()[3], (plot.top + plot.bottom) / 2);
   QMouseEvent move(QEvent::MouseMove, over, widget->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(widget, &move);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return chart->GetHoverIndex() == 3; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return chart->GetHoverIndex() == 3; }));
   const QImage hovered = CaptureAs(shorts->GetSafeHwnd(), "short_selling_page.png");
   ASSERT_FALSE(hovered.isNull());
   const RECT area = Inside(chart);
@@ -826,7 +827,7 @@ TEST_F(StockPageTest, ShortSellingListsAYearAndChartsItOldestFirst) {
       << "the header's ratio";
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(widget, &leave);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return chart->GetHoverIndex() == -1; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return chart->GetHoverIndex() == -1; }));
 }
 
 TEST_F(StockPageTest, ShortSellingErrorEmptiesThePageAndGarbageLeavesIt) {
@@ -834,7 +835,7 @@ TEST_F(StockPageTest, ShortSellingErrorEmptiesThePageAndGarbageLeavesIt) {
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kMoutai), 0);
   shorts->SendMessage(WM_PAGE_REFRESH, REFRESH_SUB_TAB, 0);
   CListExUI* list = shorts->GetList();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return list->GetCount() > 0; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return list->GetCount() > 0; }));
   const int shown = list->GetCount();
   const auto refresh = [&] { shorts->SendMessage(WM_PAGE_REFRESH, REFRESH_SUB_TAB, 0); };
 
@@ -846,9 +847,9 @@ TEST_F(StockPageTest, ShortSellingErrorEmptiesThePageAndGarbageLeavesIt) {
   s_server->Script().SetReplyDelay(ASK_STOCKEX_SHORT_STATISTICAL_DETAIL, 600ms);
   refresh();
   ASSERT_TRUE(s_server->WaitReceived([](const auto& e) { return e.askType == ASK_STOCKEX_SHORT_STATISTICAL_DETAIL; },
-                                     1, 5s));
+                                     1, krvtest::kHangDeadline));
   m_page->SendMessage(WM_OPEN_STOCK, reinterpret_cast<WPARAM>(&kPingAn), 0);
-  PumpMessagesUntil([] { return false; }, 1200);
+  ASSERT_TRUE(s_market.RoundTripBehind(600ms));  // the late answer has arrived
   EXPECT_EQ(list->GetCount(), shown);
   s_server->Script().SetReplyDelay(ASK_STOCKEX_SHORT_STATISTICAL_DETAIL, 0ms);
 

@@ -23,6 +23,7 @@
 #include "net/ClientAsk.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/UiThread.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/SignInChain.h"
 #include "tools/marketsim/MarketServer.h"
 
@@ -47,10 +48,10 @@ class LocalMarket {
 
   // The code table into the caches, then the demo account signed in as the login window does (the
   // session stored), pumping messages meanwhile;
-  // false when a reply failed or nothing came within 30 s.
+  // false when a reply failed or nothing ever came.
   bool SignIn() {
     theClientAsk.AskStockName(m_signIn.Callback(), false);
-    return PumpMessagesUntil([this] { return m_signIn.done || m_signIn.failed; }, 30000) && !m_signIn.failed;
+    return krvtest::PumpUntil([this] { return m_signIn.done || m_signIn.failed; }) && !m_signIn.failed;
   }
 
   // Asks the server one small question (the US industry names, which no test delays or drops) and
@@ -58,7 +59,7 @@ class LocalMarket {
   // server, and every reply that came before it has been through its callback. Pumping, it then also
   // handles what those callbacks posted; without pumping, the posts wait in the queue (for a test of
   // the order in which a page takes them). A test waits for this where a wrong reply must have had
-  // its chance to land before it checks that nothing changed. False when nothing came within 30 s.
+  // its chance to land before it checks that nothing changed. False when nothing ever came.
   static bool RoundTrip(bool pump = true) {
     return AwaitAnswer([](NetMsgCallback cb) { theClientAsk.AskUsIndustryBaseInfo(std::move(cb), "USA", false); },
                        pump);
@@ -96,15 +97,11 @@ class LocalMarket {
       return true;
     }));
     if (pump) {
-      if (!PumpMessagesUntil([&] { return answered->load(); }, 30000)) return false;
+      if (!krvtest::PumpUntil([&] { return answered->load(); })) return false;
       PumpMessages();
       return true;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!answered->load() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return answered->load();
+    return krvtest::WaitUntil([&] { return answered->load(); });
   }
 
   std::unique_ptr<marketsim::MarketServer> m_server;

@@ -16,6 +16,7 @@
 #include "platform/qt/QtWindowTable.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/RealInput.h"
 #include "trade/OperationCtr.h"
 
@@ -87,7 +88,7 @@ TEST_F(SpinInput, AClickStepsOnceOnReleaseAndTellsTheParent) {
 TEST_F(SpinInput, AHeldButtonRepeatsAndDoesNotStepAgainOnRelease) {
   ctr.SetText("100");
   Mouse(QEvent::MouseButtonPress, kIncrementX);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return ctr.GetText() == "300"; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return ctr.GetText() == "300"; }));
   Mouse(QEvent::MouseButtonRelease, kIncrementX);
   const CString released = ctr.GetText();
   PumpMessagesUntil([] { return false; }, 500);

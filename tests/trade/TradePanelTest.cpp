@@ -31,6 +31,7 @@
 #include "platform/qt/QtWindowTable.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/MessageBoxAnswer.h"
 #include "tests/support/PageFixture.h"
 #include "tests/support/RealInput.h"
@@ -116,7 +117,7 @@ class TradePanelTest : public ::testing::Test {
   // Waits for a push of that stock to reach the quote window.
   bool WaitForPushOf(const char* code) {
     const int before = m_pushes;
-    return PumpMessagesUntil([&] { return m_pushes > before && StockCode(code) == m_lastPushed.m_Code; }, 20000);
+    return krvtest::PumpUntil([&] { return m_pushes > before && StockCode(code) == m_lastPushed.m_Code; });
   }
   size_t Subscriptions() {
     return s_server->ReceivedCount([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_SUBSCRIBENEW_STOCK; });
@@ -145,7 +146,7 @@ TEST_F(TradePanelTest, TheOrderFormSubscribesItsStockAndItsPushesReachTheQuoteWi
   // A Chinese stock has no trade channel row.
   EXPECT_FALSE(OrderControl("tradechannelRegion")->IsVisible());
   // Market order: the price follows the last price, read-only, both buttons off; the amount is 100 x it.
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !m_order->GetPriceCtr()->GetText().IsEmpty(); }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !m_order->GetPriceCtr()->GetText().IsEmpty(); }));
   COperationCtr* price = m_order->GetPriceCtr();
   EXPECT_TRUE(price->IsReadOnly());
   EXPECT_TRUE(price->Model().m_bAtMax && price->Model().m_bAtMin);
@@ -156,7 +157,7 @@ TEST_F(TradePanelTest, TheOrderFormSubscribesItsStockAndItsPushesReachTheQuoteWi
   // Another stock: the subscription moves with it, and only its pushes are taken.
   m_order->SetStockCode(StockCode("USAAPL"));
   ASSERT_TRUE(WaitForPushOf("USAAPL"));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return StockCode("USAAPL") == m_order->GetQuote().m_Code; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return StockCode("USAAPL") == m_order->GetQuote().m_Code; }));
   EXPECT_TRUE(OrderControl("tradechannelRegion")->IsVisible());
   EXPECT_STREQ(OrderText("tradechannel"), "ARCA1");
   EXPECT_STREQ(OrderText("tradeope_stockname"), "西岸科技");
@@ -173,7 +174,7 @@ TEST_F(TradePanelTest, ALimitPriceTypedByTheUserSurvivesFurtherPushes) {
   type->SelectItem(ORDER_LIMIT);
   EXPECT_EQ(m_order->GetOrderType(), ORDER_LIMIT);
   COperationCtr* price = m_order->GetPriceCtr();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !price->GetText().IsEmpty(); }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !price->GetText().IsEmpty(); }));
   EXPECT_FALSE(price->IsReadOnly());
   price->SetText("8.88");
   ASSERT_TRUE(WaitForPushOf("SZ000001"));
@@ -189,7 +190,7 @@ TEST_F(TradePanelTest, ALimitPriceTypedByTheUserSurvivesFurtherPushes) {
 
 TEST_F(TradePanelTest, AnOrderIsCheckedBeforeItGoes) {
   m_order->SetStockCode(StockCode("USAAPL"));
-  PumpMessagesUntil([&] { return !OrderText("tradeope_stockname").IsEmpty(); }, 10000);
+  krvtest::PumpUntil([&] { return !OrderText("tradeope_stockname").IsEmpty(); });
   MessageBoxAnswer answerer("confirm_btn");
   CPaintManagerUI& pm = m_order->GetPaintManager();
   m_order->GetNumCtr()->SetText("0");
@@ -210,7 +211,7 @@ TEST_F(TradePanelTest, AnOrderIsCheckedBeforeItGoes) {
 // the code field losing the keyboard does not send the focus away from the field that has it now.
 TEST_F(TradePanelTest, TabMovesBetweenTheFormsFieldsAndTheFocusStaysThere) {
   m_order->SetStockCode(StockCode("USAAPL"));  // a US code shows the channel field
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !OrderText("tradeope_stockname").IsEmpty(); }, 120000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !OrderText("tradeope_stockname").IsEmpty(); }));
   CPaintManagerUI& pm = m_order->GetPaintManager();
   auto* code = dynamic_cast<CEditUI*>(OrderControl("opera_stockfilter"));
   auto* channel = dynamic_cast<CEditUI*>(OrderControl("tradechannel"));
@@ -400,10 +401,10 @@ TEST_F(TradePanelTest, TheListsSwitchTabsPeriodsAndPages) {
   CPaintManagerUI& pm = lists->GetPaintManager();
   // A refresh of the panel reaches the lists only.
   m_panel->SendMessage(WM_PAGE_REFRESH, 0, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return lists->GetLastQuery().tab == PTAB_HOLD; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return lists->GetLastQuery().tab == PTAB_HOLD; }));
 
   dynamic_cast<COptionUI*>(pm.FindControl("Entrust_tab"))->Selected(true);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return lists->GetLastQuery().tab == PTAB_ENTRUST; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return lists->GetLastQuery().tab == PTAB_ENTRUST; }));
   EXPECT_EQ(lists->GetShownTab(), PTAB_ENTRUST);
   PersonalListQuery query = lists->GetLastQuery();
   EXPECT_TRUE(query.reset);
@@ -447,7 +448,7 @@ TEST_F(TradePanelTest, TheListsSwitchTabsPeriodsAndPages) {
 TEST_F(TradePanelTest, CaptureOfThePanel) {
   m_order->SetStockCode(StockCode("SH600519"));
   ASSERT_TRUE(WaitForPushOf("SH600519"));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return OrderText("Amount_money") != "0.00"; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return OrderText("Amount_money") != "0.00"; }));
   PumpMessages();
   EXPECT_TRUE(CaptureWindowToPng(m_panel->GetSafeHwnd(), (TestArtifactDir() + "quick-trade-panel.png").c_str()));
 }

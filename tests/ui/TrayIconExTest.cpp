@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "tests/support/Deadline.h"
 #include "tests/window/TestWindow.h"
 #include "ui/TrayIconEx.h"
 
@@ -31,12 +32,12 @@ TEST(TrayIconExTest, MovesGiveOneHoverAndAMovedCursorOneLeave) {
     EXPECT_EQ(Notes(owner), (std::vector<LPARAM>{WM_MOUSEHOVER}));
 
     SetCursorPos(300, 200);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return Notes(owner).size() == 2; }, 3000));
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return Notes(owner).size() == 2; }));
     PumpMessagesUntil([] { return false; }, 80);
     EXPECT_EQ(Notes(owner), (std::vector<LPARAM>{WM_MOUSEHOVER, WM_MOUSELEAVE}));
 
     tray.OnMouseMove();
-    PumpMessagesUntil([&] { return Notes(owner).size() == 3; }, 1000);
+    krvtest::PumpUntil([&] { return Notes(owner).size() == 3; });
     EXPECT_EQ(Notes(owner).back(), WM_MOUSEHOVER);
   }
   CTrayIconEx::s_nCheckIntervalMs = 1000;
@@ -70,7 +71,7 @@ TEST(TrayIconExTest, NothingIsPostedAfterTheOwnerIsGone) {
   RecordingWindow next(WS_POPUP);
   tray.CreateTrayIcon(next.hwnd(), 128, "Korvane");
   tray.OnMouseMove();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !Notes(next).empty(); }, 1000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !Notes(next).empty(); }));
   PumpMessagesUntil([] { return false; }, 60);
   EXPECT_EQ(Notes(next), (std::vector<LPARAM>{WM_MOUSEHOVER}));
   CTrayIconEx::s_nCheckIntervalMs = 1000;
@@ -78,10 +79,15 @@ TEST(TrayIconExTest, NothingIsPostedAfterTheOwnerIsGone) {
 
 TEST(TrayIconExTest, DestructionEndsTheWatcherWithinItsWait) {
   InitUi();
+  // A check interval twice the hang deadline: a destruction that waited for the watcher's next check
+  // instead of waking it would take that long.
+  const auto interval = 2 * krvtest::kHangDeadline;
+  CTrayIconEx::s_nCheckIntervalMs = static_cast<int>(interval.count());
   auto tray = std::make_unique<CTrayIconEx>();
   auto start = std::chrono::steady_clock::now();
   tray.reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, krvtest::kHangDeadline) << "the destruction waited out the check";
+  CTrayIconEx::s_nCheckIntervalMs = 1000;
 }
 
 }  // namespace

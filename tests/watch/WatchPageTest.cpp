@@ -21,6 +21,7 @@
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "tests/screening/ScreenTestSupport.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/PageFixture.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
@@ -59,7 +60,7 @@ class WatchPageTest : public ::testing::Test {
     s_server->Script().SetStateSwingSeconds(1);  // the movers turn every second
     s_codes = new CodeTable;
     theClientAsk.AskStockName(s_codes->Callback(), false);
-    ASSERT_TRUE(PumpMessagesUntil([] { return s_codes->done.load(); }, 30000));
+    ASSERT_TRUE(krvtest::PumpUntil([] { return s_codes->done.load(); }));
   }
   static void TearDownTestSuite() {
     s_market.Stop();
@@ -140,7 +141,7 @@ TEST_F(WatchPageTest, AStartedWatchReportsToThePopupAndAlertsTheMainWindow) {
   ASSERT_EQ(Pick("SH600000"), 1);
   EXPECT_STREQ(Find("lableStock")->GetUserData(), "SH600000");
   // The quote list asks at once for the new stock.
-  EXPECT_TRUE(PumpMessagesUntil([&] { return m_page->GetRowCount() == 1; }, 10000));
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return m_page->GetRowCount() == 1; }));
   WatchVorrickOnly();
   Click("start_watch_btn");
   EXPECT_STREQ(Find("watchstate")->GetText(), "已启动");
@@ -150,11 +151,11 @@ TEST_F(WatchPageTest, AStartedWatchReportsToThePopupAndAlertsTheMainWindow) {
   EXPECT_STREQ(popup->GetStateText(0), "2") << "yellow until the first result";
 
   // A hit comes within a swing or two, and with it the alert.
-  ASSERT_TRUE(PumpMessagesUntil([&] { return popup->GetStateText(0) != CString("2"); }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return popup->GetStateText(0) != CString("2"); }));
   EXPECT_TRUE(::IsWindowVisible(popup->GetHWND()));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return m_main->Count(WM_WATCH_ALERT) >= 1; }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return m_main->Count(WM_WATCH_ALERT) >= 1; }));
   // The swing turns it back: the result follows the server, and a later hit alerts again.
-  ASSERT_TRUE(PumpMessagesUntil([&] { return m_main->Count(WM_WATCH_ALERT) >= 3; }, 30000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return m_main->Count(WM_WATCH_ALERT) >= 3; }));
 
   ::InvalidateRect(m_page->GetSafeHwnd(), nullptr, FALSE);
   ::InvalidateRect(popup->GetHWND(), nullptr, FALSE);
@@ -211,7 +212,7 @@ TEST_F(WatchPageTest, ThePeriodButtonChoosesThePeriodsOfTheNextStart) {
   WatchVorrickOnly();
   Click("start_watch_btn");
   EXPECT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_KLINE_MIN; }, 1,
-                                     10000ms))
+                                     krvtest::kHangDeadline))
       << "the 60-minute bars are asked";
   EXPECT_EQ(CWatchFile(CWatchFile::DefaultPath()).Load().records.at(0)->m_nPeriods, 0x60);
 }
@@ -240,7 +241,7 @@ TEST_F(WatchPageTest, AWatchRunningWhenTheProgramEndedIsStartedAgainWithThePage)
   OpenPage();
   EXPECT_TRUE(m_page->IsTaskRunning("SZ000005"));
   ASSERT_EQ(m_page->GetRemindDlg()->GetRowCount(), 1);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return m_page->GetRemindDlg()->GetStateText(0) != CString("2"); }, 20000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return m_page->GetRemindDlg()->GetStateText(0) != CString("2"); }));
 }
 
 TEST_F(WatchPageTest, TheFirstOpeningClearsAnOldWatchFileOnce) {
@@ -261,8 +262,8 @@ TEST_F(WatchPageTest, DeletingAWatchWhileItsRequestIsOnItsWayLeavesNothingBehind
   WatchVorrickOnly();
   Click("start_watch_btn");  // the shown stock: SZ000005
   ASSERT_TRUE(s_server->WaitReceived([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_KLINE_DAYLINE; },
-                                     1, 10000ms));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return m_page->GetRowCount() == 2; }, 10000));
+                                     1, krvtest::kHangDeadline));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return m_page->GetRowCount() == 2; }));
   m_page->DeleteWatch("SZ000005");  // its reply is still delayed at the server
   EXPECT_EQ(m_page->GetWatchCount(), 1);
   EXPECT_EQ(m_page->GetRowCount(), 1) << "the deleted stock's row goes at once";

@@ -9,6 +9,7 @@
 
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtWindowTable.h"
+#include "tests/support/Deadline.h"
 #include "tests/window/TestWindow.h"
 
 namespace {
@@ -118,7 +119,7 @@ TEST_F(InputWindowTest, InputMethodResultIsGbkCompositionString) {
   ImmReleaseContext(window.hwnd(), context);
   EXPECT_STREQ(text, "\xD6\xD0\xB9\xFA");
   // Unhandled, the result arrives as characters, byte by byte.
-  ASSERT_TRUE(PumpMessagesUntil([&] { return window.Count(WM_CHAR) == 4; }, 2000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return window.Count(WM_CHAR) == 4; }));
 }
 
 TEST_F(InputWindowTest, MouseMessagesCarryClientPointsAndWheelCarriesScreenPoint) {

@@ -9,6 +9,7 @@
 
 #include "platform/mfc/Menu.h"
 #include "platform/win/Resources.h"
+#include "tests/support/Deadline.h"
 #include "tests/window/TestWindow.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST(MenuTest, TrackPopupMenuPostsTheChoiceAsCommandOrReturnsIt) {
   menu.AppendMenu(MF_STRING, 8, "eight");
   ChooseLater(8);
   ASSERT_TRUE(menu.TrackPopupMenu(TPM_LEFTALIGN, 10, 10, CWnd::FromHandle(owner.hwnd())));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return owner.Count(WM_COMMAND) == 1; }, 2000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return owner.Count(WM_COMMAND) == 1; }));
   EXPECT_EQ(LOWORD(owner.Messages(WM_COMMAND)[0].wParam), 8);
 
   ChooseLater(7);

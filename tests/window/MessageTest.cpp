@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/win/PostedRecords.h"
+#include "tests/support/Deadline.h"
 #include "tests/window/TestWindow.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST(MessageTest, PostsFromEightThreadsArriveInOrderPerSender) {
       for (int i = 0; i < kEach; ++i) ASSERT_TRUE(PostMessageA(window.hwnd(), kPosted, t, i));
     });
   for (auto& s : senders) s.join();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return window.Count(kPosted) == kThreads * kEach; }, 10000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return window.Count(kPosted) == kThreads * kEach; }));
   ASSERT_EQ(received.size(), static_cast<size_t>(kThreads));
   for (auto& [sender, seqs] : received) {
     ASSERT_EQ(seqs.size(), static_cast<size_t>(kEach)) << "sender " << sender;
@@ -51,7 +52,7 @@ TEST(MessageTest, SendFromWorkerRunsOnUiThreadAndReturnsHandlerResult) {
     answer = SendMessageA(window.hwnd(), kSent, 21, 0);
     done = true;
   });
-  ASSERT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return done.load(); }));
   worker.join();
   EXPECT_EQ(answer.load(), 42);
   EXPECT_EQ(handlerThread, std::this_thread::get_id());
@@ -83,7 +84,7 @@ TEST(MessageTest, SendTimeoutGivesUpWhileUiThreadIsBusyAndTheCallNeverRunsLater)
     ok = SendMessageTimeoutA(window.hwnd(), kSent, 0, 0, SMTO_NORMAL, 5000, &result);
     done = true;
   });
-  ASSERT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return done.load(); }));
   second.join();
   EXPECT_NE(ok, 0);
   EXPECT_EQ(result, 7u);
@@ -125,7 +126,7 @@ TEST(MessageTest, HeapRecordOfAMessageDroppedWithItsWindowIsReleased) {
   ASSERT_TRUE(PostMessageA(alive.hwnd(), kRecordMessage, reinterpret_cast<WPARAM>(new int(1)), 0));
   ASSERT_TRUE(PostMessageA(gone->hwnd(), kRecordMessage, reinterpret_cast<WPARAM>(new int(2)), 0));
   gone.reset();  // before either message is delivered
-  ASSERT_TRUE(PumpMessagesUntil([&] { return delivered == 1 && g_released.load() == 1; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return delivered == 1 && g_released.load() == 1; }));
   PumpMessages();
   EXPECT_EQ(delivered, 1);
   EXPECT_EQ(g_released.load(), 1);
@@ -135,7 +136,7 @@ TEST(MessageTest, HeapRecordOfAMessageDroppedWithItsWindowIsReleased) {
 TEST(MessageTest, TimersFireRepeatedlyAndStopWhenKilled) {
   RecordingWindow window;
   ASSERT_EQ(SetTimer(window.hwnd(), 7, 15, nullptr), 7u);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return window.Count(WM_TIMER) >= 3; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return window.Count(WM_TIMER) >= 3; }));
   for (const RecordedMessage& m : window.Messages(WM_TIMER)) EXPECT_EQ(m.wParam, 7u);
   ASSERT_TRUE(KillTimer(window.hwnd(), 7));
   EXPECT_FALSE(KillTimer(window.hwnd(), 7));
@@ -154,7 +155,7 @@ TEST(MessageTest, TimerProcRunsThroughTheDefaultProcedureAndDiesWithItsWindow) {
   auto window = std::make_unique<RecordingWindow>();
   g_procTicks = 0;
   SetTimer(window->hwnd(), 1, 10, CountTick);
-  ASSERT_TRUE(PumpMessagesUntil([] { return g_procTicks >= 2; }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([] { return g_procTicks >= 2; }));
   window.reset();
   int ticks = g_procTicks;
   PumpMessagesUntil([] { return false; }, 60);
@@ -169,7 +170,7 @@ TEST(MessageTest, RunOnUiThreadCarriesTheCallAndWaits) {
     EXPECT_TRUE(RunOnUiThread([&] { ran = std::this_thread::get_id(); }));
     done = true;
   });
-  ASSERT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 5000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return done.load(); }));
   worker.join();
   EXPECT_EQ(ran, std::this_thread::get_id());
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/support/Deadline.h"
 #include "tests/window/TestWindow.h"
 
 namespace {
@@ -132,7 +133,7 @@ TEST(WindowTest, CaptureAndTrackingReportChanges) {
   SetCursorPos(5000, 5000);
   TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, a.hwnd(), 0};
   ASSERT_TRUE(TrackMouseEvent(&track));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return a.Count(WM_MOUSELEAVE) == 1; }, 2000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return a.Count(WM_MOUSELEAVE) == 1; }));
 }
 
 }  // namespace

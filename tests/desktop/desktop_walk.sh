@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The terminal on a real X display, worked with the mouse and the keyboard as a person would (xdotool
 # types and clicks through the X server; nothing is sent to the program's windows by hand):
-#   a wrong password, the failure box read from the screen and its button clicked; the right password;
-#   a code typed over the main window opens the keyboard wizard, one row per arrow key, Return opens
-#   the stock page; with the mouse over the chart, Down zooms it without a click; PgDn steps to the
-#   next stock; Esc goes back to the page before; a clicked row of a stock list follows Down, PageDown,
-#   End and Home; the quick-trade panel's limit price takes 12.5 typed into it.
+#   a wrong password, the failure box read from the screen and its button clicked; a click on the login
+#   window behind the box leaves the keys with it; Tab along the registration window's fields and the
+#   login window's; a code typed over the main window opens the keyboard wizard, one row per arrow key,
+#   Return opens the stock page; with the mouse over the chart, Down zooms it without a click, and again
+#   after the wizard's Esc; PgDn steps to the next stock; Esc goes back to the page before; a clicked row
+#   of a stock list follows Down, PageDown, End and Home, and Down after the wizard's Esc; a click on the
+#   list behind the wizard leaves the keys with the wizard; 12.5 typed into the order form's limit price.
 # What the program did is read from its own log; what a person sees is read from the root window.
 # Usage: desktop_walk.sh BUILD_DIR SOURCE_DIR [ARTIFACTS]; KRV_WALK_SCREEN sets the screen (1600x1000).
 set -euo pipefail
@@ -54,6 +56,11 @@ log_count() { log_text | grep -c -- "$1" || true; }
 window_of() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(window_of "$1")" ]; }
 no_window() { [ -z "$(window_of "$1")" ]; }
+# Whether the X server gives the keys to the window of that name (no window manager: the program sets
+# the input focus itself when it shows a window). Keys typed before that go to the window behind.
+has_keyboard() { [ -n "$(window_of "$1")" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(window_of "$1")" ]; }
+# The shown top-level windows, named or not (a drop-down list has no name).
+shown_windows() { xdotool search --onlyvisible --maxdepth 1 --name '.*' 2>/dev/null | sort; }
 # Whether a window shows dark text on a light background on the screen: its rectangle of the root
 # window has more than a few colours, is mostly light and has some dark pixels.
 shows_dark_on_light() {
@@ -117,12 +124,14 @@ wait_for "$hang" no_window '^msgwnd$' || fail "the message box did not answer it
 
 step "a click on the login window behind the failure box leaves the keys with the box"
 click_in "$login" 310 330
-wait_for 30 has_window '^msgwnd$' || fail "no message box after a second wrong password"
+wait_for "$hang" has_window '^msgwnd$' || fail "no message box after a second wrong password"
+wait_for "$hang" has_keyboard '^msgwnd$' || fail "the failure box did not take the keyboard"
 signins="$(log_count '正在登录')"
 click_in "$login" 100 120
-sleep 0.5
+sleep 1
+has_keyboard '^msgwnd$' || fail "the click on the login window took the keyboard from the failure box"
 xdotool key Return
-wait_for 10 no_window '^msgwnd$' || fail "Return after a click on the login window did not answer the failure box"
+wait_for "$hang" no_window '^msgwnd$' || fail "Return after a click on the login window did not answer the failure box"
 sleep 1
 [ "$(log_count '正在登录')" -eq "$signins" ] || fail "Return after a click on the login window started a sign-in"
 
@@ -166,7 +175,7 @@ eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/MAIN_/')"
 click_in "$main" 800 120
 xdotool type --delay 120 "600"
 wait_for "$hang" has_window '键盘精灵' || fail "the keyboard wizard did not open"
-sleep 1
+wait_for "$hang" has_keyboard '键盘精灵' || fail "the keyboard wizard did not take the keyboard"
 # One row per key: the first row (SH600000) goes to the second, the third and back to the second.
 xdotool key --delay 300 Down Down Up
 xdotool key Return
@@ -182,7 +191,7 @@ sleep 1
 xdotool mousemove --sync $((MAIN_X + MAIN_WIDTH - 100)) $((MAIN_Y + MAIN_HEIGHT - 10))
 xdotool type --delay 120 "600"
 wait_for "$hang" has_window '键盘精灵' || fail "the keyboard wizard did not open over the stock page"
-sleep 1
+wait_for "$hang" has_keyboard '键盘精灵' || fail "the keyboard wizard did not take the keyboard"
 xdotool key Return
 wait_for "$hang" log_has '个股页显示SH600000' || fail "Return in the wizard did not open the stock page of SH600000"
 wait_for "$hang" no_window '键盘精灵' || fail "the keyboard wizard stayed open"
@@ -209,13 +218,13 @@ wait_for "$hang" point_and_zoom || fail "Down over the chart did not zoom it (pr
 
 step "the chart has its keys back after the wizard, without a mouse move"
 xdotool type --delay 120 "6"
-wait_for 20 has_window '键盘精灵' || fail "the keyboard wizard did not open over the chart"
-sleep 1
+wait_for "$hang" has_window '键盘精灵' || fail "the keyboard wizard did not open over the chart"
+wait_for "$hang" has_keyboard '键盘精灵' || fail "the keyboard wizard did not take the keyboard"
 xdotool key Escape
-wait_for 10 no_window '键盘精灵' || fail "Esc did not close the keyboard wizard over the chart"
+wait_for "$hang" no_window '键盘精灵' || fail "Esc did not close the keyboard wizard over the chart"
 zooms_before="$(log_count 'K线缩放')"
 xdotool key Down
-wait_for 10 zoomed || fail "Down after the wizard's Esc did not zoom the chart"
+wait_for "$hang" zoomed || fail "Down after the wizard's Esc did not zoom the chart"
 
 step "PgDn steps to the next stock"
 sleep 1
@@ -256,26 +265,27 @@ wait_for "$hang" selected '第1行' || fail "Home did not move the list's select
 [ "$(log_count '个股页显示')" -eq "$pages_shown" ] || fail "keys on the list reached the stock page"
 step "the clicked list has its keys back after the wizard"
 xdotool type --delay 120 "6"
-wait_for 20 has_window '键盘精灵' || fail "the keyboard wizard did not open over the list"
-sleep 1
+wait_for "$hang" has_window '键盘精灵' || fail "the keyboard wizard did not open over the list"
+wait_for "$hang" has_keyboard '键盘精灵' || fail "the keyboard wizard did not take the keyboard"
 xdotool key Escape
-wait_for 10 no_window '键盘精灵' || fail "Esc did not close the keyboard wizard over the list"
+wait_for "$hang" no_window '键盘精灵' || fail "Esc did not close the keyboard wizard over the list"
 # The list's 30 s refresh may have cleared the selection meanwhile: any row Down selects will do.
 selections="$(log_count '列表选中')"
 xdotool key Down
 selection_moved() { [ "$(log_count '列表选中')" -gt "$selections" ]; }
-wait_for 10 selection_moved || fail "Down after the wizard's Esc did not move the list's selection"
+wait_for "$hang" selection_moved || fail "Down after the wizard's Esc did not move the list's selection"
 
 step "a click on the list behind the wizard leaves the keys with the wizard"
 xdotool type --delay 120 "6000"
-wait_for 20 has_window '键盘精灵' || fail "the keyboard wizard did not open over the list"
-sleep 1
+wait_for "$hang" has_window '键盘精灵' || fail "the keyboard wizard did not open over the list"
+wait_for "$hang" has_keyboard '键盘精灵' || fail "the keyboard wizard did not take the keyboard"
 selections="$(log_count '列表选中')"
 click_in "$main" 600 200
-sleep 0.5
+sleep 1
+has_keyboard '键盘精灵' || fail "the click on the list behind the wizard took the keyboard from it"
 xdotool type --delay 120 "1"
 xdotool key Escape
-wait_for 10 no_window '键盘精灵' || fail "Esc after a click on the list behind the wizard did not close it"
+wait_for "$hang" no_window '键盘精灵' || fail "Esc after a click on the list behind the wizard did not close it"
 [ "$(log_count '列表选中')" -eq "$selections" ] || fail "the click behind the wizard reached the list"
 [ "$(log_count '个股页显示')" -eq "$pages_shown" ] || fail "keys after the click behind the wizard opened a stock"
 
@@ -285,7 +295,7 @@ step "the order form's limit price takes the digits typed into it"
 # form's controls are on the screen. The rest is the mouse and the keyboard.
 pilot_has() { grep -q -- "$1" "$work/pilot/autopilot.log" 2>/dev/null; }
 echo "quick-trade panel" >"$work/pilot/request"
-wait_for 60 pilot_has 'tour quick-trade panel: done' || fail "the autopilot did not show the quick-trade panel"
+wait_for "$hang" pilot_has 'tour quick-trade panel: done' || fail "the autopilot did not show the quick-trade panel"
 panel_points="$(grep -- 'quick-trade panel: on screen' "$work/pilot/autopilot.log" | tail -n 1)"
 panel_point() { echo "$panel_points" | sed -n "s/.* $1 \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
 read -r type_x type_y <<<"$(panel_point type)"
@@ -293,15 +303,18 @@ read -r price_x price_y <<<"$(panel_point price)"
 read -r hide_x hide_y <<<"$(panel_point hide)"
 [ -n "${type_x:-}" ] && [ -n "${price_x:-}" ] && [ -n "${hide_x:-}" ] || fail "the order form is not on the screen: $panel_points"
 # 限价单, the second row of the type list that drops below the 22-pixel combo, 20 pixels a row.
+windows_before="$(shown_windows)"
 xdotool mousemove --sync "$type_x" "$type_y" click 1
-sleep 1
+dropped() { [ "$(shown_windows)" != "$windows_before" ]; }
+put_away() { ! dropped; }
+wait_for "$hang" dropped || fail "the order type's list did not drop down"
 xdotool mousemove --sync "$type_x" $((type_y + 11 + 30)) click 1
-sleep 1
+wait_for "$hang" put_away || fail "the order type's list stayed open after a row was clicked"
+# The click opens the price's edit and the keys follow it in the X server's order.
 xdotool mousemove --sync "$price_x" "$price_y" click 1
-sleep 0.5
 xdotool type --delay 120 "12.5"
 limit_typed() { log_text | grep -- '数字框5000输入' | tail -n 1 | grep -q -- '输入12\.5--'; }
-wait_for 10 limit_typed || fail "12.5 typed into the limit price is not in it: $(log_text | grep -- '数字框5000输入' | tail -n 2)"
+wait_for "$hang" limit_typed || fail "12.5 typed into the limit price is not in it: $(log_text | grep -- '数字框5000输入' | tail -n 2)"
 sleep 1
 no_window '键盘精灵' || fail "typing into the limit price opened the keyboard wizard"
 save_screen desktop-walk-order-form.png

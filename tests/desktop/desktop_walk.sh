@@ -77,6 +77,15 @@ click_in() {  # window x y
   xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
 }
 
+# A digit typed over the page opens the keyboard wizard; Esc, once it has the keyboard, closes it.
+wizard_and_esc() {  # what the wizard opens over
+  xdotool type --delay 120 "6"
+  wait_for "$hang" has_window '键盘精灵' || fail "the keyboard wizard did not open over the $1"
+  wait_for "$hang" has_keyboard '键盘精灵' || fail "the keyboard wizard did not take the keyboard"
+  xdotool key Escape
+  wait_for "$hang" no_window '键盘精灵' || fail "Esc did not close the keyboard wizard over the $1"
+}
+
 # A display of our own.
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.out" &
 pids+=($!)
@@ -217,11 +226,7 @@ wait_for "$hang" point_and_zoom || fail "Down over the chart did not zoom it (pr
 [ "$zooms_pressed" -eq 1 ] || step "the chart zoomed after Down was pressed $zooms_pressed times"
 
 step "the chart has its keys back after the wizard, without a mouse move"
-xdotool type --delay 120 "6"
-wait_for "$hang" has_window '键盘精灵' || fail "the keyboard wizard did not open over the chart"
-wait_for "$hang" has_keyboard '键盘精灵' || fail "the keyboard wizard did not take the keyboard"
-xdotool key Escape
-wait_for "$hang" no_window '键盘精灵' || fail "Esc did not close the keyboard wizard over the chart"
+wizard_and_esc chart
 zooms_before="$(log_count 'K线缩放')"
 xdotool key Down
 wait_for "$hang" zoomed || fail "Down after the wizard's Esc did not zoom the chart"
@@ -264,11 +269,7 @@ xdotool key Home
 wait_for "$hang" selected '第1行' || fail "Home did not move the list's selection to the first row"
 [ "$(log_count '个股页显示')" -eq "$pages_shown" ] || fail "keys on the list reached the stock page"
 step "the clicked list has its keys back after the wizard"
-xdotool type --delay 120 "6"
-wait_for "$hang" has_window '键盘精灵' || fail "the keyboard wizard did not open over the list"
-wait_for "$hang" has_keyboard '键盘精灵' || fail "the keyboard wizard did not take the keyboard"
-xdotool key Escape
-wait_for "$hang" no_window '键盘精灵' || fail "Esc did not close the keyboard wizard over the list"
+wizard_and_esc list
 # The list's 30 s refresh may have cleared the selection meanwhile: any row Down selects will do.
 selections="$(log_count '列表选中')"
 xdotool key Down

@@ -27,6 +27,7 @@
 #include "tests/support/Deadline.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/WizardOpenings.h"
 #include "tests/window/TestWindow.h"
 
 namespace {
@@ -273,19 +274,11 @@ class ScreenTabTest : public ScreenPageTest {
   }
 };
 
-int g_wizardOpenings = 0;
-bool CountWizardOpening(CUIDialog*, UINT, const CString*) {
-  ++g_wizardOpenings;
-  return true;
-}
-
 // A click on the screening date opens it for typing: the digits typed then are the date's, and the
 // keyboard wizard, which a digit typed over the page around it opens, stays shut.
 TEST_F(ScreenTabTest, DigitsTypedIntoTheDateAreTheDates) {
-  const JpjlWizardHook previous = SetJpjlWizardHook(&CountWizardOpening);
-  const int autoShow = g_AppSettings.AutoShow.load();
+  WizardOpenings wizard;
   const int canModify = g_AppSettings.CanModifySelectSTTime.load();
-  g_AppSettings.AutoShow = 1;
   g_AppSettings.CanModifySelectSTTime = 1;
   CSelectStockChildDlg* tab = OpenTab();
   ASSERT_NE(tab, nullptr);
@@ -297,13 +290,11 @@ TEST_F(ScreenTabTest, DigitsTypedIntoTheDateAreTheDates) {
   ASSERT_TRUE(date->IsEditing());
   QWidget* keyboard = QApplication::focusWidget();
   ASSERT_NE(keyboard, nullptr);
-  g_wizardOpenings = 0;
+  wizard.Reset();
   QTest::keyClick(keyboard, '5');
   PumpMessages();
-  EXPECT_EQ(g_wizardOpenings, 0);
+  EXPECT_EQ(wizard.Count(), 0);
   g_AppSettings.CanModifySelectSTTime = canModify;
-  g_AppSettings.AutoShow = autoShow;
-  SetJpjlWizardHook(previous);
 }
 
 TEST_F(ScreenTabTest, ThePeriodButtonShowsOneOrTwoPeriodsAndKeepsItsTextOtherwise) {

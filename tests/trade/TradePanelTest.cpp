@@ -36,6 +36,7 @@
 #include "tests/support/PageFixture.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/WizardOpenings.h"
 #include "tests/window/TestWindow.h"
 #include "trade/AccountInfoDlg.h"
 #include "trade/FastTradeDlg.h"
@@ -281,19 +282,11 @@ TEST_F(TradePanelTest, EachTypeSetsThePriceFieldBeforeTheFirstPrice) {
   EXPECT_STREQ(OrderText("Amount_money"), "888.000");
 }
 
-int g_wizardOpenings = 0;
-bool CountWizardOpening(CUIDialog*, UINT, const CString*) {
-  ++g_wizardOpenings;
-  return true;
-}
-
 // A click on a field's text opens its edit, and the keys typed then are the field's: its text takes
 // them and the keyboard wizard, which a digit typed over the panel opens, stays shut. Both typed
 // fields, before the stock's first quote and while its quotes flow, each on a panel of its own.
 TEST_F(TradePanelTest, KeysTypedIntoAFieldsEditAreTheFields) {
-  const JpjlWizardHook previous = SetJpjlWizardHook(&CountWizardOpening);
-  const int autoShow = g_AppSettings.AutoShow.load();
-  g_AppSettings.AutoShow = 1;
+  WizardOpenings wizard;
   for (const bool quotes : {false, true}) {
     SCOPED_TRACE(quotes ? "quotes flowing" : "no quote yet");
     if (quotes) {
@@ -306,7 +299,7 @@ TEST_F(TradePanelTest, KeysTypedIntoAFieldsEditAreTheFields) {
     ASSERT_NE(type, nullptr);
     type->SelectItem(ORDER_LIMIT);
     PumpMessages();
-    g_wizardOpenings = 0;
+    wizard.Reset();
     const struct {
       COperationCtr* field;
       const char* typed;
@@ -328,7 +321,7 @@ TEST_F(TradePanelTest, KeysTypedIntoAFieldsEditAreTheFields) {
       QTest::keyClicks(keyboard, f.typed);
       PumpMessages();
       EXPECT_STREQ(f.field->GetText(), f.typed);
-      EXPECT_EQ(g_wizardOpenings, 0);
+      EXPECT_EQ(wizard.Count(), 0);
     }
     if (quotes) {
       // The typed limit price stays through the pushes that follow.
@@ -339,16 +332,12 @@ TEST_F(TradePanelTest, KeysTypedIntoAFieldsEditAreTheFields) {
     }
     EXPECT_STREQ(OrderText("Amount_money"), "3750.000");
   }
-  g_AppSettings.AutoShow = autoShow;
-  SetJpjlWizardHook(previous);
 }
 
 // The same for a date of the lists' own period: a digit typed into a clicked date picker is the
 // picker's, not the wizard's.
 TEST_F(TradePanelTest, KeysTypedIntoAListsDatePickerAreThePickers) {
-  const JpjlWizardHook previous = SetJpjlWizardHook(&CountWizardOpening);
-  const int autoShow = g_AppSettings.AutoShow.load();
-  g_AppSettings.AutoShow = 1;
+  WizardOpenings wizard;
   CPersonalListDlg* lists = m_panel->GetPersonalList();
   ASSERT_NE(lists, nullptr);
   CPaintManagerUI& pm = lists->GetPaintManager();
@@ -363,12 +352,10 @@ TEST_F(TradePanelTest, KeysTypedIntoAListsDatePickerAreThePickers) {
   ASSERT_EQ(pm.GetFocus(), start);
   QWidget* keyboard = QApplication::focusWidget();
   ASSERT_NE(keyboard, nullptr);
-  g_wizardOpenings = 0;
+  wizard.Reset();
   QTest::keyClick(keyboard, '5');
   PumpMessages();
-  EXPECT_EQ(g_wizardOpenings, 0);
-  g_AppSettings.AutoShow = autoShow;
-  SetJpjlWizardHook(previous);
+  EXPECT_EQ(wizard.Count(), 0);
 }
 
 TEST_F(TradePanelTest, TheAccountSummaryShowsTheUserAndColoursTheFloatingProfit) {

@@ -387,16 +387,13 @@ TEST_F(ClientAskTest, ConnectionCallbacksReachTheMainWindowsHandlers) {
   Connect();
   EXPECT_TRUE(WaitUntil([&] { return seen->Has(NET_STATUS_CONNECTED); }));
 
-  // A push is lost with a connection that drops under a loaded machine: broadcast again on the next
-  // connection, until one lands.
-  bool pushed = false;
-  for (int i = 0; i < 20 && !pushed; ++i) {
-    ASSERT_TRUE(WaitUntil([&] { return ask->GetConnection()->IsLinkUp(); }));
-    const int losses = seen->Count(NET_STATUS_LOST);
-    server->BroadcastForcedLogout(Utf8(u8"\u5f02\u5730\u767b\u5f55"));
-    ASSERT_TRUE(WaitUntil([&] { return seen->forcedLogouts > 0 || seen->Count(NET_STATUS_LOST) > losses; }));
-    pushed = seen->forcedLogouts > 0;
-  }
+  // The server pushes to the sessions it has taken in: a push sent before it has taken in this
+  // connection (the client sees the link first), or over one that a loaded machine dropped, reaches
+  // nobody. It is sent again each second until one lands; only a hang lets none land.
+  const bool pushed = WaitUntil([&] {
+    if (ask->GetConnection()->IsLinkUp()) server->BroadcastForcedLogout(Utf8(u8"\u5f02\u5730\u767b\u5f55"));
+    return WaitUntil([&] { return seen->forcedLogouts > 0; }, std::chrono::seconds(1));
+  });
   EXPECT_TRUE(pushed);
 
   ask->AskLogin(sink->Callback(), "100001", "123456");

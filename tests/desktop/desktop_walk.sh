@@ -254,15 +254,24 @@ click_in "$main" 160 16
 sleep 1
 click_in "$main" 227 54
 sleep 2
-click_in "$main" 600 120
 selected() { log_text | grep -- '列表选中' | tail -n 1 | grep -q -- "$1"; }
-wait_for "$hang" selected '第1行' || fail "the click did not select the list's first row"
-pages_shown="$(log_count '个股页显示')"
-xdotool key Down
-wait_for "$hang" selected '第2行' || fail "Down did not move the list's selection to the second row"
-xdotool key Next
 paged() { log_text | grep -- '列表选中' | tail -n 1 | grep -q -- '第\([3-9]\|[1-9][0-9]\+\)行'; }
-wait_for "$hang" paged || fail "PageDown did not move the list's selection a page down"
+pages_shown="$(log_count '个股页显示')"
+# The list's 30 s refresh clears the selection, as taking every row away and putting them back would;
+# on a busy machine it can fall between the click and the keys. As a person would, the walk then
+# clicks the row again and presses again; a list that does not follow the keys never passes.
+click_down_pagedown() {
+  click_in "$main" 600 120
+  wait_for "$hang" selected '第1行' || fail "the click did not select the list's first row"
+  xdotool key Down
+  wait_for 10 selected '第2行' || { list_misses="$list_misses Down"; return 1; }
+  xdotool key Next
+  wait_for 10 paged || { list_misses="$list_misses PageDown"; return 1; }
+}
+list_misses=""
+wait_for "$hang" click_down_pagedown ||
+  fail "Down and PageDown did not move the list's selection to the second row and a page down (missed:$list_misses)"
+[ -z "$list_misses" ] || step "the list followed the keys after a refresh took the selection (missed:$list_misses)"
 xdotool key End
 sleep 1
 xdotool key Home

@@ -145,7 +145,10 @@ TEST_F(ConnectionTest, AStaleDiscardableRequestNoLongerBlocksItsTwinAndItsLateRe
       server->ClearReceived();
       continue;
     }
-    EXPECT_EQ(w.replies, 1) << "the stale request's late reply reached its window";
+    // Nothing awaits a reply once it is taken off the table, a moment before its callback runs; the
+    // twin's comes after the stale one's, so once it has run the stale one has had its chance.
+    ASSERT_TRUE(WaitUntil([&] { return w.replies.load() >= 1; }));
+    EXPECT_EQ(w.replies.load(), 1) << "the stale request's late reply reached its window";
     decided = true;
   }
   EXPECT_TRUE(decided) << "no attempt ran within the bounds that decide it";

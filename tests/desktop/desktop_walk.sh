@@ -86,11 +86,23 @@ wizard_and_esc() {  # what the wizard opens over
   wait_for "$hang" no_window '键盘精灵' || fail "Esc did not close the keyboard wizard over the $1"
 }
 
-# A display of our own.
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.out" &
-pids+=($!)
-wait_for "$hang" test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+# A display of our own. A server of another test that shuts down just as this one takes the number it
+# gave up can remove the new server's socket on its way out: the display is taken only once a client
+# has reached it, and otherwise started again.
+display_answers() { xdpyinfo >/dev/null 2>&1; }
+for attempt in 1 2 3; do
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.out" &
+  xvfb_pid=$!
+  pids+=("$xvfb_pid")
+  wait_for "$hang" test -s "$work/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  wait_for 10 display_answers && break
+  step "the display $DISPLAY did not answer: another"
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+done
+display_answers || fail "no X display answered"
 
 # The local market server on a free port.
 "$build/tools/marketsim/marketsim" --port 0 --demo-user 100001:123456 >"$work/marketsim.out" 2>&1 &

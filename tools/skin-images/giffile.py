@@ -47,6 +47,10 @@ def _lzw(indices, min_code_size):
         word = (index,)
     if word:
         emit(table[word], size)
+        # The reader adds an entry for that last code too, and may widen its codes before it reads
+        # the end code.
+        if next_code == (1 << size) and size < 12:
+            size += 1
     emit(end, size)
     if nbits:
         out.append(bits & 0xFF)

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Draws the screening run window's spinner, skin/SelectStockMng/loading.gif (run from anywhere; no
 packages beyond Python): twelve dots on a ring, the brightest one stepping round clockwise with a
-fading tail, 48 x 48 over the window's background, shown while a run goes on. Dots are sampled 4x4
-per pixel; every colour lies between the background and the window's blue, so a table of 64 shades
+fading tail, 48 x 48 over the window's background, shown while a run goes on. Dots are sampled as
+the other skin images' shapes are; every colour lies between the background and the window's blue, so a table of 64 shades
 of that line holds them exactly enough."""
 import math
 import os
 
 from giffile import write_gif
+from make_skin_images import coverage, disc
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "skin", "SelectStockMng", "loading.gif")
 SIZE = 48
@@ -17,7 +18,6 @@ DOT_RADIUS = 3.4
 BACK = (0xF8, 0xFA, 0xF9)  # the run window's background
 BLUE = (0x37, 0x93, 0xFF)  # the window's progress text
 SHADES = 64
-SAMPLES = 4
 DELAY_MS = 80
 
 
@@ -41,12 +41,7 @@ def draw(frame):
             for k, (cx, cy) in enumerate(centres):
                 if abs(x + 0.5 - cx) > DOT_RADIUS + 1 or abs(y + 0.5 - cy) > DOT_RADIUS + 1:
                     continue
-                hits = 0
-                for sy in range(SAMPLES):
-                    for sx in range(SAMPLES):
-                        px, py = x + (sx + 0.5) / SAMPLES, y + (sy + 0.5) / SAMPLES
-                        hits += (px - cx) ** 2 + (py - cy) ** 2 <= DOT_RADIUS ** 2
-                value = max(value, dot_strength(frame, k) * hits / (SAMPLES * SAMPLES))
+                value = max(value, dot_strength(frame, k) * coverage(disc(cx, cy, DOT_RADIUS), x, y))
             pixels.append(round(value * (SHADES - 1)))
     return pixels
 

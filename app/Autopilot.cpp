@@ -156,7 +156,6 @@ void StepFindLogin() {
   }
   Note("login window: typed user \"" + g_drive->user + "\" and the password");
   g_drive->phase = Phase::SignIn;
-  g_drive->waitSince = Clock::now();
 }
 
 void StepSignIn() {
@@ -166,7 +165,6 @@ void StepSignIn() {
   ClickControl(pm, pm->FindControl("Loginbtn"));
   Note("login window: clicked the sign-in button");
   g_drive->phase = Phase::WaitMain;
-  g_drive->waitSince = Clock::now();
 }
 
 // The main window counts as ready once its first index label shows a quote.
@@ -189,7 +187,6 @@ void StepWaitMain() {
   }
   g_drive->mainWindow = hwnd;
   g_drive->phase = Phase::Tours;
-  g_drive->waitSince = Clock::now();
 }
 
 void EndTours() {
@@ -225,7 +222,6 @@ bool StepTour(Tour& tour) {
     g_drive->failures += " " + tour.name;
   }
   g_drive->tourTicks = 0;
-  g_drive->waitSince = Clock::now();
   return true;
 }
 
@@ -249,8 +245,10 @@ void StepRequestedTour() {
     std::string name;
     std::getline(file, name);
     file.close();
-    std::remove(path.c_str());
     while (!name.empty() && (name.back() == '\r' || name.back() == ' ')) name.pop_back();
+    // A file still empty is a request being written: it is read again at the next tick.
+    if (name.empty()) return;
+    std::remove(path.c_str());
     for (size_t i = 0; i < Tours().size(); ++i) {
       if (Tours()[i].name == name) g_drive->requested = static_cast<int>(i);
     }
@@ -348,7 +346,6 @@ void StartAutopilot() {
   drive.user = account.substr(0, colon);
   drive.password = account.substr(colon + 1);
   Note("started");
-  drive.waitSince = Clock::now();
   drive.timer = ::SetTimer(nullptr, 0, kTickMs, &OnTick);
 }
 

@@ -2,7 +2,9 @@
 #
 #   krv_library(<name> SOURCES ... [LIBS ...] [NO_GBK])
 #   krv_executable(<name> SOURCES ... [LIBS ...] [NO_GBK])
-#   krv_test(<name> SOURCES ... [LIBS ...] [NO_GBK] [TIMEOUT s])   GoogleTest program run by ctest
+#   krv_test(<name> SOURCES ... [LIBS ...] [NO_GBK] [TIMEOUT s] [ON_XVFB WxH])
+#                                                  GoogleTest program run by ctest (ON_XVFB: on an X
+#                                                  display of its own, tests/support/on_xvfb.sh)
 #   krv_fuzz(<name> SOURCES ... [LIBS ...])                        libFuzzer target, only with KRV_FUZZ
 #   krv_bench(<name> SOURCES ... [LIBS ...])                       Google Benchmark program
 #
@@ -32,7 +34,7 @@ endif()
 # Adds the static library or executable <name> (kind LIBRARY or EXECUTABLE) from SOURCES with the
 # project's warnings and charset, linked to LIBS and to the EXTRA libraries its kind of target needs.
 function(_krv_add kind name)
-  cmake_parse_arguments(K "NO_GBK" "TIMEOUT" "SOURCES;LIBS;EXTRA" ${ARGN})
+  cmake_parse_arguments(K "NO_GBK" "TIMEOUT;ON_XVFB" "SOURCES;LIBS;EXTRA" ${ARGN})
   if(kind STREQUAL "LIBRARY")
     add_library(${name} STATIC ${K_SOURCES})
     # A library's sources compile in batches (one translation unit per eight files): the headers
@@ -79,18 +81,25 @@ function(krv_test name)
   # every tree: nothing under test is made faster by optimising them, and they were most of the
   # compile time. The libraries under test keep their tree's flags.
   target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O0;-g1>")
-  cmake_parse_arguments(K "" "TIMEOUT" "" ${ARGN})
+  cmake_parse_arguments(K "" "TIMEOUT;ON_XVFB" "" ${ARGN})
   # ctest's limit is for a test that hangs past its own waits (each gives up after two minutes):
   # far beyond what the slowest test takes on a machine loaded to four times its cores, where tests
   # took five times as long as on an idle one.
   if(NOT K_TIMEOUT)
     set(K_TIMEOUT 900)
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  if(K_ON_XVFB)
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_SOURCE_DIR}/tests/support/on_xvfb.sh ${K_ON_XVFB} $<TARGET_FILE:${name}> --gtest_color=no)
+    set(platform xcb)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    set(platform offscreen)
+  endif()
   # Every test may read the font list: the theme, a global object, comes with any library object
   # that uses it, and fontconfig keeps what it reads for the life of the process.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${K_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KRV_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts;KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/qt.lsan.supp")
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};KRV_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts;KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/qt.lsan.supp")
 endfunction()
 
 function(krv_fuzz name)

@@ -9,14 +9,16 @@
 #   of a stock list follows Down, PageDown, End and Home, and Down after the wizard's Esc; a click on the
 #   list behind the wizard leaves the keys with the wizard; 12.5 typed into the order form's limit price.
 # What the program did is read from its own log; what a person sees is read from the root window.
-# Usage: desktop_walk.sh BUILD_DIR SOURCE_DIR [ARTIFACTS]; KRV_WALK_SCREEN sets the screen (1600x1000).
+# Usage: tests/support/on_xvfb.sh WIDTHxHEIGHT desktop_walk.sh BUILD_DIR SOURCE_DIR [ARTIFACTS]: it walks
+# the display it is given (an Xvfb of its own, no window manager), whose size it reads from the server.
 set -euo pipefail
 build="$1"
 source="$2"
 artifacts="${3:-}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/krv-desktop.XXXXXX")"
 pids=()
-screen="${KRV_WALK_SCREEN:-1600x1000}"
+[ -n "${DISPLAY:-}" ] || { echo "desktop walk: no X display: run it under tests/support/on_xvfb.sh" >&2; exit 1; }
+screen="$(xdotool getdisplaygeometry | tr ' ' x)"
 # The root window as a person sees it, into the artifacts.
 save_screen() {
   [ -n "$artifacts" ] && [ -n "${DISPLAY:-}" ] || return 0
@@ -86,23 +88,18 @@ wizard_and_esc() {  # what the wizard opens over
   wait_for "$hang" no_window '键盘精灵' || fail "Esc did not close the keyboard wizard over the $1"
 }
 
-# A display of our own. A server of another test that shuts down just as this one takes the number it
-# gave up can remove the new server's socket on its way out: the display is taken only once a client
-# has reached it, and otherwise started again.
-display_answers() { xdpyinfo >/dev/null 2>&1; }
-for attempt in 1 2 3; do
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.out" &
-  xvfb_pid=$!
-  pids+=("$xvfb_pid")
-  wait_for "$hang" test -s "$work/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n 1 "$work/display")"
-  wait_for 10 display_answers && break
-  step "the display $DISPLAY did not answer: another"
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-done
-display_answers || fail "no X display answered"
+# Once the modal window $1 has the keyboard, notes how often the log says $2 (in $noted), clicks the
+# window $3 behind it at ($4, $5) and checks a moment later that the keys stayed with the modal window.
+# (On a very busy machine the moment can come before the click is handled: the check can then only
+# miss a fault, and the keys typed after it, which the program reads after the click, still tell.)
+click_behind_modal() {  # modal-name log-pattern behind x y
+  wait_for "$hang" has_keyboard "$1" || fail "the window $1 did not take the keyboard"
+  noted="$(log_count "$2")"
+  click_in "$3" "$4" "$5"
+  sleep 1
+  has_keyboard "$1" || fail "a click on the window behind $1 took the keyboard from it"
+}
+windows_are() { [ "$(shown_windows)" = "$1" ]; }
 
 # The local market server on a free port.
 "$build/tools/marketsim/marketsim" --port 0 --demo-user 100001:123456 >"$work/marketsim.out" 2>&1 &
@@ -146,22 +143,20 @@ wait_for "$hang" no_window '^msgwnd$' || fail "the message box did not answer it
 step "a click on the login window behind the failure box leaves the keys with the box"
 click_in "$login" 310 330
 wait_for "$hang" has_window '^msgwnd$' || fail "no message box after a second wrong password"
-wait_for "$hang" has_keyboard '^msgwnd$' || fail "the failure box did not take the keyboard"
-signins="$(log_count '正在登录')"
-click_in "$login" 100 120
-sleep 1
-has_keyboard '^msgwnd$' || fail "the click on the login window took the keyboard from the failure box"
+click_behind_modal '^msgwnd$' '正在登录' "$login" 100 120
 xdotool key Return
 wait_for "$hang" no_window '^msgwnd$' || fail "Return after a click on the login window did not answer the failure box"
 sleep 1
-[ "$(log_count '正在登录')" -eq "$signins" ] || fail "Return after a click on the login window started a sign-in"
+[ "$(log_count '正在登录')" -eq "$noted" ] || fail "Return after a click on the login window started a sign-in"
 
 # --- Tab between the fields: the registration window's four, then the login window's two -------------
 step "Tab moves along the registration window's fields"
 # 免费注册; the 400 x 364 registration window opens centred over the login window, so its fields lie
 # at (110, 18) + their own place in the login window's frame.
+before_registration="$(shown_windows)"
 click_in "$login" 425 378
-sleep 1
+opened() { ! windows_are "$before_registration"; }
+wait_for "$hang" opened || fail "免费注册 did not open the registration window"
 click_in "$login" 340 99
 xdotool type --delay 60 "13800000001"
 xdotool key Tab
@@ -176,6 +171,8 @@ wait_for "$hang" log_has '用户"13800000001"正在注册' || fail "Tab did not 
 wait_for "$hang" has_window '^msgwnd$' || fail "no answer to the registration"
 click_in "$(window_of '^msgwnd$')" 367 155
 wait_for "$hang" no_window '^msgwnd$' || fail "the registration's message box did not answer its button"
+# The registration window closes after its box: until then it lies over the login window's fields.
+wait_for "$hang" windows_are "$before_registration" || fail "the registration window did not close after its answer"
 
 step "right password: Tab from the user to the password field, Return signs in"
 click_in "$login" 310 201
@@ -300,15 +297,11 @@ wait_for "$hang" selection_moved || fail "Down after the wizard's Esc did not mo
 step "a click on the list behind the wizard leaves the keys with the wizard"
 xdotool type --delay 120 "6000"
 wait_for "$hang" has_window '键盘精灵' || fail "the keyboard wizard did not open over the list"
-wait_for "$hang" has_keyboard '键盘精灵' || fail "the keyboard wizard did not take the keyboard"
-selections="$(log_count '列表选中')"
-click_in "$main" 600 200
-sleep 1
-has_keyboard '键盘精灵' || fail "the click on the list behind the wizard took the keyboard from it"
+click_behind_modal '键盘精灵' '列表选中' "$main" 600 200
 xdotool type --delay 120 "1"
 xdotool key Escape
 wait_for "$hang" no_window '键盘精灵' || fail "Esc after a click on the list behind the wizard did not close it"
-[ "$(log_count '列表选中')" -eq "$selections" ] || fail "the click behind the wizard reached the list"
+[ "$(log_count '列表选中')" -eq "$noted" ] || fail "the click behind the wizard reached the list"
 [ "$(log_count '个股页显示')" -eq "$pages_shown" ] || fail "keys after the click behind the wizard opened a stock"
 
 step "the order form's limit price takes the digits typed into it"
@@ -316,7 +309,9 @@ step "the order form's limit price takes the digits typed into it"
 # shows it: the autopilot shows it as the headless tour does, on request, and notes where the order
 # form's controls are on the screen. The rest is the mouse and the keyboard.
 pilot_has() { grep -q -- "$1" "$work/pilot/autopilot.log" 2>/dev/null; }
-echo "quick-trade panel" >"$work/pilot/request"
+# Written whole, then moved into place: the autopilot never reads half a request.
+echo "quick-trade panel" >"$work/pilot/request.new"
+mv "$work/pilot/request.new" "$work/pilot/request"
 wait_for "$hang" pilot_has 'tour quick-trade panel: done' || fail "the autopilot did not show the quick-trade panel"
 panel_points="$(grep -- 'quick-trade panel: on screen' "$work/pilot/autopilot.log" | tail -n 1)"
 panel_point() { echo "$panel_points" | sed -n "s/.* $1 \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
@@ -327,8 +322,8 @@ read -r hide_x hide_y <<<"$(panel_point hide)"
 # 限价单, the second row of the type list that drops below the 22-pixel combo, 20 pixels a row.
 windows_before="$(shown_windows)"
 xdotool mousemove --sync "$type_x" "$type_y" click 1
-dropped() { [ "$(shown_windows)" != "$windows_before" ]; }
-put_away() { ! dropped; }
+dropped() { ! windows_are "$windows_before"; }
+put_away() { windows_are "$windows_before"; }
 wait_for "$hang" dropped || fail "the order type's list did not drop down"
 xdotool mousemove --sync "$type_x" $((type_y + 11 + 30)) click 1
 wait_for "$hang" put_away || fail "the order type's list stayed open after a row was clicked"

@@ -1,72 +1,24 @@
 // On a real X display with no window manager, a shown window takes the screen's default colormap, the
 // one that is always installed: a colormap of the window's own is installed by nobody, and whatever
 // reads the screen through the colormaps (xwd -root, screen grabbers) then shows the window black. The
-// display is an Xvfb of this program's own; the window's attributes are read back from the X server
-// over a connection of the test's own, not through Qt.
+// display is an Xvfb of this program's own (ctest runs it under tests/support/on_xvfb.sh); the window's
+// attributes are read back from the X server over a connection of the test's own, not through Qt.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <string>
 
 #include "platform/qt/QtWindowTable.h"
 #include "tests/support/Deadline.h"
 #include "tests/window/TestWindow.h"
 
 namespace {
-
-// Starts Xvfb on a display number it picks itself (-displayfd) and points this process at it, once.
-// The server goes with this process however it ends; ":N" on success, "" when it did not start.
-std::string OwnDisplay() {
-  static const std::string display = [] {
-    int out[2];
-    if (pipe(out) != 0) return std::string();
-    const std::string fd = std::to_string(out[1]);
-    const pid_t child = fork();
-    if (child < 0) return std::string();
-    if (child == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      close(out[0]);
-      // Its output is not the test's: ctest would wait on it.
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDOUT_FILENO);
-      dup2(quiet, STDERR_FILENO);
-      execl(KRV_XVFB, KRV_XVFB, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    std::string number;
-    const auto end = std::chrono::steady_clock::now() + krvtest::kHangDeadline;
-    for (char c = 0; c != '\n';) {
-      pollfd p{out[0], POLLIN, 0};
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0 || read(out[0], &c, 1) != 1) {
-        close(out[0]);
-        return std::string();
-      }
-      if (c >= '0' && c <= '9') number += c;
-    }
-    close(out[0]);
-    if (number.empty()) return std::string();
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    return ":" + number;
-  }();
-  return display;
-}
 
 struct XcbClose {
   void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
@@ -101,10 +53,11 @@ ColormapFacts ReadColormap(xcb_connection_t* x, xcb_window_t window) {
 }
 
 TEST(ColormapXvfbTest, AShownWindowTakesTheScreensDefaultColormap) {
-  const std::string display = OwnDisplay();
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_TRUE(display && *display) << "no X display: run the test under tests/support/on_xvfb.sh";
   InitUi();
-  std::unique_ptr<xcb_connection_t, XcbClose> x(xcb_connect(display.c_str(), nullptr));
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "the windows must go to that display (QT_QPA_PLATFORM=xcb)";
+  std::unique_ptr<xcb_connection_t, XcbClose> x(xcb_connect(display, nullptr));
   ASSERT_EQ(0, xcb_connection_has_error(x.get()));
 
   // A window of the window layer, and one that the toolkit makes itself (menus and pickers are such).

@@ -12,7 +12,7 @@
 //   points the chart put them, so it measures no text. At setup each size prints what the baseline
 //   draws and how many of its pixels differ from the chart's frame (0: the same picture).
 // - Merging a page of 250 older bars into 50,000 held bars against a plain std::vector insert of the
-//   same bars.
+//   same bars; at setup the two must give the same bars, or the program stops.
 // Each benchmark runs five times, interleaved with the others; ratios come from the medians of CPU
 // time and are printed beside their goals (bench/README.md).
 #include <QImage>
@@ -20,8 +20,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -142,29 +144,62 @@ void BM_BareQPainter(benchmark::State& state) {
   }
 }
 
+// The merge's inputs: 50,000 held bars and a page of the 250 days before them.
+std::vector<KLineBar> HeldBars() { return MakeBars(50000, 946684800 + 250 * 86400LL); }
+std::vector<KLineBar> OlderPage() { return MakeBars(250); }
+
+// The two ways a page goes in front of the held bars: the chart's merge, and the plain insert.
+void MergeOlder(std::vector<KLineBar>& bars, const std::vector<KLineBar>& page) { MergeBars(bars, page, false); }
+void PlainInsert(std::vector<KLineBar>& bars, const std::vector<KLineBar>& page) {
+  bars.insert(bars.begin(), page.begin(), page.end());
+}
+
 void BM_MergeOlderPage(benchmark::State& state) {
-  const std::vector<KLineBar> held = MakeBars(50000, 946684800 + 250 * 86400LL);
-  const std::vector<KLineBar> page = MakeBars(250);
+  const std::vector<KLineBar> held = HeldBars();
+  const std::vector<KLineBar> page = OlderPage();
   std::vector<KLineBar> bars;
   for (auto _ : state) {
     state.PauseTiming();
     bars = held;
     state.ResumeTiming();
-    MergeBars(bars, page, false);
+    MergeOlder(bars, page);
     benchmark::DoNotOptimize(bars.data());
   }
 }
 
 void BM_PlainInsert(benchmark::State& state) {
-  const std::vector<KLineBar> held = MakeBars(50000, 946684800 + 250 * 86400LL);
-  const std::vector<KLineBar> page = MakeBars(250);
+  const std::vector<KLineBar> held = HeldBars();
+  const std::vector<KLineBar> page = OlderPage();
   std::vector<KLineBar> bars;
   for (auto _ : state) {
     state.PauseTiming();
     bars = held;
     state.ResumeTiming();
-    bars.insert(bars.begin(), page.begin(), page.end());
+    PlainInsert(bars, page);
     benchmark::DoNotOptimize(bars.data());
+  }
+}
+
+// Before timing: the merge and the plain insert give the same bars, every field of every bar.
+void CheckSameMerge() {
+  const std::vector<KLineBar> held = HeldBars();
+  const std::vector<KLineBar> page = OlderPage();
+  std::vector<KLineBar> merged = held, plain = held;
+  MergeOlder(merged, page);
+  PlainInsert(plain, page);
+  size_t differing = merged.size() > plain.size() ? merged.size() - plain.size() : plain.size() - merged.size();
+  for (size_t i = 0; i < std::min(merged.size(), plain.size()); ++i) {
+    const KLineBar& a = merged[i];
+    const KLineBar& b = plain[i];
+    differing += a.time != b.time || a.open != b.open || a.high != b.high || a.low != b.low || a.close != b.close ||
+                 a.volume != b.volume || a.amount != b.amount ||
+                 std::memcmp(a.reserved, b.reserved, sizeof a.reserved) != 0;
+  }
+  std::printf("merge of %zu older bars into %zu: %zu bars, %zu differ from the plain insert's %zu\n", page.size(),
+              held.size(), merged.size(), differing, plain.size());
+  if (differing) {
+    std::printf("the plain insert does not give the bars the merge gives\n");
+    std::exit(1);
   }
 }
 
@@ -191,6 +226,7 @@ int main(int argc, char** argv) {
       argc, argv,
       [] {
         for (int n : kSizes) ChartOf(n);  // bars and series built before timing
+        CheckSameMerge();
       },
       [](const krvbench::RatioReporter& times) {
         using namespace krvbench;

@@ -443,8 +443,10 @@ int main(int argc, char** argv) {
           const auto cpu = times.TimeOf(name);
           const auto filled = times.CounterOf(name, "filled_ms");
           if (!wall || !cpu || !filled) continue;  // skipped: its error is in the table
-          std::printf("  %-32s %7.1f %7.1f %7.1f  %-7s | filled %7.1f %7.1f\n", name.c_str(), *wall, *cpu,
-                      worst.shown, krvbench::Met(goal, worst.shown) ? "met" : "NOT met", *filled, worst.filled);
+          // The worst case in the goal's terms, with as many digits as keep it on its side of the limit.
+          const std::string shown = krvbench::FigureText(goal, worst.shown);
+          std::printf("  %-32s %7.1f %7.1f %10s  %-7s | filled %7.1f %7.1f\n", name.c_str(), *wall, *cpu,
+                      shown.c_str(), krvbench::Met(goal, worst.shown) ? "met" : "NOT met", *filled, worst.filled);
           if (!worstName || worst.shown > worstMs) worstName = &name, worstMs = worst.shown;
         }
         if (worstName)

@@ -1,8 +1,8 @@
 // Screening's CPU work, each beside the plainest code that does the same:
 // - the local evaluation of a whole market (5,000 stocks x 250 bars, all seven indicators, made and
 //   deleted per stock and indicator as a run does, then the rule) against indicator objects kept
-//   for the whole pass, reading the stock's bars in place, with the same rule; the pass's own CPU time
-//   is a figure of its own;
+//   for the whole pass, reading the stock's bars in place, with the same rule, which must find every
+//   stock's states and pass as the evaluation does; the pass's own CPU time is a figure of its own;
 // - Judge over a server reply of 1,000 stocks x 2 periods x 6 indicators (250 colours each) against a
 //   plain pass that applies the same rule with the same early exits (a stock is dropped at its first
 //   failing period, a period at its first failing series) and accepts the same stocks.
@@ -44,7 +44,40 @@ LocalScreenRule AllSeven() {
   return rule;
 }
 
-// As a local run evaluates: every indicator made, given a copy of the bars, computed and deleted.
+// One stock as a local run evaluates it: every indicator made, given a copy of the bars, computed
+// and deleted, then the rule. Whether the stock passes; its states in states.
+bool LocalStock(const LocalScreenRule& rule, const std::vector<KLineBar>& bars,
+                IndexStatePair (&states)[INDEX_TYPE_COUNT]) {
+  for (int type = 0; type < INDEX_TYPE_COUNT; ++type) states[type] = ComputeIndexStates(type, bars);
+  return EvaluateStates(rule, [&](int type) { return states[type]; });
+}
+
+// The same stock through indicator objects made once for the pass, reading its bars where they lie.
+bool PlainStock(std::unique_ptr<CIndexBase> (&indices)[INDEX_TYPE_COUNT], const LocalScreenRule& rule,
+                const std::vector<KLineBar>& bars, IndexStatePair (&states)[INDEX_TYPE_COUNT]) {
+  for (int type = 0; type < INDEX_TYPE_COUNT; ++type) {
+    CIndexBase& index = *indices[type];
+    index.m_pBars = const_cast<std::vector<KLineBar>*>(&bars);
+    index.m_nBarCount = kBars;
+    index.Calculate();
+    states[type] = {index.GetState(kBars - 1), index.GetState(kBars - 2)};
+  }
+  return EvaluateStates(rule, [&](int type) { return states[type]; });
+}
+
+// The indicator objects of a plain pass, given their own bars back when the pass ends.
+struct PlainIndices {
+  std::unique_ptr<CIndexBase> indices[INDEX_TYPE_COUNT];
+  PlainIndices() {
+    for (int type = 0; type < INDEX_TYPE_COUNT; ++type) indices[type].reset(CreateIndex(type));
+  }
+  ~PlainIndices() {
+    for (auto& index : indices) index->m_pBars = &index->m_vecBars;
+  }
+  PlainIndices(const PlainIndices&) = delete;
+  PlainIndices& operator=(const PlainIndices&) = delete;
+};
+
 void BM_LocalEvaluation(benchmark::State& state) {
   const auto& market = Market();
   const LocalScreenRule rule = AllSeven();
@@ -52,35 +85,46 @@ void BM_LocalEvaluation(benchmark::State& state) {
     int passing = 0;
     for (const auto& bars : market) {
       IndexStatePair states[INDEX_TYPE_COUNT];
-      for (int type = 0; type < INDEX_TYPE_COUNT; ++type) states[type] = ComputeIndexStates(type, bars);
-      passing += EvaluateStates(rule, [&](int type) { return states[type]; });
+      passing += LocalStock(rule, bars, states);
     }
     benchmark::DoNotOptimize(passing);
   }
 }
 
-// The same states from indicator objects made once, reading each stock's bars where they lie.
 void BM_PlainStates(benchmark::State& state) {
   const auto& market = Market();
   const LocalScreenRule rule = AllSeven();
-  std::unique_ptr<CIndexBase> indices[INDEX_TYPE_COUNT];
-  for (int type = 0; type < INDEX_TYPE_COUNT; ++type) indices[type].reset(CreateIndex(type));
+  PlainIndices plain;
   for (auto _ : state) {
     int passing = 0;
     for (const auto& bars : market) {
       IndexStatePair states[INDEX_TYPE_COUNT];
-      for (int type = 0; type < INDEX_TYPE_COUNT; ++type) {
-        CIndexBase& index = *indices[type];
-        index.m_pBars = const_cast<std::vector<KLineBar>*>(&bars);
-        index.m_nBarCount = kBars;
-        index.Calculate();
-        states[type] = {index.GetState(kBars - 1), index.GetState(kBars - 2)};
-      }
-      passing += EvaluateStates(rule, [&](int type) { return states[type]; });
+      passing += PlainStock(plain.indices, rule, bars, states);
     }
     benchmark::DoNotOptimize(passing);
   }
-  for (auto& index : indices) index->m_pBars = &index->m_vecBars;
+}
+
+// Before timing: over the whole market, in the pass's order, the plain pass finds every stock's
+// seven state pairs and its pass or fail as the local evaluation does.
+void CheckPlainStates() {
+  const LocalScreenRule rule = AllSeven();
+  PlainIndices plain;
+  int passing = 0, differing = 0;
+  for (const auto& bars : Market()) {
+    IndexStatePair local[INDEX_TYPE_COUNT], kept[INDEX_TYPE_COUNT];
+    const bool passes = LocalStock(rule, bars, local);
+    bool same = passes == PlainStock(plain.indices, rule, bars, kept);
+    for (int type = 0; type < INDEX_TYPE_COUNT; ++type)
+      same &= local[type].last == kept[type].last && local[type].prev == kept[type].prev;
+    passing += passes;
+    differing += !same;
+  }
+  std::printf("local evaluation passes %d of %d stocks\n", passing, kStocks);
+  if (differing) {
+    std::printf("the indicators kept for the pass disagree with the local evaluation on %d stocks\n", differing);
+    std::exit(1);
+  }
 }
 
 const QZ::QZ_VXN_ASK_CAL_SELECTSTOCK_RES& Reply() {
@@ -183,6 +227,7 @@ int main(int argc, char** argv) {
       argc, argv,
       [] {
         Market();  // built before timing
+        CheckPlainStates();
         CheckPlainJudge();
       },
       [](const krvbench::RatioReporter& times) {

@@ -8,7 +8,6 @@ namespace krvbench {
 
 // A ratio of two times: at most limit, or below it when strict.
 struct RatioGoal {
-  const char* figure;  // the table's words for what is measured
   bool strict;
   double limit;
 };
@@ -16,7 +15,6 @@ struct RatioGoal {
 // A time: at most limit, or below it when strict, in the table's unit.
 struct TimeGoal {
   enum class Unit { Ms, S };
-  const char* figure;
   bool strict;
   double limit;
   Unit unit;

@@ -95,7 +95,7 @@ TEST(DuiFocusTest, AClickOnAListRowGivesTheListTheKeysThatFollow) {
     row->SetFixedHeight(kRowHeight);
     list.List()->Add(row);
   }
-  krvtest::PumpUntil([&] { return !list.manager.IsUpdateNeeded(); });
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !list.manager.IsUpdateNeeded(); })) << "the list was never laid out";
   SetFocus(other.hwnd());
 
   ASSERT_TRUE(RealClick(list.hwnd(), {50, kRowHeight / 2}));
@@ -173,13 +173,14 @@ struct Desk {
       row->SetFixedHeight(kRowHeight);
       list->List()->Add(row);
     }
-    PumpMessagesUntil([&] { return !list->manager.IsUpdateNeeded(); }, 2000);
+    laidOut = krvtest::PumpUntil([&] { return !list->manager.IsUpdateNeeded(); });
   }
   ~Desk() { DestroyWindow(top); }
   HWND top = nullptr;
   HWND host = nullptr;
   std::unique_ptr<SkinChild> list;
   std::unique_ptr<SkinChild> other;
+  bool laidOut = false;  // the list's rows have their places: clicks at row positions hit them
 };
 
 // Whether Down, as the X server delivers it, moves the list's selection on by one row.
@@ -219,6 +220,7 @@ TEST(DuiFocusTest, TheKeyboardComesBackToTheWindowAndControlThatHadIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Desk desk;
+    ASSERT_TRUE(desk.laidOut);
     SetFocus(desk.other->hwnd());
     ASSERT_TRUE(RealClick(desk.list->hwnd(), {50, kRowHeight / 2}));
     ASSERT_EQ(GetFocus(), desk.list->hwnd());
@@ -268,6 +270,7 @@ struct ActivationCount : QObject {
 TEST(DuiFocusTest, AClickOnTheWindowBehindAModalWindowLeavesTheKeyboardWithTheModalOne) {
   InitUi();
   Desk desk;
+  ASSERT_TRUE(desk.laidOut);
   ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == WidgetOf(desk.top); }));
   ASSERT_TRUE(RealClick(desk.list->hwnd(), {50, kRowHeight / 2}));
   HWND modalWindow = nullptr;

@@ -25,6 +25,7 @@
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/ModalStepWindow.h"
 #include "tests/support/RealInput.h"
 
 namespace {
@@ -129,37 +130,6 @@ HWND MakeTopLevel(const char* name, DWORD style, HWND owner, RECT rc) {
                          owner, nullptr, nullptr, nullptr);
 }
 
-const UINT kStep = WM_USER + 21;
-
-// A modal skin-library window (the keyboard wizard's and the message boxes' loop): runs a step once its
-// loop runs and closes on Esc; a step that never saw its Esc closes it with IDOK.
-class StepWindow : public CWindowWnd {
- public:
-  explicit StepWindow(std::function<void(StepWindow*)> step) : m_step(std::move(step)) {}
-  LPCTSTR GetWindowClassName() const override { return "KrvFocusTestModal"; }
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kStep) {
-      m_step(this);
-      if (!m_closing) Close(IDOK);
-      return 0;
-    }
-    if (message == WM_KEYDOWN && wParam == VK_ESCAPE && !m_closing) {
-      m_closing = true;
-      Close(IDCANCEL);
-    }
-    return CWindowWnd::HandleMessage(message, wParam, lParam);
-  }
-  UINT Run(HWND owner, RECT rc) {
-    if (!Create(owner, "modal", WS_POPUP, 0, rc)) return 0;
-    ::PostMessageA(GetHWND(), kStep, 0, 0);
-    return ShowModal();
-  }
-
- private:
-  std::function<void(StepWindow*)> m_step;
-  bool m_closing = false;
-};
-
 // A main window with a page holding a list, and another page beside it.
 struct Desk {
   Desk() {
@@ -198,7 +168,8 @@ TEST(DuiFocusTest, TheKeyboardComesBackToTheWindowAndControlThatHadIt) {
   } const cases[] = {
       {"a modal loop ends",
        [](Desk& desk) {
-         StepWindow modal([&](StepWindow* self) { EXPECT_EQ(GetFocus(), self->GetHWND()); });
+         // The step sends no Esc: its end closes the window with IDOK.
+         ModalStepWindow modal(VK_ESCAPE, IDOK, [&](ModalStepWindow* self) { EXPECT_EQ(GetFocus(), self->GetHWND()); });
          EXPECT_EQ(modal.Run(desk.top, {100, 100, 300, 220}), static_cast<UINT>(IDOK));
        }},
       {"a pop-up hides",
@@ -276,7 +247,8 @@ TEST(DuiFocusTest, AClickOnTheWindowBehindAModalWindowLeavesTheKeyboardWithTheMo
   HWND modalWindow = nullptr;
   ActivationCount activations;
   WidgetOf(desk.top)->installEventFilter(&activations);
-  StepWindow modal([&](StepWindow* self) {
+  // A step that ends without its Esc closes the window with IDOK.
+  ModalStepWindow modal(VK_ESCAPE, IDOK, [&](ModalStepWindow* self) {
     modalWindow = self->GetHWND();
     QWidget* modalWidget = WidgetOf(modalWindow);
     ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == modalWidget; }));

@@ -105,15 +105,15 @@ TEST(DuiFocusTest, AClickOnAListRowGivesTheListTheKeysThatFollow) {
 
   // Each key as the X server delivers it: to the widget with the toolkit's focus.
   struct Case {
-    Qt::Key key;
+    const char* key;
     bool (*expect)(int selected);
-  } const cases[] = {{Qt::Key_Down, [](int s) { return s == 1; }},
-                     {Qt::Key_PageDown, [](int s) { return s > 2; }},
-                     {Qt::Key_End, [](int s) { return s == 39; }},
-                     {Qt::Key_Home, [](int s) { return s == 0; }}};
+  } const cases[] = {{"Down", [](int s) { return s == 1; }},
+                     {"PageDown", [](int s) { return s > 2; }},
+                     {"End", [](int s) { return s == 39; }},
+                     {"Home", [](int s) { return s == 0; }}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.key));
-    QTest::keyClick(QApplication::focusWidget(), c.key);
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(RealKeyToFocus(c.key));
     EXPECT_TRUE(c.expect(list.List()->GetCurSel())) << "selected " << list.List()->GetCurSel();
   }
   EXPECT_EQ(other.List()->GetCurSel(), -1) << "the keys were never the other page's";
@@ -156,7 +156,7 @@ struct Desk {
 // Whether Down, as the X server delivers it, moves the list's selection on by one row.
 bool ListTakesDown(Desk& desk) {
   const int before = desk.list->List()->GetCurSel();
-  if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key_Down);
+  if (!RealKeyToFocus("Down")) return false;
   return desk.list->List()->GetCurSel() == before + 1;
 }
 

@@ -284,8 +284,7 @@ TEST_F(ScreenTabTest, DigitsTypedIntoTheDateAreTheDates) {
   ASSERT_NE(tab, nullptr);
   auto* date = dynamic_cast<CDateTimeUI*>(tab->GetPaintManager().FindControl("selectDateTime"));
   ASSERT_TRUE(date && date->IsEnabled() && date->IsVisible());
-  const RECT rc = date->GetPos();
-  ASSERT_TRUE(RealClick(tab->GetSafeHwnd(), POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+  ASSERT_TRUE(RealClickCentre(tab->GetSafeHwnd(), date->GetPos()));
   PumpMessages();
   ASSERT_TRUE(date->IsEditing());
   QWidget* keyboard = QApplication::focusWidget();

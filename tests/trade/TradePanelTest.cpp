@@ -217,8 +217,7 @@ TEST_F(TradePanelTest, TabMovesBetweenTheFormsFieldsAndTheFocusStaysThere) {
   auto* code = dynamic_cast<CEditUI*>(OrderControl("opera_stockfilter"));
   auto* channel = dynamic_cast<CEditUI*>(OrderControl("tradechannel"));
   ASSERT_TRUE(code && channel && channel->IsVisible());
-  const RECT rc = code->GetPos();
-  ASSERT_TRUE(RealClick(m_order->GetSafeHwnd(), {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+  ASSERT_TRUE(RealClickCentre(m_order->GetSafeHwnd(), code->GetPos()));
   ASSERT_EQ(pm.GetFocus(), code);
   const struct {
     const char* key;
@@ -311,7 +310,7 @@ TEST_F(TradePanelTest, KeysTypedIntoAFieldsEditAreTheFields) {
       PumpMessages();
       RECT rc{};
       ::GetClientRect(f.field->m_hWnd, &rc);
-      ASSERT_TRUE(RealClick(f.field->m_hWnd, POINT{rc.right / 2, rc.bottom / 2}));
+      ASSERT_TRUE(RealClickCentre(f.field->m_hWnd, rc));
       ASSERT_NE(f.field->GetEditHwnd(), nullptr);
       // The keys go where the keyboard is: the edit's line.
       QWidget* keyboard = QApplication::focusWidget();
@@ -346,8 +345,7 @@ TEST_F(TradePanelTest, KeysTypedIntoAListsDatePickerAreThePickers) {
   PumpMessages();
   CControlUI* start = pm.FindControl("entrust_start_time");
   ASSERT_TRUE(start && start->IsEnabled() && start->IsVisible());
-  const RECT rc = start->GetPos();
-  ASSERT_TRUE(RealClick(lists->GetSafeHwnd(), POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+  ASSERT_TRUE(RealClickCentre(lists->GetSafeHwnd(), start->GetPos()));
   PumpMessages();
   ASSERT_EQ(pm.GetFocus(), start);
   QWidget* keyboard = QApplication::focusWidget();

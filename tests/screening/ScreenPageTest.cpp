@@ -37,6 +37,7 @@ class ScreenPageTest : public ::testing::Test {
   void SetUp() override {
     InitScreenUi();
     m_savedDelete = g_AppSettings.DeleteSelectStockCache.load();
+    m_savedCanModify = g_AppSettings.CanModifySelectSTTime.load();
     g_AppSettings.DeleteSelectStockCache = 2;
     m_parent.Attach(m_main.hwnd());
   }
@@ -45,6 +46,7 @@ class ScreenPageTest : public ::testing::Test {
     m_page.reset();
     m_parent.Detach();
     g_AppSettings.DeleteSelectStockCache = m_savedDelete;
+    g_AppSettings.CanModifySelectSTTime = m_savedCanModify;
   }
 
   void Open() {
@@ -94,6 +96,7 @@ class ScreenPageTest : public ::testing::Test {
   CWnd m_parent;
   std::unique_ptr<CSelectStockMngDlg> m_page;
   int m_savedDelete = 0;
+  int m_savedCanModify = 0;
 };
 
 TEST_F(ScreenPageTest, AddingAScreenerAsksForItsNameAndGivesThePagesDefaults) {
@@ -278,7 +281,6 @@ class ScreenTabTest : public ScreenPageTest {
 // keyboard wizard, which a digit typed over the page around it opens, stays shut.
 TEST_F(ScreenTabTest, DigitsTypedIntoTheDateAreTheDates) {
   WizardOpenings wizard;
-  const int canModify = g_AppSettings.CanModifySelectSTTime.load();
   g_AppSettings.CanModifySelectSTTime = 1;
   CSelectStockChildDlg* tab = OpenTab();
   ASSERT_NE(tab, nullptr);
@@ -293,7 +295,6 @@ TEST_F(ScreenTabTest, DigitsTypedIntoTheDateAreTheDates) {
   QTest::keyClick(keyboard, '5');
   PumpMessages();
   EXPECT_EQ(wizard.Count(), 0);
-  g_AppSettings.CanModifySelectSTTime = canModify;
 }
 
 TEST_F(ScreenTabTest, ThePeriodButtonShowsOneOrTwoPeriodsAndKeepsItsTextOtherwise) {

@@ -120,6 +120,8 @@ class TradePanelTest : public ::testing::Test {
     const int before = m_pushes;
     return krvtest::PumpUntil([&] { return m_pushes > before && StockCode(code) == m_lastPushed.m_Code; });
   }
+  // Types into the price and the quantity field of a limit order, each through a click on the field.
+  void TypeIntoEachFieldsEdit();
   size_t Subscriptions() {
     return s_server->ReceivedCount([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_SUBSCRIBENEW_STOCK; });
   }
@@ -283,54 +285,54 @@ TEST_F(TradePanelTest, EachTypeSetsThePriceFieldBeforeTheFirstPrice) {
 
 // A click on a field's text opens its edit, and the keys typed then are the field's: its text takes
 // them and the keyboard wizard, which a digit typed over the panel opens, stays shut. Both typed
-// fields, before the stock's first quote and while its quotes flow, each on a panel of its own.
-TEST_F(TradePanelTest, KeysTypedIntoAFieldsEditAreTheFields) {
+// fields of a limit order, before the stock's first quote and while its quotes flow.
+void TradePanelTest::TypeIntoEachFieldsEdit() {
   WizardOpenings wizard;
-  for (const bool quotes : {false, true}) {
-    SCOPED_TRACE(quotes ? "quotes flowing" : "no quote yet");
-    if (quotes) {
-      TearDown();
-      SetUp();
-      m_order->SetStockCode(StockCode("SZ000001"));
-      ASSERT_TRUE(WaitForPushOf("SZ000001"));
-    }
-    auto* type = dynamic_cast<CComboUI*>(OrderControl("type"));
-    ASSERT_NE(type, nullptr);
-    type->SelectItem(ORDER_LIMIT);
+  auto* type = dynamic_cast<CComboUI*>(OrderControl("type"));
+  ASSERT_NE(type, nullptr);
+  type->SelectItem(ORDER_LIMIT);
+  PumpMessages();
+  wizard.Reset();
+  const struct {
+    COperationCtr* field;
+    const char* typed;
+  } fields[] = {{m_order->GetPriceCtr(), "12.5"}, {m_order->GetNumCtr(), "300"}};
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.typed);
+    ASSERT_FALSE(f.field->IsReadOnly());
+    f.field->UpdateWindow();  // the paint lays out the text area the click must hit
     PumpMessages();
-    wizard.Reset();
-    const struct {
-      COperationCtr* field;
-      const char* typed;
-    } fields[] = {{m_order->GetPriceCtr(), "12.5"}, {m_order->GetNumCtr(), "300"}};
-    for (const auto& f : fields) {
-      SCOPED_TRACE(f.typed);
-      ASSERT_FALSE(f.field->IsReadOnly());
-      f.field->UpdateWindow();  // the paint lays out the text area the click must hit
-      PumpMessages();
-      RECT rc{};
-      ::GetClientRect(f.field->m_hWnd, &rc);
-      ASSERT_TRUE(RealClickCentre(f.field->m_hWnd, rc));
-      ASSERT_NE(f.field->GetEditHwnd(), nullptr);
-      // The keys go where the keyboard is: the edit's line.
-      QWidget* keyboard = QApplication::focusWidget();
-      QWidget* editWidget = WidgetOf(f.field->GetEditHwnd());
-      ASSERT_NE(keyboard, nullptr);
-      EXPECT_EQ(keyboard, editWidget ? editWidget->findChild<QLineEdit*>() : nullptr);
-      QTest::keyClicks(keyboard, f.typed);
-      PumpMessages();
-      EXPECT_STREQ(f.field->GetText(), f.typed);
-      EXPECT_EQ(wizard.Count(), 0);
-    }
-    if (quotes) {
-      // The typed limit price stays through the pushes that follow.
-      ASSERT_TRUE(WaitForPushOf("SZ000001"));
-      ASSERT_TRUE(WaitForPushOf("SZ000001"));
-      PumpMessages();
-      EXPECT_STREQ(m_order->GetPriceCtr()->GetText(), "12.5");
-    }
-    EXPECT_STREQ(OrderText("Amount_money"), "3750.000");
+    RECT rc{};
+    ::GetClientRect(f.field->m_hWnd, &rc);
+    ASSERT_TRUE(RealClickCentre(f.field->m_hWnd, rc));
+    ASSERT_NE(f.field->GetEditHwnd(), nullptr);
+    // The keys go where the keyboard is: the edit's line.
+    QWidget* keyboard = QApplication::focusWidget();
+    QWidget* editWidget = WidgetOf(f.field->GetEditHwnd());
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard, editWidget ? editWidget->findChild<QLineEdit*>() : nullptr);
+    QTest::keyClicks(keyboard, f.typed);
+    PumpMessages();
+    EXPECT_STREQ(f.field->GetText(), f.typed);
+    EXPECT_EQ(wizard.Count(), 0);
   }
+}
+
+TEST_F(TradePanelTest, KeysTypedIntoAFieldsEditAreTheFieldsBeforeTheFirstQuote) {
+  ASSERT_NO_FATAL_FAILURE(TypeIntoEachFieldsEdit());
+  EXPECT_STREQ(OrderText("Amount_money"), "3750.000");
+}
+
+TEST_F(TradePanelTest, KeysTypedIntoAFieldsEditAreTheFieldsWhileQuotesFlow) {
+  m_order->SetStockCode(StockCode("SZ000001"));
+  ASSERT_TRUE(WaitForPushOf("SZ000001"));
+  ASSERT_NO_FATAL_FAILURE(TypeIntoEachFieldsEdit());
+  // The typed limit price stays through the pushes that follow.
+  ASSERT_TRUE(WaitForPushOf("SZ000001"));
+  ASSERT_TRUE(WaitForPushOf("SZ000001"));
+  PumpMessages();
+  EXPECT_STREQ(m_order->GetPriceCtr()->GetText(), "12.5");
+  EXPECT_STREQ(OrderText("Amount_money"), "3750.000");
 }
 
 // The same for a date of the lists' own period: a digit typed into a clicked date picker is the

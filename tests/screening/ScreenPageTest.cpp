@@ -3,9 +3,6 @@
 // one-time clearing of the file, and a tab's own rules (period text, Quenmar, run checks, saving).
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTest>
-
 #include <memory>
 #include <string>
 
@@ -277,8 +274,9 @@ class ScreenTabTest : public ScreenPageTest {
   }
 };
 
-// A click on the screening date opens it for typing: the digits typed then are the date's, and the
-// keyboard wizard, which a digit typed over the page around it opens, stays shut.
+// A click on the screening date opens it for typing: the digits typed then are the date's (a year
+// typed over the selected year makes the date's year), and the keyboard wizard, which a digit typed
+// over the page around it opens, stays shut.
 TEST_F(ScreenTabTest, DigitsTypedIntoTheDateAreTheDates) {
   WizardOpenings wizard;
   g_AppSettings.CanModifySelectSTTime = 1;
@@ -289,12 +287,16 @@ TEST_F(ScreenTabTest, DigitsTypedIntoTheDateAreTheDates) {
   ASSERT_TRUE(RealClickCentre(tab->GetSafeHwnd(), date->GetPos()));
   PumpMessages();
   ASSERT_TRUE(date->IsEditing());
-  QWidget* keyboard = QApplication::focusWidget();
-  ASSERT_NE(keyboard, nullptr);
+  const SYSTEMTIME before = date->GetTime();
   wizard.Reset();
-  QTest::keyClick(keyboard, '5');
-  PumpMessages();
+  for (const char* digit : {"2", "0", "1", "6"}) {
+    ASSERT_TRUE(RealKeyToFocus(digit)) << "nothing has the keyboard";
+    PumpMessages();
+  }
   EXPECT_EQ(wizard.Count(), 0);
+  EXPECT_EQ(date->GetTime().wYear, 2016);
+  EXPECT_EQ(date->GetTime().wMonth, before.wMonth);
+  EXPECT_EQ(date->GetTime().wDay, before.wDay);
 }
 
 TEST_F(ScreenTabTest, ThePeriodButtonShowsOneOrTwoPeriodsAndKeepsItsTextOtherwise) {

@@ -335,8 +335,8 @@ TEST_F(TradePanelTest, KeysTypedIntoAFieldsEditAreTheFieldsWhileQuotesFlow) {
   EXPECT_STREQ(OrderText("Amount_money"), "3750.000");
 }
 
-// The same for a date of the lists' own period: a digit typed into a clicked date picker is the
-// picker's, not the wizard's.
+// The same for a date of the lists' own period: the digits typed into a clicked date picker are the
+// picker's (a year typed over the selected year makes the date's year), not the wizard's.
 TEST_F(TradePanelTest, KeysTypedIntoAListsDatePickerAreThePickers) {
   WizardOpenings wizard;
   CPersonalListDlg* lists = m_panel->GetPersonalList();
@@ -345,17 +345,21 @@ TEST_F(TradePanelTest, KeysTypedIntoAListsDatePickerAreThePickers) {
   dynamic_cast<COptionUI*>(pm.FindControl("Entrust_tab"))->Selected(true);
   dynamic_cast<COptionUI*>(pm.FindControl("entrust_custom"))->Selected(true);
   PumpMessages();
-  CControlUI* start = pm.FindControl("entrust_start_time");
+  auto* start = dynamic_cast<CDateTimeUI*>(pm.FindControl("entrust_start_time"));
   ASSERT_TRUE(start && start->IsEnabled() && start->IsVisible());
   ASSERT_TRUE(RealClickCentre(lists->GetSafeHwnd(), start->GetPos()));
   PumpMessages();
   ASSERT_EQ(pm.GetFocus(), start);
-  QWidget* keyboard = QApplication::focusWidget();
-  ASSERT_NE(keyboard, nullptr);
+  const SYSTEMTIME before = start->GetTime();
   wizard.Reset();
-  QTest::keyClick(keyboard, '5');
-  PumpMessages();
+  for (const char* digit : {"2", "0", "1", "6"}) {
+    ASSERT_TRUE(RealKeyToFocus(digit)) << "nothing has the keyboard";
+    PumpMessages();
+  }
   EXPECT_EQ(wizard.Count(), 0);
+  EXPECT_EQ(start->GetTime().wYear, 2016);
+  EXPECT_EQ(start->GetTime().wMonth, before.wMonth);
+  EXPECT_EQ(start->GetTime().wDay, before.wDay);
 }
 
 TEST_F(TradePanelTest, TheAccountSummaryShowsTheUserAndColoursTheFloatingProfit) {

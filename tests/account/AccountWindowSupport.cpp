@@ -43,8 +43,7 @@ std::string TextOf(HWND window, const char* name) {
 void ClickControl(HWND window, const char* name) {
   CControlUI* control = FindIn(window, name);
   if (!control) return;
-  const RECT& rc = control->GetPos();
-  RealClick(window, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+  RealClickCentre(window, control->GetPos());
   PumpMessages();
 }
 

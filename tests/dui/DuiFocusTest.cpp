@@ -25,6 +25,7 @@
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/ModalStepWindow.h"
 #include "tests/support/RealInput.h"
 
 namespace {
@@ -95,7 +96,7 @@ TEST(DuiFocusTest, AClickOnAListRowGivesTheListTheKeysThatFollow) {
     row->SetFixedHeight(kRowHeight);
     list.List()->Add(row);
   }
-  krvtest::PumpUntil([&] { return !list.manager.IsUpdateNeeded(); });
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !list.manager.IsUpdateNeeded(); })) << "the list was never laid out";
   SetFocus(other.hwnd());
 
   ASSERT_TRUE(RealClick(list.hwnd(), {50, kRowHeight / 2}));
@@ -104,15 +105,15 @@ TEST(DuiFocusTest, AClickOnAListRowGivesTheListTheKeysThatFollow) {
 
   // Each key as the X server delivers it: to the widget with the toolkit's focus.
   struct Case {
-    Qt::Key key;
+    const char* key;
     bool (*expect)(int selected);
-  } const cases[] = {{Qt::Key_Down, [](int s) { return s == 1; }},
-                     {Qt::Key_PageDown, [](int s) { return s > 2; }},
-                     {Qt::Key_End, [](int s) { return s == 39; }},
-                     {Qt::Key_Home, [](int s) { return s == 0; }}};
+  } const cases[] = {{"Down", [](int s) { return s == 1; }},
+                     {"PageDown", [](int s) { return s > 2; }},
+                     {"End", [](int s) { return s == 39; }},
+                     {"Home", [](int s) { return s == 0; }}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.key));
-    QTest::keyClick(QApplication::focusWidget(), c.key);
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(RealKeyToFocus(c.key));
     EXPECT_TRUE(c.expect(list.List()->GetCurSel())) << "selected " << list.List()->GetCurSel();
   }
   EXPECT_EQ(other.List()->GetCurSel(), -1) << "the keys were never the other page's";
@@ -129,37 +130,6 @@ HWND MakeTopLevel(const char* name, DWORD style, HWND owner, RECT rc) {
                          owner, nullptr, nullptr, nullptr);
 }
 
-const UINT kStep = WM_USER + 21;
-
-// A modal skin-library window (the keyboard wizard's and the message boxes' loop): runs a step once its
-// loop runs and closes on Esc; a step that never saw its Esc closes it with IDOK.
-class StepWindow : public CWindowWnd {
- public:
-  explicit StepWindow(std::function<void(StepWindow*)> step) : m_step(std::move(step)) {}
-  LPCTSTR GetWindowClassName() const override { return "KrvFocusTestModal"; }
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kStep) {
-      m_step(this);
-      if (!m_closing) Close(IDOK);
-      return 0;
-    }
-    if (message == WM_KEYDOWN && wParam == VK_ESCAPE && !m_closing) {
-      m_closing = true;
-      Close(IDCANCEL);
-    }
-    return CWindowWnd::HandleMessage(message, wParam, lParam);
-  }
-  UINT Run(HWND owner, RECT rc) {
-    if (!Create(owner, "modal", WS_POPUP, 0, rc)) return 0;
-    ::PostMessageA(GetHWND(), kStep, 0, 0);
-    return ShowModal();
-  }
-
- private:
-  std::function<void(StepWindow*)> m_step;
-  bool m_closing = false;
-};
-
 // A main window with a page holding a list, and another page beside it.
 struct Desk {
   Desk() {
@@ -173,19 +143,20 @@ struct Desk {
       row->SetFixedHeight(kRowHeight);
       list->List()->Add(row);
     }
-    PumpMessagesUntil([&] { return !list->manager.IsUpdateNeeded(); }, 2000);
+    laidOut = krvtest::PumpUntil([&] { return !list->manager.IsUpdateNeeded(); });
   }
   ~Desk() { DestroyWindow(top); }
   HWND top = nullptr;
   HWND host = nullptr;
   std::unique_ptr<SkinChild> list;
   std::unique_ptr<SkinChild> other;
+  bool laidOut = false;  // the list's rows have their places: clicks at row positions hit them
 };
 
 // Whether Down, as the X server delivers it, moves the list's selection on by one row.
 bool ListTakesDown(Desk& desk) {
   const int before = desk.list->List()->GetCurSel();
-  if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key_Down);
+  if (!RealKeyToFocus("Down")) return false;
   return desk.list->List()->GetCurSel() == before + 1;
 }
 
@@ -197,7 +168,8 @@ TEST(DuiFocusTest, TheKeyboardComesBackToTheWindowAndControlThatHadIt) {
   } const cases[] = {
       {"a modal loop ends",
        [](Desk& desk) {
-         StepWindow modal([&](StepWindow* self) { EXPECT_EQ(GetFocus(), self->GetHWND()); });
+         // The step sends no Esc: its end closes the window with IDOK.
+         ModalStepWindow modal(VK_ESCAPE, IDOK, [&](ModalStepWindow* self) { EXPECT_EQ(GetFocus(), self->GetHWND()); });
          EXPECT_EQ(modal.Run(desk.top, {100, 100, 300, 220}), static_cast<UINT>(IDOK));
        }},
       {"a pop-up hides",
@@ -219,6 +191,7 @@ TEST(DuiFocusTest, TheKeyboardComesBackToTheWindowAndControlThatHadIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Desk desk;
+    ASSERT_TRUE(desk.laidOut);
     SetFocus(desk.other->hwnd());
     ASSERT_TRUE(RealClick(desk.list->hwnd(), {50, kRowHeight / 2}));
     ASSERT_EQ(GetFocus(), desk.list->hwnd());
@@ -268,12 +241,14 @@ struct ActivationCount : QObject {
 TEST(DuiFocusTest, AClickOnTheWindowBehindAModalWindowLeavesTheKeyboardWithTheModalOne) {
   InitUi();
   Desk desk;
+  ASSERT_TRUE(desk.laidOut);
   ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == WidgetOf(desk.top); }));
   ASSERT_TRUE(RealClick(desk.list->hwnd(), {50, kRowHeight / 2}));
   HWND modalWindow = nullptr;
   ActivationCount activations;
   WidgetOf(desk.top)->installEventFilter(&activations);
-  StepWindow modal([&](StepWindow* self) {
+  // A step that ends without its Esc closes the window with IDOK.
+  ModalStepWindow modal(VK_ESCAPE, IDOK, [&](ModalStepWindow* self) {
     modalWindow = self->GetHWND();
     QWidget* modalWidget = WidgetOf(modalWindow);
     ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == modalWidget; }));

@@ -60,10 +60,7 @@ class TabOrderTest : public ::testing::Test {
 
   void Type(const char* text) { QTest::keyClicks(KeyTarget(), text); }
 
-  void ClickOn(const char* name) {
-    RECT rc = window.Find(name)->GetPos();
-    ASSERT_TRUE(RealClick(window.hwnd(), {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
-  }
+  void ClickOn(const char* name) { ASSERT_TRUE(RealClickCentre(window.hwnd(), window.Find(name)->GetPos())); }
 
   std::string Focused() const {
     CControlUI* focus = window.manager.GetFocus();
@@ -140,8 +137,7 @@ TEST(TabOrderNoStopTest, APageWithoutFieldsLeavesTheFocusWhereItIs) {
   SkinTestWindow window(R"(<Window size="200,60"><VerticalLayout bkcolor="#FFFFFFFF">
     <Button name="a" height="24" text="a"/><Edit name="off" height="24" enabled="false"/></VerticalLayout></Window>)",
                         200, 60);
-  RECT rc = window.Find("a")->GetPos();
-  ASSERT_TRUE(RealClick(window.hwnd(), {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+  ASSERT_TRUE(RealClickCentre(window.hwnd(), window.Find("a")->GetPos()));
   ASSERT_EQ(window.manager.GetFocus(), window.Find("a"));
   EXPECT_FALSE(window.manager.SetNextTabControl(true));
   QTest::keyClick(WidgetOf(window.hwnd()), Qt::Key_Tab);

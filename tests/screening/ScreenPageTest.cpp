@@ -3,9 +3,6 @@
 // one-time clearing of the file, and a tab's own rules (period text, Quenmar, run checks, saving).
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTest>
-
 #include <memory>
 #include <string>
 
@@ -37,6 +34,7 @@ class ScreenPageTest : public ::testing::Test {
   void SetUp() override {
     InitScreenUi();
     m_savedDelete = g_AppSettings.DeleteSelectStockCache.load();
+    m_savedCanModify = g_AppSettings.CanModifySelectSTTime.load();
     g_AppSettings.DeleteSelectStockCache = 2;
     m_parent.Attach(m_main.hwnd());
   }
@@ -45,6 +43,7 @@ class ScreenPageTest : public ::testing::Test {
     m_page.reset();
     m_parent.Detach();
     g_AppSettings.DeleteSelectStockCache = m_savedDelete;
+    g_AppSettings.CanModifySelectSTTime = m_savedCanModify;
   }
 
   void Open() {
@@ -94,6 +93,7 @@ class ScreenPageTest : public ::testing::Test {
   CWnd m_parent;
   std::unique_ptr<CSelectStockMngDlg> m_page;
   int m_savedDelete = 0;
+  int m_savedCanModify = 0;
 };
 
 TEST_F(ScreenPageTest, AddingAScreenerAsksForItsNameAndGivesThePagesDefaults) {
@@ -274,27 +274,29 @@ class ScreenTabTest : public ScreenPageTest {
   }
 };
 
-// A click on the screening date opens it for typing: the digits typed then are the date's, and the
-// keyboard wizard, which a digit typed over the page around it opens, stays shut.
+// A click on the screening date opens it for typing: the digits typed then are the date's (a year
+// typed over the selected year makes the date's year), and the keyboard wizard, which a digit typed
+// over the page around it opens, stays shut.
 TEST_F(ScreenTabTest, DigitsTypedIntoTheDateAreTheDates) {
   WizardOpenings wizard;
-  const int canModify = g_AppSettings.CanModifySelectSTTime.load();
   g_AppSettings.CanModifySelectSTTime = 1;
   CSelectStockChildDlg* tab = OpenTab();
   ASSERT_NE(tab, nullptr);
   auto* date = dynamic_cast<CDateTimeUI*>(tab->GetPaintManager().FindControl("selectDateTime"));
   ASSERT_TRUE(date && date->IsEnabled() && date->IsVisible());
-  const RECT rc = date->GetPos();
-  ASSERT_TRUE(RealClick(tab->GetSafeHwnd(), POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+  ASSERT_TRUE(RealClickCentre(tab->GetSafeHwnd(), date->GetPos()));
   PumpMessages();
   ASSERT_TRUE(date->IsEditing());
-  QWidget* keyboard = QApplication::focusWidget();
-  ASSERT_NE(keyboard, nullptr);
+  const SYSTEMTIME before = date->GetTime();
   wizard.Reset();
-  QTest::keyClick(keyboard, '5');
-  PumpMessages();
+  for (const char* digit : {"2", "0", "1", "6"}) {
+    ASSERT_TRUE(RealKeyToFocus(digit)) << "nothing has the keyboard";
+    PumpMessages();
+  }
   EXPECT_EQ(wizard.Count(), 0);
-  g_AppSettings.CanModifySelectSTTime = canModify;
+  EXPECT_EQ(date->GetTime().wYear, 2016);
+  EXPECT_EQ(date->GetTime().wMonth, before.wMonth);
+  EXPECT_EQ(date->GetTime().wDay, before.wDay);
 }
 
 TEST_F(ScreenTabTest, ThePeriodButtonShowsOneOrTwoPeriodsAndKeepsItsTextOtherwise) {

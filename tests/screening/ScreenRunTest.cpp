@@ -358,9 +358,9 @@ TEST_F(ScreenRunTest, TheRunWindowPlaysItsSpinnerWhileTheRunGoesOn) {
   EXPECT_TRUE(spinner->IsPlaying());
   // Two steps on: it is not only drawn once.
   const UINT first = spinner->GetCurrentFrame();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return spinner->GetCurrentFrame() != first; }, 30000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return spinner->GetCurrentFrame() != first; }));
   const UINT second = spinner->GetCurrentFrame();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return spinner->GetCurrentFrame() != second; }, 30000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return spinner->GetCurrentFrame() != second; }));
   ::InvalidateRect(hwnd, nullptr, FALSE);
   PumpMessages();
   CaptureWindowToPng(hwnd, (TestArtifactDir() + "screener_run_spinner.png").c_str());
@@ -369,7 +369,7 @@ TEST_F(ScreenRunTest, TheRunWindowPlaysItsSpinnerWhileTheRunGoesOn) {
   Min_Net_MsgBody failed;
   failed.set_m_lresult(1);
   run->OnKlineReply(failed, std::string(), ASK_KLINE_DAYLINE, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return run->IsFinished(); }, 30000));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return run->IsFinished(); }));
   PumpMessages();
   EXPECT_EQ(static_cast<CTabLayoutUI*>(pm.FindControl("progress_main_switch"))->GetCurSel(), 1);
   EXPECT_FALSE(spinner->IsVisible());
@@ -377,7 +377,7 @@ TEST_F(ScreenRunTest, TheRunWindowPlaysItsSpinnerWhileTheRunGoesOn) {
   PumpMessagesUntil([] { return false; }, 500);  // six frames' time
   EXPECT_EQ(spinner->GetCurrentFrame(), stopped);
   pm.SendNotify(pm.FindControl("closebtn"), "click");
-  EXPECT_TRUE(PumpMessagesUntil([&] { return !::IsWindow(hwnd); }, 5000));
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return !::IsWindow(hwnd); }));
 }
 
 // A screener's tab shows the quotes of its codes in the shared list; "删除" takes a row out, and out of

@@ -1,5 +1,6 @@
 #include "tests/support/RealInput.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -28,12 +29,25 @@ Qt::Key KeyOf(const char* name) {
   return Qt::Key_unknown;
 }
 
+// Press and release of a named key (see RealKey) on the widget.
+void KeyClick(QWidget* widget, const char* keyName) {
+  if (keyName[1] == '\0') {
+    QTest::keyClick(widget, keyName[0]);
+  } else {
+    QTest::keyClick(widget, KeyOf(keyName));
+  }
+}
+
 }  // namespace
 
 bool RealClick(HWND hwnd, POINT client) {
   bool takes = false;
   if (QWidget* widget = TakingInput(hwnd, &takes)) QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(client.x, client.y));
   return takes;
+}
+
+bool RealClickCentre(HWND hwnd, const RECT& client) {
+  return RealClick(hwnd, POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
 }
 
 bool RealDoubleClick(HWND hwnd, POINT client) {
@@ -51,12 +65,15 @@ bool RealKey(HWND hwnd, const char* keyName) {
   bool takes = false;
   QWidget* widget = TakingInput(hwnd, &takes);
   if (!widget || !keyName || !*keyName) return false;
-  if (keyName[1] == '\0') {
-    QTest::keyClick(widget, keyName[0]);
-  } else {
-    QTest::keyClick(widget, KeyOf(keyName));
-  }
+  KeyClick(widget, keyName);
   return takes;
+}
+
+bool RealKeyToFocus(const char* keyName) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || !keyName || !*keyName) return false;
+  KeyClick(focus, keyName);
+  return true;
 }
 
 bool RealBackTab(HWND hwnd) {

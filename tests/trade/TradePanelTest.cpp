@@ -120,6 +120,8 @@ class TradePanelTest : public ::testing::Test {
     const int before = m_pushes;
     return krvtest::PumpUntil([&] { return m_pushes > before && StockCode(code) == m_lastPushed.m_Code; });
   }
+  // Types into the price and the quantity field of a limit order, each through a click on the field.
+  void TypeIntoEachFieldsEdit();
   size_t Subscriptions() {
     return s_server->ReceivedCount([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_SUBSCRIBENEW_STOCK; });
   }
@@ -217,8 +219,7 @@ TEST_F(TradePanelTest, TabMovesBetweenTheFormsFieldsAndTheFocusStaysThere) {
   auto* code = dynamic_cast<CEditUI*>(OrderControl("opera_stockfilter"));
   auto* channel = dynamic_cast<CEditUI*>(OrderControl("tradechannel"));
   ASSERT_TRUE(code && channel && channel->IsVisible());
-  const RECT rc = code->GetPos();
-  ASSERT_TRUE(RealClick(m_order->GetSafeHwnd(), {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+  ASSERT_TRUE(RealClickCentre(m_order->GetSafeHwnd(), code->GetPos()));
   ASSERT_EQ(pm.GetFocus(), code);
   const struct {
     const char* key;
@@ -284,58 +285,58 @@ TEST_F(TradePanelTest, EachTypeSetsThePriceFieldBeforeTheFirstPrice) {
 
 // A click on a field's text opens its edit, and the keys typed then are the field's: its text takes
 // them and the keyboard wizard, which a digit typed over the panel opens, stays shut. Both typed
-// fields, before the stock's first quote and while its quotes flow, each on a panel of its own.
-TEST_F(TradePanelTest, KeysTypedIntoAFieldsEditAreTheFields) {
+// fields of a limit order, before the stock's first quote and while its quotes flow.
+void TradePanelTest::TypeIntoEachFieldsEdit() {
   WizardOpenings wizard;
-  for (const bool quotes : {false, true}) {
-    SCOPED_TRACE(quotes ? "quotes flowing" : "no quote yet");
-    if (quotes) {
-      TearDown();
-      SetUp();
-      m_order->SetStockCode(StockCode("SZ000001"));
-      ASSERT_TRUE(WaitForPushOf("SZ000001"));
-    }
-    auto* type = dynamic_cast<CComboUI*>(OrderControl("type"));
-    ASSERT_NE(type, nullptr);
-    type->SelectItem(ORDER_LIMIT);
+  auto* type = dynamic_cast<CComboUI*>(OrderControl("type"));
+  ASSERT_NE(type, nullptr);
+  type->SelectItem(ORDER_LIMIT);
+  PumpMessages();
+  wizard.Reset();
+  const struct {
+    COperationCtr* field;
+    const char* typed;
+  } fields[] = {{m_order->GetPriceCtr(), "12.5"}, {m_order->GetNumCtr(), "300"}};
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.typed);
+    ASSERT_FALSE(f.field->IsReadOnly());
+    f.field->UpdateWindow();  // the paint lays out the text area the click must hit
     PumpMessages();
-    wizard.Reset();
-    const struct {
-      COperationCtr* field;
-      const char* typed;
-    } fields[] = {{m_order->GetPriceCtr(), "12.5"}, {m_order->GetNumCtr(), "300"}};
-    for (const auto& f : fields) {
-      SCOPED_TRACE(f.typed);
-      ASSERT_FALSE(f.field->IsReadOnly());
-      f.field->UpdateWindow();  // the paint lays out the text area the click must hit
-      PumpMessages();
-      RECT rc{};
-      ::GetClientRect(f.field->m_hWnd, &rc);
-      ASSERT_TRUE(RealClick(f.field->m_hWnd, POINT{rc.right / 2, rc.bottom / 2}));
-      ASSERT_NE(f.field->GetEditHwnd(), nullptr);
-      // The keys go where the keyboard is: the edit's line.
-      QWidget* keyboard = QApplication::focusWidget();
-      QWidget* editWidget = WidgetOf(f.field->GetEditHwnd());
-      ASSERT_NE(keyboard, nullptr);
-      EXPECT_EQ(keyboard, editWidget ? editWidget->findChild<QLineEdit*>() : nullptr);
-      QTest::keyClicks(keyboard, f.typed);
-      PumpMessages();
-      EXPECT_STREQ(f.field->GetText(), f.typed);
-      EXPECT_EQ(wizard.Count(), 0);
-    }
-    if (quotes) {
-      // The typed limit price stays through the pushes that follow.
-      ASSERT_TRUE(WaitForPushOf("SZ000001"));
-      ASSERT_TRUE(WaitForPushOf("SZ000001"));
-      PumpMessages();
-      EXPECT_STREQ(m_order->GetPriceCtr()->GetText(), "12.5");
-    }
-    EXPECT_STREQ(OrderText("Amount_money"), "3750.000");
+    RECT rc{};
+    ::GetClientRect(f.field->m_hWnd, &rc);
+    ASSERT_TRUE(RealClickCentre(f.field->m_hWnd, rc));
+    ASSERT_NE(f.field->GetEditHwnd(), nullptr);
+    // The keys go where the keyboard is: the edit's line.
+    QWidget* keyboard = QApplication::focusWidget();
+    QWidget* editWidget = WidgetOf(f.field->GetEditHwnd());
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard, editWidget ? editWidget->findChild<QLineEdit*>() : nullptr);
+    QTest::keyClicks(keyboard, f.typed);
+    PumpMessages();
+    EXPECT_STREQ(f.field->GetText(), f.typed);
+    EXPECT_EQ(wizard.Count(), 0);
   }
 }
 
-// The same for a date of the lists' own period: a digit typed into a clicked date picker is the
-// picker's, not the wizard's.
+TEST_F(TradePanelTest, KeysTypedIntoAFieldsEditAreTheFieldsBeforeTheFirstQuote) {
+  ASSERT_NO_FATAL_FAILURE(TypeIntoEachFieldsEdit());
+  EXPECT_STREQ(OrderText("Amount_money"), "3750.000");
+}
+
+TEST_F(TradePanelTest, KeysTypedIntoAFieldsEditAreTheFieldsWhileQuotesFlow) {
+  m_order->SetStockCode(StockCode("SZ000001"));
+  ASSERT_TRUE(WaitForPushOf("SZ000001"));
+  ASSERT_NO_FATAL_FAILURE(TypeIntoEachFieldsEdit());
+  // The typed limit price stays through the pushes that follow.
+  ASSERT_TRUE(WaitForPushOf("SZ000001"));
+  ASSERT_TRUE(WaitForPushOf("SZ000001"));
+  PumpMessages();
+  EXPECT_STREQ(m_order->GetPriceCtr()->GetText(), "12.5");
+  EXPECT_STREQ(OrderText("Amount_money"), "3750.000");
+}
+
+// The same for a date of the lists' own period: the digits typed into a clicked date picker are the
+// picker's (a year typed over the selected year makes the date's year), not the wizard's.
 TEST_F(TradePanelTest, KeysTypedIntoAListsDatePickerAreThePickers) {
   WizardOpenings wizard;
   CPersonalListDlg* lists = m_panel->GetPersonalList();
@@ -344,18 +345,21 @@ TEST_F(TradePanelTest, KeysTypedIntoAListsDatePickerAreThePickers) {
   dynamic_cast<COptionUI*>(pm.FindControl("Entrust_tab"))->Selected(true);
   dynamic_cast<COptionUI*>(pm.FindControl("entrust_custom"))->Selected(true);
   PumpMessages();
-  CControlUI* start = pm.FindControl("entrust_start_time");
+  auto* start = dynamic_cast<CDateTimeUI*>(pm.FindControl("entrust_start_time"));
   ASSERT_TRUE(start && start->IsEnabled() && start->IsVisible());
-  const RECT rc = start->GetPos();
-  ASSERT_TRUE(RealClick(lists->GetSafeHwnd(), POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+  ASSERT_TRUE(RealClickCentre(lists->GetSafeHwnd(), start->GetPos()));
   PumpMessages();
   ASSERT_EQ(pm.GetFocus(), start);
-  QWidget* keyboard = QApplication::focusWidget();
-  ASSERT_NE(keyboard, nullptr);
+  const SYSTEMTIME before = start->GetTime();
   wizard.Reset();
-  QTest::keyClick(keyboard, '5');
-  PumpMessages();
+  for (const char* digit : {"2", "0", "1", "6"}) {
+    ASSERT_TRUE(RealKeyToFocus(digit)) << "nothing has the keyboard";
+    PumpMessages();
+  }
   EXPECT_EQ(wizard.Count(), 0);
+  EXPECT_EQ(start->GetTime().wYear, 2016);
+  EXPECT_EQ(start->GetTime().wMonth, before.wMonth);
+  EXPECT_EQ(start->GetTime().wDay, before.wDay);
 }
 
 TEST_F(TradePanelTest, TheAccountSummaryShowsTheUserAndColoursTheFloatingProfit) {

@@ -9,7 +9,7 @@
 
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/DialogTemplate.h"
-#include "platform/dui/UIWindow.h"
+#include "tests/support/ModalStepWindow.h"
 #include "tests/support/RealInput.h"
 #include "tests/window/TestWindow.h"
 
@@ -105,30 +105,9 @@ TEST(ModalInputTest, ModalOverModalTakesInputAndTheOuterOneAgainAfterIt) {
 }
 
 // The skin windows' modal loop: the window exists before its owner is disabled (message boxes, the
-// keyboard wizard, the screener and plate dialogs all run this way).
-class ModalSkinWindow : public CWindowWnd {
- public:
-  explicit ModalSkinWindow(std::function<void(ModalSkinWindow*)> step) : m_step(std::move(step)) {}
-  LPCTSTR GetWindowClassName() const override { return "KrvModalInputWindow"; }
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kStep) {
-      m_step(this);
-      if (!m_closing) Close(77);  // the key never arrived: fail, do not hang
-      return 0;
-    }
-    if (message == WM_LBUTTONDOWN) ++m_clicks;
-    if (message == WM_KEYDOWN && wParam == VK_RETURN) {
-      m_closing = true;
-      Close(IDOK);
-    }
-    return CWindowWnd::HandleMessage(message, wParam, lParam);
-  }
-  int m_clicks = 0;
-  bool m_closing = false;
-
- private:
-  std::function<void(ModalSkinWindow*)> m_step;
-};
+// keyboard wizard, the screener and plate dialogs all run this way). The window closes on Return with
+// IDOK; a step that ends before its Return came closes it with a code of its own.
+constexpr UINT kReturnNeverCame = 77;
 
 TEST(ModalInputTest, SkinWindowShownModalAfterItsCreationTakesRealInput) {
   InitUi();
@@ -137,15 +116,13 @@ TEST(ModalInputTest, SkinWindowShownModalAfterItsCreationTakesRealInput) {
   for (HWND owner : {top.hwnd(), page.hwnd()}) {
     SCOPED_TRACE(owner == top.hwnd() ? "owned by a top-level window" : "owned through a page");
     bool ownerRefused = false;
-    ModalSkinWindow box([&](ModalSkinWindow* self) {
+    ModalStepWindow box(VK_RETURN, kReturnNeverCame, [&](ModalStepWindow* self) {
       ownerRefused = !RealClick(top.hwnd(), {5, 5});
       EXPECT_TRUE(RealClick(self->GetHWND(), {10, 10})) << "the modal window refuses input";
-      EXPECT_EQ(self->m_clicks, 1);
+      EXPECT_EQ(self->Clicks(), 1);
       RealKey(self->GetHWND(), "Return");
     });
-    ASSERT_NE(box.Create(owner, "modal", WS_POPUP, 0, 100, 100, 200, 120), nullptr);
-    ::PostMessageA(box.GetHWND(), kStep, 0, 0);
-    EXPECT_EQ(box.ShowModal(), static_cast<UINT>(IDOK));
+    EXPECT_EQ(box.Run(owner, {100, 100, 300, 220}), static_cast<UINT>(IDOK));
     EXPECT_TRUE(ownerRefused);
     EXPECT_TRUE(RealClick(top.hwnd(), {5, 5}));
   }
@@ -156,13 +133,11 @@ TEST(ModalInputTest, SkinWindowShownModalAfterItsCreationTakesRealInput) {
 TEST(ModalInputTest, KeysDeliveredToTheDisabledOwnerReachTheModalWindow) {
   InitUi();
   RecordingWindow top(WS_POPUP | WS_VISIBLE, nullptr, {40, 40, 640, 440});
-  ModalSkinWindow box([&](ModalSkinWindow* self) {
+  ModalStepWindow box(VK_RETURN, kReturnNeverCame, [&](ModalStepWindow* self) {
     EXPECT_EQ(GetFocus(), self->GetHWND());
     RealKey(top.hwnd(), "Return");
   });
-  ASSERT_NE(box.Create(top.hwnd(), "modal", WS_POPUP, 0, 100, 100, 200, 120), nullptr);
-  ::PostMessageA(box.GetHWND(), kStep, 0, 0);
-  EXPECT_EQ(box.ShowModal(), static_cast<UINT>(IDOK));
+  EXPECT_EQ(box.Run(top.hwnd(), {100, 100, 300, 220}), static_cast<UINT>(IDOK));
   EXPECT_EQ(top.Count(WM_KEYDOWN), 0u);
 }
 

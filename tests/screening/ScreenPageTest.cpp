@@ -51,7 +51,7 @@ class ScreenPageTest : public ::testing::Test {
     ASSERT_TRUE(m_page->CreatePage(&m_parent));
     ::SetWindowPos(m_page->GetSafeHwnd(), nullptr, 0, 0, 1200, 700, SWP_NOZORDER | SWP_NOACTIVATE);
     ::ShowWindow(m_page->GetSafeHwnd(), SW_SHOW);
-    krvtest::PumpUntil([&] { return m_page->GetPaintManager().GetRoot() != nullptr; });
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return m_page->GetPaintManager().GetRoot() != nullptr; }));
     PumpMessages();
   }
   CControlUI* Find(const char* name) { return m_page->GetPaintManager().FindControl(name); }

@@ -82,8 +82,11 @@ class ScreenRunTest : public ::testing::Test {
     // is the one its replies give, also when an hour or a bar ends during the run.
     m_now = std::time(nullptr);
     s_server->Script().SetAnswerTime(m_now);
+    m_savedCanModify = g_AppSettings.CanModifySelectSTTime.load();
   }
+  // A test that sets how a run batches its requests has it put back here, also when it ends early.
   void TearDown() override {
+    g_AppSettings.CanModifySelectSTTime = m_savedCanModify;
     s_server->Script().SetAnswerTime(0);
     m_owner.Detach();
     s_server->Script().SetReplyDelay(ASK_KLINE_DAYLINE, 0ms);
@@ -157,6 +160,7 @@ class ScreenRunTest : public ::testing::Test {
   std::string m_completeText;
   int m_page = -1;
   int64_t m_now = 0;
+  int m_savedCanModify = 0;
 };
 
 LocalMarket ScreenRunTest::s_market;
@@ -206,7 +210,6 @@ TEST_F(ScreenRunTest, AServerRunSelectsTheSameStocksAsTheLocalRule) {
   const auto set = ShanghaiA();
   const int conditions = COND_TAMSEL | COND_PELLARO;
   const auto expected = Direct(set, conditions, 0, {KLINE_PERIOD_DAY});
-  const int saved = g_AppSettings.CanModifySelectSTTime;
   for (int canModify : {2, 0}) {
     SCOPED_TRACE(canModify);
     g_AppSettings.CanModifySelectSTTime = canModify;
@@ -219,7 +222,6 @@ TEST_F(ScreenRunTest, AServerRunSelectsTheSameStocksAsTheLocalRule) {
     for (const auto& entry : s_server->Received()) requests += entry.askType == ASK_CAL_SELECTSTOCK ? 1 : 0;
     EXPECT_EQ(requests, MakeScreenBatches(std::vector<StockCode>(set.begin(), set.end()), canModify).size());
   }
-  g_AppSettings.CanModifySelectSTTime = saved;
 }
 
 TEST_F(ScreenRunTest, TwoPeriodsRunLongestFirstAndCheckTheModesOnTheShortest) {
@@ -232,10 +234,8 @@ TEST_F(ScreenRunTest, TwoPeriodsRunLongestFirstAndCheckTheModesOnTheShortest) {
   EXPECT_EQ(local->GetPeriods(), (std::vector<int>{KLINE_PERIOD_DAY, KLINE_PERIOD_60MIN}));
   EXPECT_EQ(Texts(RunToFinish(local)), Texts(expected));
   auto* server = Make<CSelectStockProgressNewDlg>(0x060, conditions, modes, set);
-  const int saved = g_AppSettings.CanModifySelectSTTime;
   g_AppSettings.CanModifySelectSTTime = 2;
   EXPECT_EQ(Texts(RunToFinish(server)), Texts(expected));
-  g_AppSettings.CanModifySelectSTTime = saved;
 }
 
 TEST_F(ScreenRunTest, AnEmptySetFinishesAtOnce) {
@@ -291,7 +291,6 @@ TEST_F(ScreenRunTest, ClosingWhileRunningEndsWithTheNextReplyOrAfterTheWait) {
 // further batch is asked, the window stays on its running page, the matches of the earlier batches
 // are not stored, and the close box ends the window at once.
 TEST_F(ScreenRunTest, AnUnreadableServerReplyHaltsTheRunWithoutAResult) {
-  const int saved = g_AppSettings.CanModifySelectSTTime;
   g_AppSettings.CanModifySelectSTTime = 2;  // five batches, no pause between them
   Min_Net_MsgBody ok;
   const struct {
@@ -336,7 +335,6 @@ TEST_F(ScreenRunTest, AnUnreadableServerReplyHaltsTheRunWithoutAResult) {
     EXPECT_TRUE(krvtest::PumpUntil([&] { return !::IsWindow(hwnd); })) << "no reply is awaited";
   }
   s_server->Script().SetHook(nullptr);
-  g_AppSettings.CanModifySelectSTTime = saved;
 }
 
 // While a run goes on, its window plays the skin's spinner, frame after frame; once the run has

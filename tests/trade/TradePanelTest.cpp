@@ -193,7 +193,7 @@ TEST_F(TradePanelTest, ALimitPriceTypedByTheUserSurvivesFurtherPushes) {
 
 TEST_F(TradePanelTest, AnOrderIsCheckedBeforeItGoes) {
   m_order->SetStockCode(StockCode("USAAPL"));
-  krvtest::PumpUntil([&] { return !OrderText("tradeope_stockname").IsEmpty(); });
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !OrderText("tradeope_stockname").IsEmpty(); }));
   MessageBoxAnswer answerer("confirm_btn");
   CPaintManagerUI& pm = m_order->GetPaintManager();
   m_order->GetNumCtr()->SetText("0");

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "platform/qt/QtWindowTable.h"
@@ -93,6 +95,86 @@ TEST(FocusInputTest, AKeyAfterAPostedRequestForTheKeyboardGoesToTheWindowThatAsk
   EXPECT_EQ(GetFocus(), chart.hwnd());
   EXPECT_EQ(chart.Count(WM_SETFOCUS), 1u);
   EXPECT_EQ(page.Count(WM_KILLFOCUS), 1u);
+}
+
+// Two charts on a page, a window of the page that cannot take the keyboard, and the page with it.
+struct Charts {
+  Charts() {
+    Pump();
+    SetFocus(page.hwnd());
+    Pump();
+  }
+  RecordingWindow top{WS_POPUP | WS_VISIBLE, nullptr, {20, 20, 420, 320}};
+  RecordingWindow page{WS_CHILD | WS_VISIBLE, top.hwnd(), {0, 0, 400, 100}};
+  RecordingWindow a{WS_CHILD | WS_VISIBLE, top.hwnd(), {0, 100, 200, 300}};
+  RecordingWindow b{WS_CHILD | WS_VISIBLE, top.hwnd(), {200, 100, 400, 300}};
+  RecordingWindow hidden{WS_CHILD, top.hwnd(), {0, 0, 100, 100}};
+};
+
+void AskForKeyboard(const RecordingWindow& w) { PostMessageA(w.hwnd(), WM_SETFOCUS, 0, 0); }
+
+// The mouse crosses several charts before a busy program reads the key that follows: every request
+// they posted is still queued. The key and then the keyboard go where handling the requests in order
+// leaves it: with the last window that can take it.
+TEST(FocusInputTest, AKeyAfterSeveralRequestsForTheKeyboardGoesToTheLastWindowThatCanTakeIt) {
+  InitUi();
+  struct Case {
+    const char* what;
+    std::function<RecordingWindow*(Charts&)> ask;  // posts the requests; the window that should get the key
+  } const cases[] = {
+      {"the mouse crosses a onto b",
+       [](Charts& c) {
+         AskForKeyboard(c.a);
+         AskForKeyboard(c.b);
+         return &c.b;
+       }},
+      {"b asks from another thread",
+       [](Charts& c) {
+         AskForKeyboard(c.a);
+         std::thread([&] { AskForKeyboard(c.b); }).join();
+         return &c.b;
+       }},
+      {"the last to ask cannot take it",
+       [](Charts& c) {
+         AskForKeyboard(c.a);
+         AskForKeyboard(c.hidden);
+         return &c.a;
+       }},
+      {"the last to ask is gone",
+       [](Charts& c) {
+         AskForKeyboard(c.a);
+         AskForKeyboard(c.b);
+         DestroyWindow(c.b.hwnd());
+         return &c.a;
+       }},
+      {"the last to ask has it already",
+       [](Charts& c) {
+         SetFocus(c.b.hwnd());
+         Pump();
+         AskForKeyboard(c.a);
+         AskForKeyboard(c.b);
+         return &c.b;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Charts charts;
+    RecordingWindow* expected = c.ask(charts);
+    RecordingWindow* const all[] = {&charts.page, &charts.a, &charts.b};
+    for (RecordingWindow* w : all) w->Clear();
+
+    QTest::keyPress(WidgetOf(GetFocus()), Qt::Key_Down);  // before the queue has come round
+    EXPECT_EQ(GetFocus(), expected->hwnd());
+    QTest::keyRelease(WidgetOf(GetFocus()), Qt::Key_Down);
+    for (RecordingWindow* w : all) {
+      EXPECT_EQ(w->Count(WM_KEYDOWN), w == expected ? 1u : 0u);
+      EXPECT_EQ(w->Count(WM_KEYUP), w == expected ? 1u : 0u);
+    }
+    // The requests, when they come round, have been answered: the keyboard stays.
+    Pump();
+    EXPECT_EQ(GetFocus(), expected->hwnd());
+    EXPECT_EQ(charts.a.Count(WM_SETFOCUS), expected == &charts.a ? 1u : 0u);
+  }
 }
 
 TEST(FocusInputTest, AWindowPutAwayGivesTheKeyboardToItsParent) {

@@ -245,14 +245,17 @@ LRESULT DispatchToWindow(const WindowPtr& rec, UINT message, WPARAM wParam, LPAR
   return keep->proc(keep->hwnd, message, wParam, lParam);
 }
 
+bool PassesMessageFilter(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!g_filter) return true;
+  MSG msg{hwnd, message, wParam, lParam, static_cast<DWORD>(QDateTime::currentMSecsSinceEpoch()), {0, 0}};
+  GetCursorPos(&msg.pt);
+  return !g_filter(&msg);
+}
+
 bool FilterAndDispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   WindowPtr rec = FindWindowRecord(hwnd);
   if (!rec) return false;
-  if (g_filter) {
-    MSG msg{hwnd, message, wParam, lParam, static_cast<DWORD>(QDateTime::currentMSecsSinceEpoch()), {0, 0}};
-    GetCursorPos(&msg.pt);
-    if (g_filter(&msg)) return false;
-  }
+  if (!PassesMessageFilter(hwnd, message, wParam, lParam)) return false;
   LRESULT r = DispatchToWindow(rec, message, wParam, lParam);
   if (result) *result = r;
   return true;

@@ -1,5 +1,4 @@
 // Window classes, creation and destruction, relations, text and the default window procedure.
-#include <QDateTime>
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -623,9 +622,6 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCACTIVATE: return TRUE;
     case WM_MOUSEWHEEL:
       if (rec->parent.load()) return SendMessageA(rec->parent, message, wParam, lParam);
-      return 0;
-    case WM_TIMER:
-      if (lParam) reinterpret_cast<TIMERPROC>(lParam)(hwnd, WM_TIMER, wParam, static_cast<DWORD>(QDateTime::currentMSecsSinceEpoch()));
       return 0;
     case WM_NCLBUTTONDOWN:
       StartSystemMoveOrSize(rec, static_cast<LRESULT>(wParam));

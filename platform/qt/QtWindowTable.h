@@ -77,6 +77,8 @@ std::vector<WindowPtr> AllWindowRecords();
 
 // UI-thread helpers shared by the backend's files.
 LRESULT DispatchToWindow(const WindowPtr& rec, UINT message, WPARAM wParam, LPARAM lParam);
+// Whether a queued message goes on past the message filter (false: the filter ate it).
+bool PassesMessageFilter(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Passes a queued message through the message filter, then to the window. false: the filter ate it
 // (or the window is gone).
 bool FilterAndDispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);

@@ -434,6 +434,17 @@ HWND RestoreFocusWithin(HWND hwnd) {
   return heir;
 }
 
+HWND RestoreFocusWithinUnlessElsewhere(HWND container, HWND page) {
+  if (!IsUiThread()) {
+    HWND given = nullptr;
+    RunOnUiThread([&] { given = RestoreFocusWithinUnlessElsewhere(container, page); });
+    return given;
+  }
+  HWND focus = GetFocus();
+  if (!page || (focus && focus != container && !IsChild(container, focus))) return nullptr;
+  return RestoreFocusWithin(page);
+}
+
 HWND GetActiveWindow() { return HwndOfWidget(QApplication::activeWindow()); }
 
 HWND SetActiveWindow(HWND hwnd) {

@@ -215,6 +215,42 @@ TEST(FocusInputTest, AWindowPutAwayGivesTheKeyboardToItsParent) {
   }
 }
 
+// A container shows a page again (Esc back to it): the page takes up its keys where they were, unless
+// the user types into another window by now.
+TEST(FocusInputTest, APageShownAgainTakesTheKeyboardBackUnlessItIsElsewhere) {
+  InitUi();
+  struct Desk {
+    RecordingWindow top{WS_POPUP | WS_VISIBLE, nullptr, {20, 20, 420, 320}};
+    RecordingWindow host{WS_CHILD | WS_VISIBLE, top.hwnd(), {0, 0, 400, 300}};
+    RecordingWindow tabs{WS_CHILD | WS_VISIBLE, host.hwnd(), {0, 0, 400, 30}};
+    RecordingWindow page{WS_CHILD | WS_VISIBLE, host.hwnd(), {0, 30, 400, 300}};
+    RecordingWindow list{WS_CHILD | WS_VISIBLE, page.hwnd(), {0, 0, 400, 270}};
+    RecordingWindow other{WS_POPUP | WS_VISIBLE, nullptr, {500, 20, 700, 220}};
+  };
+  struct Case {
+    const char* what;
+    HWND (*keyboard)(const Desk&);  // where the keyboard is when the page is shown again
+    bool restored;
+  } const cases[] = {
+      {"in the container", [](const Desk& d) { return d.host.hwnd(); }, true},
+      {"in a window inside it", [](const Desk& d) { return d.tabs.hwnd(); }, true},
+      {"nowhere", [](const Desk&) -> HWND { return nullptr; }, true},
+      {"in another window", [](const Desk& d) { return d.other.hwnd(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desk desk;
+    Pump();
+    SetFocus(desk.list.hwnd());  // the row the user clicked
+    const HWND away = c.keyboard(desk);
+    SetFocus(away);
+    ASSERT_EQ(GetFocus(), away);
+    const HWND given = RestoreFocusWithinUnlessElsewhere(desk.host.hwnd(), desk.page.hwnd());
+    EXPECT_EQ(given, c.restored ? desk.list.hwnd() : nullptr);
+    EXPECT_EQ(GetFocus(), c.restored ? desk.list.hwnd() : away);
+  }
+}
+
 // The built-in edit's messages, recorded ahead of its own procedure.
 std::vector<RecordedMessage> g_editLog;
 WNDPROC g_editProc = nullptr;

@@ -444,14 +444,12 @@ LRESULT CHalvexDlg::OnNavBack(WPARAM wParam, LPARAM lParam) {
   const MainTabInfo* tab = GetMainTab(static_cast<int>(wParam));
   if (!tab) return 1;
   SelectTabOption(tab->index);
+  CWnd* page = GetTabPage(tab->index);
+  if (!page) return 1;
   // The page shown again takes up its keys where they were (the list row that was clicked), unless
   // the keyboard is in another window by now.
-  HWND focus = ::GetFocus();
-  if (CWnd* page = GetTabPage(tab->index); page && (!focus || focus == m_hWnd || ::IsChild(m_hWnd, focus)))
-    ::RestoreFocusWithin(page->GetSafeHwnd());
-  if (tab->forwardsNavBack) {
-    if (CWnd* page = GetTabPage(tab->index)) page->PostMessage(WM_NAV_BACK, wParam, lParam);
-  }
+  ::RestoreFocusWithinUnlessElsewhere(m_hWnd, page->GetSafeHwnd());
+  if (tab->forwardsNavBack) page->PostMessage(WM_NAV_BACK, wParam, lParam);
   return 1;
 }
 

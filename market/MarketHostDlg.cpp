@@ -63,10 +63,8 @@ bool CMarketHostDlg::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRES
       if (const MarketPageSpec* spec = FindMarketPage(m_host.nMainTab, static_cast<int>(lParam))) {
         if (auto* option = dynamic_cast<COptionUI*>(m_PaintManager.FindControl(spec->option))) option->Selected(true);
       }
-      // The sub-page gone back to takes up its keys, when the keyboard is on this page.
-      if (HWND focus = ::GetFocus(); focus == m_hWnd || ::IsChild(m_hWnd, focus)) {
-        if (CWnd* page = GetPage(GetCurrentPage())) ::RestoreFocusWithin(page->GetSafeHwnd());
-      }
+      // The sub-page gone back to takes up its keys, unless the keyboard is in another window by now.
+      if (CWnd* page = GetPage(GetCurrentPage())) ::RestoreFocusWithinUnlessElsewhere(m_hWnd, page->GetSafeHwnd());
       if (pResult) *pResult = 0;
       return true;
     default:

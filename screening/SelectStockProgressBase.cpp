@@ -109,9 +109,8 @@ void CSelectStockProgressBase::AcknowledgeStop() {
 }
 
 LRESULT CSelectStockProgressBase::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-  // The run's own timers have no procedure; one with a procedure of its own (the spinner's frames)
-  // goes on to it.
-  if (uMsg == WM_TIMER && lParam == 0) {
+  // The run windows' own timers; any other goes on to the default handling.
+  if (uMsg == WM_TIMER && (wParam == kRunStopTimer || wParam == kRunPauseTimer)) {
     if (wParam == kRunStopTimer) {
       ::KillTimer(m_hWnd, kRunStopTimer);
       Close(1);

@@ -93,10 +93,9 @@ bool CSelfMngDlg::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT
           option->Selected(true);
         }
       }
-      // The sub-page gone back to takes up its keys, when the keyboard is on this page.
-      if (HWND focus = ::GetFocus(); focus == m_hWnd || ::IsChild(m_hWnd, focus)) {
-        if (CWnd* page = GetSubPage(GetCurrentSubPage())) ::RestoreFocusWithin(page->GetSafeHwnd());
-      }
+      // The sub-page gone back to takes up its keys, unless the keyboard is in another window by now.
+      if (CWnd* page = GetSubPage(GetCurrentSubPage()))
+        ::RestoreFocusWithinUnlessElsewhere(m_hWnd, page->GetSafeHwnd());
       if (pResult) *pResult = 0;
       return true;
     default:

@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtWindowTable.h"
@@ -31,12 +33,16 @@ QApplication* g_app = nullptr;
 std::atomic<std::thread::id> g_uiThread{};
 MessageFilterProc g_filter = nullptr;
 
-// The last window that posted itself WM_SETFOCUS (a chart under the mouse asks for the keyboard) while
-// that message still waits in the queue. UI thread only.
-HWND g_focusRequest = nullptr;
-// The window whose queued request was granted ahead of input: its WM_SETFOCUS, when it comes round,
-// has been answered already.
-HWND g_focusGrantedEarly = nullptr;
+// The requests for the keyboard still in the queue (a window posts itself WM_SETFOCUS: a chart under
+// the mouse), oldest first, each with the number its posted message carries. Posted from any thread.
+// Input granted ahead of them answers them all: their messages, when they come round, are dropped.
+struct FocusRequest {
+  uint64_t number;
+  HWND hwnd;
+};
+std::mutex g_focusMutex;
+std::vector<FocusRequest> g_focusRequests;
+uint64_t g_lastFocusRequest = 0;
 
 const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::User + 401);
 const QEvent::Type kCallEvent = static_cast<QEvent::Type>(QEvent::User + 402);
@@ -68,7 +74,19 @@ struct PostedMessageEvent : QEvent {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
+  uint64_t focusRequest = 0;  // a request for the keyboard: its number in g_focusRequests
 };
+
+// Takes a request for the keyboard out of the queue as its message comes round. false: input granted
+// ahead of it has answered it already.
+bool TakeQueuedFocusRequest(uint64_t number) {
+  std::lock_guard<std::mutex> lock(g_focusMutex);
+  auto it = std::find_if(g_focusRequests.begin(), g_focusRequests.end(),
+                         [number](const FocusRequest& r) { return r.number == number; });
+  if (it == g_focusRequests.end()) return false;
+  g_focusRequests.erase(it);
+  return true;
+}
 
 // A call carried to the UI thread. The caller may give up waiting (SendMessageTimeout); the shared
 // state outlives whichever side leaves first, and a call given up before it started is skipped.
@@ -103,6 +121,7 @@ class Dispatcher : public QObject {
   bool event(QEvent* e) override {
     if (e->type() == kPostedMessageEvent) {
       auto* pm = static_cast<PostedMessageEvent*>(e);
+      if (pm->focusRequest && !TakeQueuedFocusRequest(pm->focusRequest)) return true;
       DeliverPosted(pm->hwnd, pm->message, pm->wParam, pm->lParam);
       return true;
     }
@@ -127,11 +146,6 @@ class Dispatcher : public QObject {
       return;
     }
     if (message == WM_SETFOCUS) {
-      if (g_focusRequest == hwnd) g_focusRequest = nullptr;
-      if (g_focusGrantedEarly == hwnd) {
-        g_focusGrantedEarly = nullptr;
-        return;
-      }
       if (TakesFocusOnRequest(hwnd)) {
         SetFocusWindow(hwnd);  // sends WM_KILLFOCUS and WM_SETFOCUS as the move happens
         return;
@@ -231,14 +245,17 @@ LRESULT DispatchToWindow(const WindowPtr& rec, UINT message, WPARAM wParam, LPAR
   return keep->proc(keep->hwnd, message, wParam, lParam);
 }
 
+bool PassesMessageFilter(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!g_filter) return true;
+  MSG msg{hwnd, message, wParam, lParam, static_cast<DWORD>(QDateTime::currentMSecsSinceEpoch()), {0, 0}};
+  GetCursorPos(&msg.pt);
+  return !g_filter(&msg);
+}
+
 bool FilterAndDispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   WindowPtr rec = FindWindowRecord(hwnd);
   if (!rec) return false;
-  if (g_filter) {
-    MSG msg{hwnd, message, wParam, lParam, static_cast<DWORD>(QDateTime::currentMSecsSinceEpoch()), {0, 0}};
-    GetCursorPos(&msg.pt);
-    if (g_filter(&msg)) return false;
-  }
+  if (!PassesMessageFilter(hwnd, message, wParam, lParam)) return false;
   LRESULT r = DispatchToWindow(rec, message, wParam, lParam);
   if (result) *result = r;
   return true;
@@ -298,8 +315,16 @@ MessageFilterProc SetMessageFilter(MessageFilterProc filter) {
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!g_dispatcher) return FALSE;
   if (hwnd && !IsWindow(hwnd)) return FALSE;
-  if (message == WM_SETFOCUS && hwnd && IsUiThread()) g_focusRequest = hwnd;
-  QCoreApplication::postEvent(g_dispatcher, new PostedMessageEvent(hwnd, message, wParam, lParam));
+  auto* event = new PostedMessageEvent(hwnd, message, wParam, lParam);
+  if (message == WM_SETFOCUS && hwnd) {
+    // Posted under the lock, so that the requests are listed in the queue's order.
+    std::lock_guard<std::mutex> lock(g_focusMutex);
+    event->focusRequest = ++g_lastFocusRequest;
+    g_focusRequests.push_back({event->focusRequest, hwnd});
+    QCoreApplication::postEvent(g_dispatcher, event);
+    return TRUE;
+  }
+  QCoreApplication::postEvent(g_dispatcher, event);
   return TRUE;
 }
 
@@ -411,15 +436,25 @@ bool PumpMessagesUntil(const std::function<bool()>& done, int timeoutMs) {
 // The queue hands out posted messages before the input that came after them: a key pressed right after
 // the mouse moved onto a chart is the chart's, even when a busy program reads the move and the key in
 // one go, before the chart's request for the keyboard has come round. Input delivery calls this first.
+// Every request queued so far is answered here, and the keyboard ends where handling them in order
+// would leave it: with the last one that can take it (the chart the mouse went on to, not one it
+// crossed), or where it is when that window has it already.
 HWND GrantPendingFocusRequest() {
   if (!IsUiThread()) return nullptr;
-  HWND hwnd = g_focusRequest;
-  g_focusRequest = nullptr;
-  if (!hwnd || !IsWindow(hwnd) || !TakesFocusOnRequest(hwnd)) return nullptr;
-  SetFocusWindow(hwnd);
-  if (GetFocus() != hwnd) return nullptr;
-  g_focusGrantedEarly = hwnd;
-  return hwnd;
+  std::vector<FocusRequest> queued;
+  {
+    std::lock_guard<std::mutex> lock(g_focusMutex);
+    queued.swap(g_focusRequests);
+  }
+  const HWND focus = GetFocus();
+  for (auto it = queued.rbegin(); it != queued.rend(); ++it) {
+    const HWND hwnd = it->hwnd;
+    if (hwnd == focus) return nullptr;
+    if (!IsWindow(hwnd) || !TakesFocusOnRequest(hwnd)) continue;
+    SetFocusWindow(hwnd);
+    return GetFocus() == hwnd ? hwnd : nullptr;
+  }
+  return nullptr;
 }
 
 // Runs fn on the UI thread later, without waiting (any thread).

@@ -1,5 +1,4 @@
 // Window classes, creation and destruction, relations, text and the default window procedure.
-#include <QDateTime>
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -435,6 +434,17 @@ HWND RestoreFocusWithin(HWND hwnd) {
   return heir;
 }
 
+HWND RestoreFocusWithinUnlessElsewhere(HWND container, HWND page) {
+  if (!IsUiThread()) {
+    HWND given = nullptr;
+    RunOnUiThread([&] { given = RestoreFocusWithinUnlessElsewhere(container, page); });
+    return given;
+  }
+  HWND focus = GetFocus();
+  if (!page || (focus && focus != container && !IsChild(container, focus))) return nullptr;
+  return RestoreFocusWithin(page);
+}
+
 HWND GetActiveWindow() { return HwndOfWidget(QApplication::activeWindow()); }
 
 HWND SetActiveWindow(HWND hwnd) {
@@ -623,9 +633,6 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCACTIVATE: return TRUE;
     case WM_MOUSEWHEEL:
       if (rec->parent.load()) return SendMessageA(rec->parent, message, wParam, lParam);
-      return 0;
-    case WM_TIMER:
-      if (lParam) reinterpret_cast<TIMERPROC>(lParam)(hwnd, WM_TIMER, wParam, static_cast<DWORD>(QDateTime::currentMSecsSinceEpoch()));
       return 0;
     case WM_NCLBUTTONDOWN:
       StartSystemMoveOrSize(rec, static_cast<LRESULT>(wParam));

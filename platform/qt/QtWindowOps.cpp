@@ -347,7 +347,15 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
       rec->timers[id] = timer;
     }
     QObject::connect(timer, &QTimer::timeout, [hwnd, id, proc] {
-      FilterAndDispatch(hwnd, WM_TIMER, id, reinterpret_cast<LPARAM>(proc));
+      if (!proc) {
+        FilterAndDispatch(hwnd, WM_TIMER, id, 0);
+        return;
+      }
+      // A tick with a procedure is WM_TIMER carrying it as the message filter sees it; dispatching it
+      // calls the procedure, and the window's own procedure never sees it.
+      WindowPtr rec = FindWindowRecord(hwnd);
+      if (!rec || !rec->alive || !PassesMessageFilter(hwnd, WM_TIMER, id, reinterpret_cast<LPARAM>(proc))) return;
+      proc(hwnd, WM_TIMER, id, static_cast<DWORD>(QDateTime::currentMSecsSinceEpoch()));
     });
     timer->start();
     return id == 0 ? 1 : id;

@@ -77,12 +77,15 @@ std::vector<WindowPtr> AllWindowRecords();
 
 // UI-thread helpers shared by the backend's files.
 LRESULT DispatchToWindow(const WindowPtr& rec, UINT message, WPARAM wParam, LPARAM lParam);
+// Whether a queued message goes on past the message filter (false: the filter ate it).
+bool PassesMessageFilter(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Passes a queued message through the message filter, then to the window. false: the filter ate it
 // (or the window is gone).
 bool FilterAndDispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
 void SetFocusWindow(HWND hwnd);
-// Gives the keyboard to the window whose posted request for it (WM_SETFOCUS) still waits in the
-// queue, where it may take it; that window, or null when nothing moved.
+// Answers the requests for the keyboard (posted WM_SETFOCUS) still waiting in the queue, as handling
+// them in order would: the keyboard goes to the last of them that may take it. That window, or null
+// when nothing moved.
 HWND GrantPendingFocusRequest();
 // The window inside hwnd that last had the keyboard, while it is still shown and enabled; else hwnd.
 HWND RememberedFocusIn(HWND hwnd);

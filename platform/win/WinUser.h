@@ -178,6 +178,10 @@ HWND GetFocus();
 // The keyboard back into hwnd: to the window inside it that had it last, while that one is shown and
 // enabled, or else to hwnd. For a page shown again in place of another one. Result: the window given it.
 HWND RestoreFocusWithin(HWND hwnd);
+// RestoreFocusWithin(page) for a page that container shows again (Esc back to it), unless the keyboard
+// is in another window by now: only when it is in container, inside it, or nowhere. Result: the window
+// given it, or null.
+HWND RestoreFocusWithinUnlessElsewhere(HWND container, HWND page);
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "platform/qt/QtWindowTable.h"
@@ -95,6 +97,86 @@ TEST(FocusInputTest, AKeyAfterAPostedRequestForTheKeyboardGoesToTheWindowThatAsk
   EXPECT_EQ(page.Count(WM_KILLFOCUS), 1u);
 }
 
+// Two charts on a page, a window of the page that cannot take the keyboard, and the page with it.
+struct Charts {
+  Charts() {
+    Pump();
+    SetFocus(page.hwnd());
+    Pump();
+  }
+  RecordingWindow top{WS_POPUP | WS_VISIBLE, nullptr, {20, 20, 420, 320}};
+  RecordingWindow page{WS_CHILD | WS_VISIBLE, top.hwnd(), {0, 0, 400, 100}};
+  RecordingWindow a{WS_CHILD | WS_VISIBLE, top.hwnd(), {0, 100, 200, 300}};
+  RecordingWindow b{WS_CHILD | WS_VISIBLE, top.hwnd(), {200, 100, 400, 300}};
+  RecordingWindow hidden{WS_CHILD, top.hwnd(), {0, 0, 100, 100}};
+};
+
+void AskForKeyboard(const RecordingWindow& w) { PostMessageA(w.hwnd(), WM_SETFOCUS, 0, 0); }
+
+// The mouse crosses several charts before a busy program reads the key that follows: every request
+// they posted is still queued. The key and then the keyboard go where handling the requests in order
+// leaves it: with the last window that can take it.
+TEST(FocusInputTest, AKeyAfterSeveralRequestsForTheKeyboardGoesToTheLastWindowThatCanTakeIt) {
+  InitUi();
+  struct Case {
+    const char* what;
+    std::function<RecordingWindow*(Charts&)> ask;  // posts the requests; the window that should get the key
+  } const cases[] = {
+      {"the mouse crosses a onto b",
+       [](Charts& c) {
+         AskForKeyboard(c.a);
+         AskForKeyboard(c.b);
+         return &c.b;
+       }},
+      {"b asks from another thread",
+       [](Charts& c) {
+         AskForKeyboard(c.a);
+         std::thread([&] { AskForKeyboard(c.b); }).join();
+         return &c.b;
+       }},
+      {"the last to ask cannot take it",
+       [](Charts& c) {
+         AskForKeyboard(c.a);
+         AskForKeyboard(c.hidden);
+         return &c.a;
+       }},
+      {"the last to ask is gone",
+       [](Charts& c) {
+         AskForKeyboard(c.a);
+         AskForKeyboard(c.b);
+         DestroyWindow(c.b.hwnd());
+         return &c.a;
+       }},
+      {"the last to ask has it already",
+       [](Charts& c) {
+         SetFocus(c.b.hwnd());
+         Pump();
+         AskForKeyboard(c.a);
+         AskForKeyboard(c.b);
+         return &c.b;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Charts charts;
+    RecordingWindow* expected = c.ask(charts);
+    RecordingWindow* const all[] = {&charts.page, &charts.a, &charts.b};
+    for (RecordingWindow* w : all) w->Clear();
+
+    QTest::keyPress(WidgetOf(GetFocus()), Qt::Key_Down);  // before the queue has come round
+    EXPECT_EQ(GetFocus(), expected->hwnd());
+    QTest::keyRelease(WidgetOf(GetFocus()), Qt::Key_Down);
+    for (RecordingWindow* w : all) {
+      EXPECT_EQ(w->Count(WM_KEYDOWN), w == expected ? 1u : 0u);
+      EXPECT_EQ(w->Count(WM_KEYUP), w == expected ? 1u : 0u);
+    }
+    // The requests, when they come round, have been answered: the keyboard stays.
+    Pump();
+    EXPECT_EQ(GetFocus(), expected->hwnd());
+    EXPECT_EQ(charts.a.Count(WM_SETFOCUS), expected == &charts.a ? 1u : 0u);
+  }
+}
+
 TEST(FocusInputTest, AWindowPutAwayGivesTheKeyboardToItsParent) {
   InitUi();
   RecordingWindow top(WS_POPUP | WS_VISIBLE, nullptr, {20, 20, 420, 320});
@@ -130,6 +212,42 @@ TEST(FocusInputTest, AWindowPutAwayGivesTheKeyboardToItsParent) {
     ShowWindow(popup.hwnd(), SW_HIDE);
     EXPECT_EQ(GetFocus(), ownerEnabled ? top.hwnd() : popup.hwnd());
     EnableWindow(top.hwnd(), TRUE);
+  }
+}
+
+// A container shows a page again (Esc back to it): the page takes up its keys where they were, unless
+// the user types into another window by now.
+TEST(FocusInputTest, APageShownAgainTakesTheKeyboardBackUnlessItIsElsewhere) {
+  InitUi();
+  struct Desk {
+    RecordingWindow top{WS_POPUP | WS_VISIBLE, nullptr, {20, 20, 420, 320}};
+    RecordingWindow host{WS_CHILD | WS_VISIBLE, top.hwnd(), {0, 0, 400, 300}};
+    RecordingWindow tabs{WS_CHILD | WS_VISIBLE, host.hwnd(), {0, 0, 400, 30}};
+    RecordingWindow page{WS_CHILD | WS_VISIBLE, host.hwnd(), {0, 30, 400, 300}};
+    RecordingWindow list{WS_CHILD | WS_VISIBLE, page.hwnd(), {0, 0, 400, 270}};
+    RecordingWindow other{WS_POPUP | WS_VISIBLE, nullptr, {500, 20, 700, 220}};
+  };
+  struct Case {
+    const char* what;
+    HWND (*keyboard)(const Desk&);  // where the keyboard is when the page is shown again
+    bool restored;
+  } const cases[] = {
+      {"in the container", [](const Desk& d) { return d.host.hwnd(); }, true},
+      {"in a window inside it", [](const Desk& d) { return d.tabs.hwnd(); }, true},
+      {"nowhere", [](const Desk&) -> HWND { return nullptr; }, true},
+      {"in another window", [](const Desk& d) { return d.other.hwnd(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desk desk;
+    Pump();
+    SetFocus(desk.list.hwnd());  // the row the user clicked
+    const HWND away = c.keyboard(desk);
+    SetFocus(away);
+    ASSERT_EQ(GetFocus(), away);
+    const HWND given = RestoreFocusWithinUnlessElsewhere(desk.host.hwnd(), desk.page.hwnd());
+    EXPECT_EQ(given, c.restored ? desk.list.hwnd() : nullptr);
+    EXPECT_EQ(GetFocus(), c.restored ? desk.list.hwnd() : away);
   }
 }
 

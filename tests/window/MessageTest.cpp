@@ -147,15 +147,31 @@ TEST(MessageTest, TimersFireRepeatedlyAndStopWhenKilled) {
 }
 
 std::atomic<int> g_procTicks{0};
-void CountTick(HWND, UINT message, UINT_PTR, DWORD) {
-  if (message == WM_TIMER) ++g_procTicks;
+HWND g_procWindow = nullptr;
+UINT_PTR g_procId = 0;
+void CountTick(HWND hwnd, UINT message, UINT_PTR id, DWORD) {
+  if (message != WM_TIMER) return;
+  ++g_procTicks;
+  g_procWindow = hwnd;
+  g_procId = id;
 }
 
-TEST(MessageTest, TimerProcRunsThroughTheDefaultProcedureAndDiesWithItsWindow) {
+// A timer with a procedure calls the procedure in place of the window's: a window that answers every
+// WM_TIMER itself, for timers of its own, neither sees the tick nor keeps it from the procedure.
+TEST(MessageTest, TimerProcRunsInPlaceOfTheWindowProcedureAndDiesWithItsWindow) {
   auto window = std::make_unique<RecordingWindow>();
+  window->SetHandler([](UINT message, WPARAM, LPARAM, LRESULT* result) {
+    if (message != WM_TIMER) return false;
+    *result = 0;
+    return true;
+  });
   g_procTicks = 0;
   SetTimer(window->hwnd(), 1, 10, CountTick);
-  ASSERT_TRUE(krvtest::PumpUntil([] { return g_procTicks >= 2; }));
+  SetTimer(window->hwnd(), 2, 10, nullptr);
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return g_procTicks >= 2 && window->Count(WM_TIMER) >= 2; }));
+  EXPECT_EQ(g_procWindow, window->hwnd());
+  EXPECT_EQ(g_procId, 1u);
+  for (const RecordedMessage& m : window->Messages(WM_TIMER)) EXPECT_EQ(m.wParam, 2u) << "the procedure's tick";
   window.reset();
   int ticks = g_procTicks;
   PumpMessagesUntil([] { return false; }, 60);

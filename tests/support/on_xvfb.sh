@@ -40,4 +40,10 @@ for attempt in 1 2 3; do
   stop_xvfb
 done
 [ -n "$display" ] || { echo "on_xvfb: no X display answered" >&2; exit 1; }
-DISPLAY="$display" "$@"
+status=0
+DISPLAY="$display" "$@" || status=$?
+if [ "$status" -ne 0 ]; then
+  kill -0 "$xvfb" 2>/dev/null || echo "on_xvfb: the X server of $display had gone" >&2
+  [ ! -s "$work/xvfb.out" ] || { echo "--- Xvfb $display said" >&2; tail -n 20 "$work/xvfb.out" >&2; }
+fi
+exit "$status"

@@ -134,7 +134,7 @@ TEST_F(ConnectionTest, AnsweredHeartbeatsKeepTheLinkAndUnansweredOnesLetItGo) {
   StatusLog status;
   m.SetConnectStatusCallback(status.Callback());
   // Sixteen beats span more than the silence time-out on the program's own timers.
-  static_assert(20 + 15 * 100 > 1500);
+  ASSERT_GT(t.heartbeatFirst + t.heartbeatInterval * 15, t.receiveTimeout);
   ASSERT_TRUE(server->WaitReceived(AskIs(ASK_HEARTBEAT), 16, kHangDeadline));
   EXPECT_EQ(status.Count(NET_STATUS_LOST), 0);
   EXPECT_EQ(server->AcceptedSessions(), 1);

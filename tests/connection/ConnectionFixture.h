@@ -15,6 +15,7 @@
 #include "MidWare/ProtoBuf/Proto/NetProtoBuf.pb.h"
 #include "net/ClientNClass.h"
 #include "net/IoServicePool.h"
+#include "net/LifetimeToken.h"
 #include "net/RequestBuilders.h"
 #include "tests/support/Deadline.h"
 #include "tools/marketsim/MarketServer.h"
@@ -39,6 +40,9 @@ struct ReplyLog {
   std::mutex mutex;
   std::vector<std::pair<int64_t, uint64_t>> replies;  // ask type, sequence
   std::atomic<int> count{0};
+  // A reply still due when a failed wait ends the test must not reach a log that is gone. Last
+  // member, so revoked (waiting for a running call) before the rest goes.
+  CLifetimeToken token;
 
   bool OnReply(const Min_Net_MsgBody& header, const std::string&, const int64_t& askType, const int64_t&) {
     std::lock_guard<std::mutex> hold(mutex);
@@ -46,7 +50,7 @@ struct ReplyLog {
     ++count;
     return true;
   }
-  NetMsgCallback Callback() { return NetMsgCallback::Member(&ReplyLog::OnReply, this); }
+  NetMsgCallback Callback() { return NetMsgCallback::Member(&ReplyLog::OnReply, this, &token); }
 };
 
 class ConnectionTest : public ::testing::Test {

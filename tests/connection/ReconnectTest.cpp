@@ -26,9 +26,13 @@ std::string LoginAsk(const std::string& user, const std::string& password) {
   return req.SerializeAsString();
 }
 
+// The link states the status callback reported, in order.
 struct StatusLog {
   std::mutex mutex;
   std::vector<int> values;
+  // A test may end while the link keeps going down and up: a later report must not reach a log that
+  // is gone. Last member, so revoked (waiting for a running call) before the rest goes.
+  CLifetimeToken token;
   void Add(int v) {
     std::lock_guard<std::mutex> hold(mutex);
     values.push_back(v);
@@ -37,6 +41,7 @@ struct StatusLog {
     std::lock_guard<std::mutex> hold(mutex);
     return int(std::count(values.begin(), values.end(), v));
   }
+  NetStatusCallback Callback() { return NetStatusCallback::Member(&StatusLog::Add, this, &token); }
 };
 
 // The ask types a session received, heartbeats left out.
@@ -100,7 +105,7 @@ TEST_F(ConnectionTest, NoHeartbeatWhileTwoRequestsAwaitReplies) {
   t.receiveTimeout = t.heartbeatInterval * 5;
   QZ_CClientNClass& m = Connected(t);
   StatusLog status;
-  m.SetConnectStatusCallback([&](int v) { status.Add(v); });
+  m.SetConnectStatusCallback(status.Callback());
   ASSERT_TRUE(server->WaitReceived(AskIs(ASK_HEARTBEAT), 1, kHangDeadline));
   server->Script().DropReplies(30002, -1);
   ReplyLog log;
@@ -127,9 +132,9 @@ TEST_F(ConnectionTest, AnsweredHeartbeatsKeepTheLinkAndUnansweredOnesLetItGo) {
   t.receiveTimeout = 1500ms;
   QZ_CClientNClass& m = Connected(t);
   StatusLog status;
-  m.SetConnectStatusCallback([&](int v) { status.Add(v); });
+  m.SetConnectStatusCallback(status.Callback());
   // Sixteen beats span more than the silence time-out on the program's own timers.
-  static_assert(20 + 15 * 100 > 1500);
+  ASSERT_GT(t.heartbeatFirst + t.heartbeatInterval * 15, t.receiveTimeout);
   ASSERT_TRUE(server->WaitReceived(AskIs(ASK_HEARTBEAT), 16, kHangDeadline));
   EXPECT_EQ(status.Count(NET_STATUS_LOST), 0);
   EXPECT_EQ(server->AcceptedSessions(), 1);
@@ -194,7 +199,7 @@ TEST_F(ConnectionTest, AfterALossOnlyNonDiscardableRequestsAreWrittenAgainWithTh
 TEST_F(ConnectionTest, StatusGoesLostReconnectingConnected) {
   QZ_CClientNClass& m = Connected();
   StatusLog status;
-  m.SetConnectStatusCallback([&](int v) { status.Add(v); });
+  m.SetConnectStatusCallback(status.Callback());
   server->CloseAll();
   ASSERT_TRUE(WaitUntil([&] { return status.Count(NET_STATUS_CONNECTED) == 1; }));
   std::lock_guard<std::mutex> hold(status.mutex);
@@ -242,9 +247,12 @@ TEST_F(ConnectionTest, AfterAReconnectSignInThenSubscriptionThenResentRequests) 
   QZ::QZ_VXN_ASK_SUBSCRIBENEW_STOCK_REQ sub;
   sub.add_m_stockid(std::string("SH600519").append(24, '\0'));
   const std::string subscription = sub.SerializeAsString();
-  m.SetConnectStatusCallback([&](int v) {
+  // Revoked before the subscription and the log go: a reconnect after an early end sends nothing.
+  CLifetimeToken statusToken;
+  const NetStatusCallback resubscribe = [&](int v) {
     if (v == NET_STATUS_CONNECTED) m.SendRequest(subscription, 20003, 0, true, log.Callback());
-  });
+  };
+  m.SetConnectStatusCallback(resubscribe.WithToken(statusToken));
   server->CloseAll();
   // The first sign-in, the subscription and the three re-sent requests; the replayed sign-in's
   // reply goes to the manager's own watcher.

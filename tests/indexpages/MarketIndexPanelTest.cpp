@@ -7,10 +7,8 @@
 #include <QColor>
 #include <QImage>
 
-#include <atomic>
 #include <chrono>
 #include <ctime>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,6 +25,7 @@
 #include "platform/win/WinMessages.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/LocalTimes.h"
+#include "tests/support/RoundTrip.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/window/TestWindow.h"
 #include "tests/indexpages/IndexServer.h"
@@ -97,23 +96,12 @@ class MarketIndexPanelTest : public ::testing::Test {
     return panel;
   }
 
-  // Asks the server for something and waits for the answer: every request sent before it has reached
-  // the server, and every reply that came before it has been through its callback. Not a chart, so
-  // that it is no tick ask to count.
-  static bool RoundTrip() {
-    return AwaitAnswer([](NetMsgCallback cb) { theClientAsk.AskUsIndustryBaseInfo(std::move(cb), "USA", false); });
-  }
-  // The same with a chart of its own (SZ399005 is on no panel), held back as long as the panels'.
+  // The tests wait with krvtest::RoundTrip(false): without pumping, for an answer that is no chart, so
+  // no tick ask to count. This one waits for a chart of its own (SZ399005 is on no panel), held back
+  // as long as the panels'.
   static bool TickRoundTrip() {
-    return AwaitAnswer([](NetMsgCallback cb) { theClientAsk.AskTick(0, 0, false, std::move(cb), StockCode("SZ399005")); });
-  }
-  static bool AwaitAnswer(const std::function<void(NetMsgCallback)>& ask) {
-    auto answered = std::make_shared<std::atomic<bool>>(false);
-    ask(NetMsgCallback([answered](const Min_Net_MsgBody&, const std::string&, const int64_t&, const int64_t&) {
-      *answered = true;
-      return true;
-    }));
-    return krvtest::WaitUntil([&] { return answered->load(); });
+    return krvtest::AwaitAnswer(
+        [](NetMsgCallback cb) { theClientAsk.AskTick(0, 0, false, std::move(cb), StockCode("SZ399005")); }, false);
   }
 
   static bool TickAskFor(const marketsim::ReceivedEntry& e, const char* code) {
@@ -152,8 +140,8 @@ TEST_F(MarketIndexPanelTest, TheTimerAsksOnlyForChartsInSessionAndOnlyWhileVisib
   // its way: the round trips bring it to the server before the count starts, the second one also
   // what a tick that looked at the panel just before the hide sent while the first was out.
   panel->ShowWindow(SW_HIDE);
-  ASSERT_TRUE(RoundTrip());
-  ASSERT_TRUE(RoundTrip());
+  ASSERT_TRUE(krvtest::RoundTrip(false));
+  ASSERT_TRUE(krvtest::RoundTrip(false));
   s_server->ClearReceived();
   {
     // A shown panel with the same period on the same timer pool: once it has asked three times, the
@@ -163,7 +151,7 @@ TEST_F(MarketIndexPanelTest, TheTimerAsksOnlyForChartsInSessionAndOnlyWhileVisib
                                        krvtest::kHangDeadline));
     witness->DestroyWindow();
   }
-  ASSERT_TRUE(RoundTrip());
+  ASSERT_TRUE(krvtest::RoundTrip(false));
   EXPECT_EQ(TickAsks("HKHSI"), 0u);
 
   // A page refresh asks every chart at once, in session or not.
@@ -179,7 +167,7 @@ TEST_F(MarketIndexPanelTest, WithoutCodesThePanelIsBlackAndAsksNothing) {
   auto panel = MakePanel({}, 20, [] { return UtcClock(2, 0); });
   EXPECT_EQ(panel->GetChartCount(), 0);
   panel->SendMessage(WM_PAGE_REFRESH, 0, 0);
-  ASSERT_TRUE(RoundTrip());
+  ASSERT_TRUE(krvtest::RoundTrip(false));
   EXPECT_EQ(s_server->ReceivedCount([](const marketsim::ReceivedEntry& e) { return e.askType == ASK_TICK; }), 0u);
   ::InvalidateRect(panel->GetSafeHwnd(), nullptr, FALSE);
   PumpMessages();
@@ -297,7 +285,7 @@ TEST_F(MarketIndexPanelTest, AnErrorReplyLeavesTheChartAsItWas) {
   const auto charts = panel->GetCharts();
   ASSERT_TRUE(krvtest::PumpUntil([&] { return !charts[0]->GetData().points.empty(); }));
   // The refusal of the unknown code came back before the round trip's answer.
-  ASSERT_TRUE(RoundTrip());
+  ASSERT_TRUE(krvtest::RoundTrip(false));
   PumpMessages();
   // The unknown code was refused: no data, no scale, the header still paints its zeros.
   EXPECT_TRUE(charts[1]->GetData().points.empty());

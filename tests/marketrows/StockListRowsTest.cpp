@@ -148,8 +148,8 @@ TEST(StockListRowTest, DisplayTexts) {
   };
   for (const Case& c : cases) EXPECT_EQ(DisplayCellText(c.column, c.cell), c.shown) << c.column << " " << c.cell;
 
-  // Rows of a reply whose volume and amount are no numbers: the cells hold "--" and show it, not a
-  // real-looking 0.00.
+  // Rows of a reply whose volume and amount are no numbers: the cells hold "--", which shows as "--"
+  // (the cases above), not a real-looking 0.00.
   const double nan = std::numeric_limits<double>::quiet_NaN();
   QuoteDetailRow quote = Quote("SH600519", 10);
   quote.dVolume = nan;
@@ -164,7 +164,6 @@ TEST(StockListRowTest, DisplayTexts) {
   for (const auto& [row, column] : {std::pair{&quoteRow, SLC_VOLUME}, std::pair{&quoteRow, SLC_AMOUNT},
                                     std::pair{&rankRow, SLC_VOLUME}}) {
     EXPECT_EQ(row->cells[column], "--") << column;
-    EXPECT_EQ(DisplayCellText(column, row->cells[column]), "--") << column;
   }
 }
 

@@ -29,6 +29,7 @@
 #include "stockpage/ReportCharts.h"
 #include "stockpage/ShareholderDlg.h"
 #include "stockpage/TotalShareChart.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/LocalTimes.h"
 #include "tests/support/TempAppDir.h"
 #include "tools/marketsim/NewIssueHttp.h"
@@ -42,6 +43,21 @@ const StockCode kMoutai("SH600519");
 const StockCode kPingAn("SZ000001");
 
 std::string U(const char8_t* utf8) { return reinterpret_cast<const char*>(utf8); }
+
+// How long a request waits for its transfer while the object lives; the program's own wait comes
+// back when it goes, also when an assertion ends the test early.
+class HttpWait {
+ public:
+  explicit HttpWait(std::chrono::milliseconds wait) : m_saved(CHttpRequest::s_nWaitMs) {
+    CHttpRequest::s_nWaitMs = static_cast<int>(wait.count());
+  }
+  ~HttpWait() { CHttpRequest::s_nWaitMs = m_saved; }
+  HttpWait(const HttpWait&) = delete;
+  HttpWait& operator=(const HttpWait&) = delete;
+
+ private:
+  const int m_saved;
+};
 
 class CompanyPagesTest : public ::testing::Test {
  protected:
@@ -201,17 +217,18 @@ TEST_F(CompanyPagesTest, ASilentOrAbsentServerFailsEachRequestOnItsOwn) {
   EXPECT_FALSE(Text("Companyname").IsEmpty());
   EXPECT_EQ(Find<CContainerUI>("executiveRegion")->GetCount(), 0);
 
-  // A server that is not there fails at once instead of waiting out the limit, for both requests.
+  // A server that is not there fails each request as soon as the connection is refused instead of
+  // waiting out the limit. With the limit at the hang deadline, a request that waited it out alone
+  // would take the whole deadline; the refused pair ends long before it, however loaded the machine.
   TempAppDir dead;
   dead.write("config.ini",
              "[URL]\r\nCompanyBaseInfo=http://127.0.0.1:1/company/baseinfo\r\nCompanySeniorInfo=http://127.0.0.1:1/s\r\n");
   g_AppSettings.Load();
+  const HttpWait wait(krvtest::kHangDeadline);
   const auto start = std::chrono::steady_clock::now();
   page->LoadCompanyInfo();
   const auto took = std::chrono::steady_clock::now() - start;
-  // Waiting out the limit takes it once for each of the two requests; a refused pair takes a few
-  // milliseconds, also on a machine loaded many times over.
-  EXPECT_LT(took, std::chrono::milliseconds(2 * kHttpWaitMs)) << "a refused connection does not wait for the time-out";
+  EXPECT_LT(took, krvtest::kHangDeadline) << "a refused connection does not wait for the time-out";
   EXPECT_EQ(Text("Companyname"), "");
   EXPECT_EQ(Find<CContainerUI>("executiveRegion")->GetCount(), 0);
 }

@@ -24,6 +24,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/win/UiThread.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/RoundTrip.h"
 #include "tests/support/SignInChain.h"
 #include "tools/marketsim/MarketServer.h"
 
@@ -54,20 +55,12 @@ class LocalMarket {
     return krvtest::PumpUntil([this] { return m_signIn.done || m_signIn.failed; }) && !m_signIn.failed;
   }
 
-  // Asks the server one small question (the US industry names, which no test delays or drops) and
-  // waits until its answer is in: every request sent earlier on the connection has reached the
-  // server, and every reply that came before it has been through its callback. Pumping, it then also
-  // handles what those callbacks posted; without pumping, the posts wait in the queue (for a test of
-  // the order in which a page takes them). A test waits for this where a wrong reply must have had
-  // its chance to land before it checks that nothing changed. False when nothing ever came.
-  static bool RoundTrip(bool pump = true) {
-    return AwaitAnswer([](NetMsgCallback cb) { theClientAsk.AskUsIndustryBaseInfo(std::move(cb), "USA", false); },
-                       pump);
-  }
+  // Waits for the answer to one small question: krvtest::RoundTrip (tests/support/RoundTrip.h).
+  static bool RoundTrip(bool pump = true) { return krvtest::RoundTrip(pump); }
   // The same with a quote snapshot, which the server delays as it delays every snapshot: it comes
   // back after a delayed snapshot reply asked before it.
   static bool SnapshotRoundTrip() {
-    return AwaitAnswer(
+    return krvtest::AwaitAnswer(
         [](NetMsgCallback cb) { theClientAsk.AskStockDetail({StockCode("SH600000")}, false, std::move(cb)); }, true);
   }
   // Waits for the replies that the server holds back by `delay` (a test's SetReplyDelay of another ask
@@ -90,20 +83,6 @@ class LocalMarket {
   }
 
  private:
-  static bool AwaitAnswer(const std::function<void(NetMsgCallback)>& ask, bool pump) {
-    auto answered = std::make_shared<std::atomic<bool>>(false);
-    ask(NetMsgCallback([answered](const Min_Net_MsgBody&, const std::string&, const int64_t&, const int64_t&) {
-      *answered = true;
-      return true;
-    }));
-    if (pump) {
-      if (!krvtest::PumpUntil([&] { return answered->load(); })) return false;
-      PumpMessages();
-      return true;
-    }
-    return krvtest::WaitUntil([&] { return answered->load(); });
-  }
-
   std::unique_ptr<marketsim::MarketServer> m_server;
   SignInChain m_signIn;
 };

@@ -210,10 +210,16 @@ TEST_F(CompanyPagesTest, ProfileKeepsItsClearedLabelsOnEveryFailedReply) {
 
 TEST_F(CompanyPagesTest, ASilentOrAbsentServerFailsEachRequestOnItsOwn) {
   auto* page = Make<CCompanyInfoDlg>();
-  // The executives answer too late: the profile stays, the executive request is given up.
-  s_http->Company().SetFixture("/company/senior", HttpAnswer{200, marketsim::CompanyHttp::SeniorBody("600519"),
-                                                             "application/json", 4500});
-  Show(kMoutai);
+  // The executives answer too late: the profile stays, the executive request is given up. The wait
+  // is longer than the program's own here, so that a loaded machine still answers the profile within
+  // it; the executives come 1.5 s after it (the server, which answers one request at a time, is then
+  // free again as soon as with the program's own wait).
+  {
+    const HttpWait wait(std::chrono::seconds(30));
+    s_http->Company().SetFixture("/company/senior", HttpAnswer{200, marketsim::CompanyHttp::SeniorBody("600519"),
+                                                               "application/json", 31500});
+    Show(kMoutai);
+  }
   EXPECT_FALSE(Text("Companyname").IsEmpty());
   EXPECT_EQ(Find<CContainerUI>("executiveRegion")->GetCount(), 0);
 

@@ -93,6 +93,10 @@ struct Chart {
                  "%d pixels differ from the chart's\n",
                  static_cast<int>(engine.Bars().size()), frame.LineCount(), frame.RectCount(), frame.PolylineCount(),
                  frame.TextCount(), frame.Unsupported(), differing);
+    if (differing || frame.Unsupported()) {
+      std::fprintf(stderr, "the baseline does not draw the chart's picture\n");
+      std::exit(1);
+    }
   }
 
   krvbench::MemoryCanvas canvas{kWidth, kHeight};
@@ -225,7 +229,11 @@ int main(int argc, char** argv) {
   return krvbench::RunWithRatios(
       argc, argv,
       [] {
-        for (int n : kSizes) ChartOf(n);  // bars and series built before timing
+        // Bars and series built (and each size's picture checked) before timing; the quick check
+        // takes the two smaller sizes.
+        for (int n : kSizes) {
+          if (n <= krvbench::SizeFor(kSizes[3], kSizes[1])) ChartOf(n);
+        }
         CheckSameMerge();
       },
       [](const krvbench::RatioReporter& times) {

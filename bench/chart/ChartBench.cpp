@@ -10,7 +10,8 @@
 //   DIF, DEA, K, D and J polylines, the dotted grid lines, and the same texts (price and value axis
 //   labels, pane titles with their values, the selector strips' names) drawn with drawText at the
 //   points the chart put them, so it measures no text. At setup each size prints what the baseline
-//   draws and how many of its pixels differ from the chart's frame (0: the same picture).
+//   draws and how many of its pixels differ from the chart's frame; any difference (or a call the
+//   baseline leaves out) stops the program.
 // - Merging a page of 250 older bars into 50,000 held bars against a plain std::vector insert of the
 //   same bars; at setup the two must give the same bars, or the program stops.
 // Each benchmark runs five times, interleaved with the others; ratios come from the medians of CPU

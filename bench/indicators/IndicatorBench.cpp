@@ -2,8 +2,9 @@
 // screening run computes them), each against a plain loop that computes the same lines and states
 // straight from the bar array into reused buffers, with the best plain algorithm: window extremes
 // by van Herk / Gil-Werman and window means from running sums, each O(bars). Before timing, the
-// plain loops' states are checked against the indicators' on every stock. Prints the ratio per
-// indicator (medians of interleaved repetitions of CPU time) beside its goal (bench/README.md).
+// plain loops' states are checked against the indicators' on every stock (a difference stops the
+// program). Prints the ratio per indicator (medians of interleaved repetitions of CPU time) beside its
+// goal (bench/README.md).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -1,8 +1,9 @@
 // What the sign-in's code table costs: a reply of 20,000 stocks from the received (compressed) frame
 // to the filled cache, against the same work done plainly (zlib's uncompress, the envelope and the
 // reply parsed, each stock's record written into a hash map by its code); and GetStockInfo for
-// 5,000 codes against 5,000 finds and record copies in such a hash map. The ratios (medians of
-// interleaved repetitions of CPU time) are printed after the table.
+// 5,000 codes against 5,000 finds and record copies in such a hash map. Before timing, the cache must
+// hold what the plain maps hold. The ratios (medians of interleaved repetitions of CPU time) are
+// printed after the table.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

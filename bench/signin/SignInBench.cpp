@@ -3,7 +3,8 @@
 // market of about 20,000 codes and once with the default of about 2,400 (the baseline: the same
 // work on the usual market); the program prints the ratio of the two medians (wall time) beside its
 // goal (bench/README.md). A sign-in that grows with the market should stay near the ratio of the
-// sizes, far from the receive timer.
+// sizes, far from the receive timer. Before timing, both sign-ins must read their market, the large one
+// the more codes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

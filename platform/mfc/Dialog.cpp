@@ -110,8 +110,11 @@ BOOL CDialog::PreTranslatePlainly(MSG* msg) {
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
-  // The dialog's keyboard: Esc cancels and Enter confirms, for keys typed anywhere inside it.
-  if (msg->message != WM_KEYDOWN || (msg->wParam != VK_ESCAPE && msg->wParam != VK_RETURN)) return FALSE;
+  // The dialog's keyboard: Esc cancels and Enter confirms, for keys typed anywhere inside it; Tab
+  // moves along its stops where the dialog keeps them.
+  if (msg->message != WM_KEYDOWN) return FALSE;
+  if (msg->wParam == VK_TAB && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd))) return OnDialogTab(msg);
+  if (msg->wParam != VK_ESCAPE && msg->wParam != VK_RETURN) return FALSE;
   if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
   SendMessage(WM_COMMAND, msg->wParam == VK_ESCAPE ? IDCANCEL : IDOK, 0);
   return TRUE;

@@ -139,6 +139,7 @@ void SetFocusWindow(HWND hwnd) {
   WindowPtr rec = FindWindowRecord(hwnd);
   if (!rec) return;
   DispatchToWindow(rec, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  if (g_focus != hwnd) return;  // the window passed the keyboard on (to a field inside it)
   if (rec->widget) {
     QWidget* target = rec->edit ? static_cast<QWidget*>(rec->edit) : rec->widget;
     target->setFocus(Qt::OtherFocusReason);

@@ -146,11 +146,7 @@ void SetFocusWindow(HWND hwnd) {
   if (rec->widget) {
     QWidget* target = rec->edit ? static_cast<QWidget*>(rec->edit) : rec->widget;
     target->setFocus(Qt::OtherFocusReason);
-    // The window itself is asked to activate unless it has the input focus: the toolkit counts an
-    // owner active while a tool window of its (a menu, a pop-up just clicked) has it, and would let
-    // the request go, leaving the server's input focus on a window about to go.
-    QWindow* window = rec->widget->window()->windowHandle();
-    if (rec->widget->isVisible() && window && QGuiApplication::focusWindow() != window) window->requestActivate();
+    if (rec->widget->isVisible() && !rec->widget->isActiveWindow()) rec->widget->activateWindow();
   }
 }
 

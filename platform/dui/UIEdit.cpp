@@ -87,6 +87,15 @@ struct EditHostAccess {
 
   static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CEditUI* owner = Owner(::GetParent(hwnd));
+    // A key pressed in the field is a key of the window: it passes the window's key filter first, as
+    // a key to the window itself does (Esc closes a dialog from inside its edit too). A key the
+    // filter leaves alone still reaches the field.
+    if (owner && owner->m_pManager && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)) {
+      LRESULT filtered = 0;
+      if (owner->m_pManager->PreMessageHandler(message, wParam, lParam, filtered)) return filtered;
+      owner = Owner(::GetParent(hwnd));  // the filter may have let the control go
+      if (!owner) return ::IsWindow(hwnd) ? ::CallWindowProcA(g_editProc, hwnd, message, wParam, lParam) : 0;
+    }
     if (owner && message == WM_KEYDOWN && wParam == VK_RETURN) {
       owner->OnNativeReturn();
       return 0;

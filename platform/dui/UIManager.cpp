@@ -227,7 +227,10 @@ bool CPaintManagerUI::TabFromHostedWindow(HWND hWndKey) {
 // window the keyboard first, so that the control clicked (a list row, an edit) receives the keys that
 // follow. The control's own focus comes after, so that an edit can pass the keyboard on to its field.
 void CPaintManagerUI::TakeKeyboard() {
-  if (m_hWndPaint && ::GetFocus() != m_hWndPaint) ::SetFocus(m_hWndPaint);
+  if (!m_hWndPaint || ::GetFocus() == m_hWndPaint) return;
+  m_bTakingKeyboard = true;
+  ::SetFocus(m_hWndPaint);
+  m_bTakingKeyboard = false;
 }
 
 bool CPaintManagerUI::AddNotifier(INotifyUI* pNotifier) { return AddOnce(m_notifiers, pNotifier); }
@@ -551,6 +554,12 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         return true;
       }
       if (m_pFocus) SendEvent(m_pFocus, UIEVENT_KEYDOWN, POINT{0, 0}, wParam, lParam);
+      return false;
+    case WM_SETFOCUS:
+      // The window got the keyboard (shown, activated, given it back after a box): the control drawn
+      // focused takes it on, as an edit's field does, so that the keys typed go where the caret is.
+      // Not on a click, whose control takes the focus itself next.
+      if (m_pFocus && !m_bTakingKeyboard) m_pFocus->SetFocus();
       return false;
     case WM_CAPTURECHANGED:
       // Another window took the mouse: the press in progress ends without a click.

@@ -158,6 +158,8 @@ class CPaintManagerUI {
   bool m_bUpdateNeeded = true;
   bool m_bFirstLayout = true;
   bool m_bMouseTracking = false;
+  // Set while a click takes the keyboard for the window before the clicked control takes the focus.
+  bool m_bTakingKeyboard = false;
   std::vector<INotifyUI*> m_notifiers;
   std::vector<IMessageFilterUI*> m_preMessageFilters;
   std::vector<IMessageFilterUI*> m_messageFilters;

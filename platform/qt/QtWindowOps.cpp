@@ -91,17 +91,13 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (!show) {
       // A hidden window keeps no keys: the keyboard goes to its parent, so that a page put away
       // (the stock page left with Esc) never answers keys meant for the page shown in its place; a
-      // pop-up's go back to the window inside its owner that had them before, when the owner can
-      // take them (a modal window's owner is still disabled here and gets them when its loop ends).
+      // pop-up's go back into its owner.
       HWND focus = GetFocus();
       HWND parent = rec->parent.load();
-      HWND owner = rec->owner.load();
-      if (focus && (focus == hwnd || IsChild(hwnd, focus))) {
-        if (parent)
-          SetFocusWindow(parent);
-        else if (owner && IsWindowVisible(owner) && IsWindowEnabled(owner))
-          ownerHeir = RememberedFocusIn(owner);
-      }
+      if (parent && focus && (focus == hwnd || IsChild(hwnd, focus)))
+        SetFocusWindow(parent);
+      else
+        ownerHeir = OwnerHeirOfLeavingWindow(hwnd);
     }
     switch (command) {
       case SW_HIDE:

@@ -288,6 +288,7 @@ BOOL DestroyWindow(HWND hwnd) {
   rec->destroying = true;
   for (const WindowPtr& r : AllWindowRecords())
     if (r->owner.load() == hwnd) DestroyWindow(r->hwnd);
+  GiveBackModalOwner(hwnd);
   if (rec->widget) rec->widget->hide();
   rec->shown = false;
   SendDestroyDown(rec);

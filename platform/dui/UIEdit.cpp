@@ -360,9 +360,18 @@ void CEditUI::OnNativeReturn() {
 }
 
 void CEditUI::OnNativeKillFocus(HWND hWndNewFocus) {
-  if (hWndNewFocus == m_hWndEdit || hWndNewFocus == m_hWndHost) return;
+  if (hWndNewFocus == m_hWndEdit || hWndNewFocus == m_hWndHost || !m_pManager) return;
+  HWND page = m_pManager->GetPaintWindow();
+  // A modal window over this one (a message box) has the keyboard: the field stays the focused
+  // control, and the keyboard comes back to it when that window goes.
+  if (page && !::IsWindowEnabled(::GetAncestor(page, GA_ROOT))) return;
+  // The page took the keyboard with the field still its focused control, drawn with the caret (a
+  // window giving the focus back to itself after a box): the keys are the field's. Asked for, not
+  // taken: a click or Tab that moves the page's focus on ends the editing at once, and a field no
+  // longer shown is refused the keyboard.
+  if (hWndNewFocus == page && m_bEditing && m_pManager->GetFocus() == this) ::PostMessageA(m_hWndEdit, WM_SETFOCUS, 0, 0);
   // Posted: the page's answer (often a focus change of its own) must not run inside this change.
-  if (m_pManager) m_pManager->SendNotify(this, "killfocusEX", 0, 0, true);
+  m_pManager->SendNotify(this, "killfocusEX", 0, 0, true);
 }
 
 void CEditUI::DoEvent(TEventUI& event) {

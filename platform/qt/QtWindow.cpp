@@ -301,7 +301,9 @@ BOOL DestroyWindow(HWND hwnd) {
   rec->destroying = true;
   for (const WindowPtr& r : AllWindowRecords())
     if (r->owner.load() == hwnd) DestroyWindow(r->hwnd);
-  // A pop-up closed (a menu after its choice) hands the keys back as a hidden one does.
+  // A modal window's owner comes back first, so that a click on it the moment this one has gone is
+  // its own; a pop-up closed (a menu after its choice) hands the keys back as a hidden one does.
+  GiveBackModalOwner(hwnd);
   HWND ownerHeir = OwnerHeirOfLeavingWindow(hwnd);
   if (rec->widget) rec->widget->hide();
   rec->shown = false;

@@ -181,6 +181,16 @@ HWND ModalWindowOver(HWND hwnd) {
   return nullptr;
 }
 
+void RaiseWithOwnedWindows(HWND hwnd) {
+  QWidget* w = WidgetOf(hwnd);
+  if (!w || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+  w->raise();
+  for (const WindowPtr& r : AllWindowRecords()) {
+    if (r->owner.load() != hwnd || r->hwnd == hwnd || !r->alive || !r->shown || !r->widget) continue;
+    if (r->widget->isWindow() && r->widget->isVisible()) RaiseWithOwnedWindows(r->hwnd);
+  }
+}
+
 // ---- classes ----
 
 ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
@@ -490,7 +500,7 @@ HWND GetForegroundWindow() { return GetActiveWindow(); }
 BOOL BringWindowToTop(HWND hwnd) {
   QWidget* w = WidgetOf(hwnd);
   if (!w) return FALSE;
-  if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
+  RaiseWithOwnedWindows(hwnd);
   return TRUE;
 }
 

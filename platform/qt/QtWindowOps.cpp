@@ -132,7 +132,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     }
     if (top && show && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && !rec->iconic &&
         !(rec->exStyle & WS_EX_NOACTIVATE)) {
-      if (CanRaiseAndGrab()) w->raise();
+      RaiseWithOwnedWindows(hwnd);
       w->activateWindow();
     }
     NoteWindowSize(rec, false);
@@ -152,8 +152,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
     if (!(flags & SWP_NOZORDER)) {
       if (insertAfter == HWND_BOTTOM)
         w->lower();
-      else if ((insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST) && CanRaiseAndGrab())
-        w->raise();
+      else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST)
+        RaiseWithOwnedWindows(hwnd);
     }
     NoteWindowSize(rec, false);
     NoteWindowMove(rec);

@@ -96,6 +96,11 @@ HWND OwnerHeirOfLeavingWindow(HWND hwnd);
 // The modal window that runs over a disabled top-level window (through the windows it owns, the
 // innermost one); null when none does.
 HWND ModalWindowOver(HWND hwnd);
+// Raises a top-level window and, above it, the shown windows it owns (and theirs, in their order): an
+// owned window stays above its owner, as an alert pop-up or a box over its window is meant to. With no
+// window manager, nothing else keeps it there: a raised owner would cover it for good. Nothing on the
+// offscreen platform, which cannot raise.
+void RaiseWithOwnedWindows(HWND hwnd);
 void ForgetWindowState(HWND hwnd);  // focus, capture, modal loops of a destroyed window
 QWidget* WidgetOf(HWND hwnd);
 // An owned window's widget is a Qt child of its owner's, and Qt hands a widget's disabled state down to

@@ -17,12 +17,9 @@
 #include "platform/qt/QtWindowTable.h"
 #include "tests/support/Deadline.h"
 #include "tests/window/TestWindow.h"
+#include "tests/window/XvfbDisplay.h"
 
 namespace {
-
-struct XcbClose {
-  void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-};
 
 // What the X server says of a window: whether it is viewable, its colormap, and the screen's default
 // and installed colormaps.
@@ -53,12 +50,8 @@ ColormapFacts ReadColormap(xcb_connection_t* x, xcb_window_t window) {
 }
 
 TEST(ColormapXvfbTest, AShownWindowTakesTheScreensDefaultColormap) {
-  const char* display = std::getenv("DISPLAY");
-  ASSERT_TRUE(display && *display) << "no X display: run the test under tests/support/on_xvfb.sh";
-  InitUi();
-  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "the windows must go to that display (QT_QPA_PLATFORM=xcb)";
-  std::unique_ptr<xcb_connection_t, XcbClose> x(xcb_connect(display, nullptr));
-  ASSERT_EQ(0, xcb_connection_has_error(x.get()));
+  XcbConnection x = ConnectToWindowsDisplay();
+  ASSERT_NE(x, nullptr);
 
   // A window of the window layer, and one that the toolkit makes itself (menus and pickers are such).
   RecordingWindow layered(WS_POPUP | WS_VISIBLE, nullptr, {40, 40, 340, 240});

@@ -4,7 +4,7 @@ namespace {
 const char kClass[] = "KrvRecordingWindow";
 }
 
-RecordingWindow::RecordingWindow(DWORD style, HWND parent, RECT rect) {
+RecordingWindow::RecordingWindow(DWORD style, HWND parent, RECT rect, DWORD exStyle) {
   InitUi();
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof(wc);
@@ -12,7 +12,7 @@ RecordingWindow::RecordingWindow(DWORD style, HWND parent, RECT rect) {
   wc.lpfnWndProc = &RecordingWindow::Proc;
   wc.lpszClassName = kClass;
   RegisterClassExA(&wc);
-  m_hwnd = CreateWindowExA(0, kClass, "recording", style, rect.left, rect.top, rect.right - rect.left,
+  m_hwnd = CreateWindowExA(exStyle, kClass, "recording", style, rect.left, rect.top, rect.right - rect.left,
                            rect.bottom - rect.top, parent, nullptr, nullptr, this);
 }
 

@@ -18,7 +18,8 @@ class RecordingWindow {
   // Handlers may answer a message; unanswered ones go to DefWindowProc.
   using Handler = std::function<bool(UINT, WPARAM, LPARAM, LRESULT*)>;
 
-  explicit RecordingWindow(DWORD style = WS_POPUP, HWND parent = nullptr, RECT rect = {10, 10, 210, 160});
+  explicit RecordingWindow(DWORD style = WS_POPUP, HWND parent = nullptr, RECT rect = {10, 10, 210, 160},
+                           DWORD exStyle = 0);
   ~RecordingWindow();
 
   HWND hwnd() const { return m_hwnd; }

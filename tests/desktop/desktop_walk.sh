@@ -157,7 +157,6 @@ xdotool type --delay 60 "100001"
 click_in "$login" 310 251
 xdotool type --delay 60 "654321"
 click_in "$login" 310 330
-wait_for "$hang" log_has '用户"100001"正在登录' || fail "the clicks into the login window's fields and on 登录 did not sign in as 100001"
 
 step "wrong password: the failure box"
 wait_for "$hang" has_window '^msgwnd$' || fail "no message box after a wrong password"
@@ -174,7 +173,7 @@ step "a click on the login window behind the failure box leaves the keys with th
 wait_for "$hang" has_keyboard '^Korvane$' || fail "the login window did not take the keyboard back from its box"
 click_in "$login" 310 330
 wait_for "$hang" has_window '^msgwnd$' || fail "no message box after a second wrong password"
-click_behind_modal '^msgwnd$' '正在登录' "$login" 100 120
+click_behind_modal '^msgwnd$' '正在请求码表' "$login" 100 120
 xdotool key Return
 wait_for "$hang" no_window '^msgwnd$' || fail "Return after a click on the login window did not answer the failure box"
 
@@ -186,7 +185,7 @@ before_registration="$(shown_windows)"
 click_in "$login" 425 378
 wait_for "$hang" has_window_since "$before_registration" || fail "免费注册 did not open the registration window"
 # The program has handled the Return that closed the box before this click.
-[ "$(log_count '正在登录')" -eq "$noted" ] || fail "Return after a click on the login window started a sign-in"
+[ "$(log_count '正在请求码表')" -eq "$noted" ] || fail "Return after a click on the login window started a sign-in"
 click_in "$login" 340 99
 xdotool type --delay 60 "13800000001"
 xdotool key Tab
@@ -216,12 +215,14 @@ wait_for "$hang" has_keyboard '^msgwnd$' || fail "the empty-password box did not
 xdotool key Return
 wait_for "$hang" no_window '^msgwnd$' || fail "Return did not answer the empty-password box"
 wait_for "$hang" has_keyboard '^Korvane$' || fail "the login window did not take the keyboard back from the empty-password box"
-sign_ins="$(log_count '正在登录')"
+# A sign-in starts by asking for the code table.
+sign_ins="$(log_count '正在请求码表')"
 xdotool type --delay 60 "123456"
 xdotool key Return
-signing_in_or_box() { [ "$(log_count '正在登录')" -gt "$sign_ins" ] || has_window '^msgwnd$'; }
+signing_in_or_box() { [ "$(log_count '正在请求码表')" -gt "$sign_ins" ] || has_window '^msgwnd$'; }
 wait_for "$hang" signing_in_or_box || fail "the password and Return typed after the box closed went nowhere"
 has_window '^msgwnd$' && fail "the password typed after the empty-password box closed did not go into 密码 (Return met an empty field)"
+wait_for "$hang" log_has '正在登录' || fail "the sign-in did not get as far as the account"
 last_log '正在登录' | grep -q '用户"100001"正在登录' || fail "the sign-in went out for another user: $(last_log '正在登录')"
 wait_for "$hang" log_has '登录成功' || fail "the sign-in did not succeed"
 wait_for "$hang" log_has '个股页显示SH600519' || fail "the main window did not open its start-up stock"

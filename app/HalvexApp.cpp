@@ -4,6 +4,7 @@
 #include "app/LogPurge.h"
 #include "app/LoginDlg.h"
 #include "app/MainWindow.h"
+#include "app/StaleSaves.h"
 #include "common/Log.h"
 #include "net/ClientAsk.h"
 #include "platform/dui/UIResource.h"
@@ -43,6 +44,7 @@ BOOL CHalvexApp::InitInstance() {
   StartAutopilot();
   LoadSkinResources();
   PurgeOldLogs();
+  RemoveStaleSaves();
   Gdiplus::GdiplusStartupInput gdiplusInput;
   Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr);
 

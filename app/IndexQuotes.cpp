@@ -35,9 +35,17 @@ bool BuildIndexQuoteLabels(const std::string& payload, const std::function<CStri
                            std::vector<IndexQuoteLabel>* out, std::string* errorText) {
   out->clear();
   QZ::QZ_VXN_ASK_STOCK_DETAIL_RES reply;
-  if (!ParseBoundedReply(payload, reply)) return false;
+  std::string why;
+  if (!ParseBoundedReply(payload, reply, &why)) {
+    if (errorText) *errorText = "index quote reply does not parse: " + why;
+    return false;
+  }
   if (reply.m_errcode() != 0) {
-    if (errorText) *errorText = Utf8ToGbk(reply.m_info());
+    // The log line is all there is to go on every 5 s: a silent server still gets its code in it.
+    if (errorText) {
+      *errorText = Utf8ToGbk(reply.m_info());
+      if (errorText->empty()) *errorText = "index quote reply: error code " + std::to_string(reply.m_errcode());
+    }
     return false;
   }
   for (const auto& detail : reply.m_stockdetailay()) {

@@ -41,7 +41,8 @@ constexpr DWORD kIndexUnchangedColour = 0xFFEBEBEB;
 
 // Reads a stock detail reply (30002) into at most three labels, in reply order. nameOf gives the
 // code-table name of a code. False for a reply that cannot be read or reports an error; errorText
-// then holds the server's message (GBK), which may be empty.
+// then says why for the log: where the bytes break, or the server's message (GBK; its error code when
+// it sends none).
 bool BuildIndexQuoteLabels(const std::string& payload, const std::function<CString(const StockCode&)>& nameOf,
                            std::vector<IndexQuoteLabel>* out, std::string* errorText);
 

@@ -15,22 +15,6 @@ namespace {
 // The wizard's bottom edge stays this far above the main window's client bottom (the status bar).
 constexpr int kBottomMargin = 35;
 
-// While a wizard runs, the keys typed into its search edit go to the edit's own window, which the
-// wizard's key handling would never see. The wizard watches the thread's queued messages for that
-// time and gives the keys of its child windows to its handler first; they still reach the edit.
-CJpjlDlg* s_pRunningWizard = nullptr;
-MessageFilterProc s_previousFilter = nullptr;
-
-BOOL WizardKeyFilter(MSG* msg) {
-  CJpjlDlg* wizard = s_pRunningWizard;
-  if (wizard && msg->message == WM_KEYDOWN && wizard->GetHWND() && ::IsChild(wizard->GetHWND(), msg->hwnd)) {
-    bool handled = false;
-    wizard->MessageHandler(msg->message, msg->wParam, msg->lParam, handled);
-    if (handled) return TRUE;
-  }
-  return s_previousFilter ? s_previousFilter(msg) : FALSE;
-}
-
 }  // namespace
 
 CJpjlDlg::CJpjlDlg() = default;
@@ -43,20 +27,10 @@ UINT CJpjlDlg::Open(HWND parent, int marketScope, CWnd* owner, const char* title
   if (!dlg->Create(parent, "键盘精灵", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW)) return IDCANCEL;  // deleted itself
   dlg->FindControls();
   if (title && dlg->m_pTitle) dlg->m_pTitle->SetText(title);
-  // Wizards do not nest (it is modal), but keep the outer one's filter if they ever do.
-  CJpjlDlg* outer = s_pRunningWizard;
-  MessageFilterProc outerPrevious = s_previousFilter;
-  s_pRunningWizard = dlg;
-  s_previousFilter = SetMessageFilter(WizardKeyFilter);
-  UINT result = dlg->ShowModal();  // dlg is deleted by now
-  SetMessageFilter(s_previousFilter);
-  s_previousFilter = outerPrevious;
-  s_pRunningWizard = outer;
-  return result;
+  return dlg->ShowModal();  // dlg is deleted by now
 }
 
 void CJpjlDlg::OnFinalMessage(HWND hWnd) {
-  if (s_pRunningWizard == this) s_pRunningWizard = nullptr;
   WindowImplBase::OnFinalMessage(hWnd);
   delete this;
 }

@@ -1,14 +1,11 @@
 #include "app/OwnPopup.h"
 
-#include "app/ChildKeyRouting.h"
 #include "platform/win/WinMessages.h"
 #include "ui/MsgWnd.h"
 
 COwnPopup::COwnPopup() = default;
 
 COwnPopup::~COwnPopup() = default;
-
-void COwnPopup::RouteChildKeys() { m_keyRouting = std::make_unique<CChildKeyRouting>(m_hWnd, this); }
 
 LRESULT COwnPopup::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg != WM_KEYDOWN) return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
@@ -26,7 +23,6 @@ LRESULT COwnPopup::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 void COwnPopup::OnFinalMessage(HWND hWnd) {
   // No reply reaches the window from here on; a handler still running only posts and returns.
   m_token.Revoke();
-  m_keyRouting.reset();
   WindowImplBase::OnFinalMessage(hWnd);
   delete this;
 }

@@ -2,12 +2,8 @@
 // The base of the program's own skin pop-ups (settings, customer service, registration): made on the
 // heap over the window that opens them as a shown tool window, centred and run modally, and deleted
 // when their window is gone; openers never delete them.
-#include <memory>
-
 #include "net/LifetimeToken.h"
 #include "platform/dui/WindowImplBase.h"
-
-class CChildKeyRouting;
 
 class COwnPopup : public WindowImplBase {
  public:
@@ -22,14 +18,9 @@ class COwnPopup : public WindowImplBase {
   void OnFinalMessage(HWND hWnd) override;
   // The program's message box over the window with one button, then the keyboard back to the window.
   void Tell(const char* text);
-  // From now until the window is gone, keys typed into its edits pass its key filter first.
-  void RouteChildKeys();
 
   // Revoked as the window goes: reply callbacks bound to it are not called after that.
   CLifetimeToken m_token;
-
- private:
-  std::unique_ptr<CChildKeyRouting> m_keyRouting;
 };
 
 // Makes a T over owner, shown and centred, without its modal loop (tests drive it so); null when the

@@ -15,7 +15,6 @@ void CRegisterDlg::InitWindow() {
   m_pPassword = dynamic_cast<CEditUI*>(m_PaintManager.FindControl("registpaswordedit"));
   m_pConfirm = dynamic_cast<CEditUI*>(m_PaintManager.FindControl("surepaswordedit"));
   m_pReferral = dynamic_cast<CEditUI*>(m_PaintManager.FindControl("codeedit"));
-  RouteChildKeys();
 }
 
 void CRegisterDlg::Notify(TNotifyUI& msg) {

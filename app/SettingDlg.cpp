@@ -43,7 +43,6 @@ void CSettingDlg::InitWindow() {
   ShowVersion();
   CollectHotKeyControls();
   ShowSettings();
-  RouteChildKeys();
 }
 
 void CSettingDlg::FindControls() {

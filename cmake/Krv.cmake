@@ -6,7 +6,8 @@
 #                                                  GoogleTest program run by ctest (ON_XVFB: on an X
 #                                                  display of its own, tests/support/on_xvfb.sh)
 #   krv_fuzz(<name> SOURCES ... [LIBS ...])                        libFuzzer target, only with KRV_FUZZ
-#   krv_bench(<name> SOURCES ... [LIBS ...])                       Google Benchmark program
+#   krv_bench(<name> SOURCES ... [LIBS ...])                       Google Benchmark program, and with
+#                                                  the tests its quick check <name>_check
 #
 # Program text is GBK: every target is compiled with -fexec-charset=GB18030 (GBK's bytes for every GBK
 # character) unless it says NO_GBK
@@ -96,9 +97,14 @@ function(krv_test name)
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
     set(platform offscreen)
   endif()
+  _krv_test_properties(${name} ${K_TIMEOUT} ${platform})
+endfunction()
+
+# What every test is run with: its limit, its Qt platform, the sanitizers' options.
+function(_krv_test_properties name timeout platform)
   # Every test may read the font list: the theme, a global object, comes with any library object
   # that uses it, and fontconfig keeps what it reads for the life of the process.
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${K_TIMEOUT}
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout}
     ENVIRONMENT "QT_QPA_PLATFORM=${platform};KRV_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts;KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/qt.lsan.supp")
 endfunction()
 
@@ -117,6 +123,12 @@ function(krv_bench name)
   endif()
   _krv_add(EXECUTABLE ${name} ${ARGN} EXTRA benchmark::benchmark)
   set_property(GLOBAL APPEND PROPERTY KRV_BENCH_TARGETS ${name})
+  # The quick check (no timing): the program's baselines against the product on small input, so
+  # that a baseline that drifts from the product fails the tests instead of the next measurement.
+  if(KRV_TESTS)
+    add_test(NAME ${name}_check COMMAND ${name} --check)
+    _krv_test_properties(${name}_check 900 offscreen)
+  endif()
 endfunction()
 
 # One library for the folder of the calling CMakeLists.txt, built from every .cpp in it, so that

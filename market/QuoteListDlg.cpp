@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "common/Format.h"
 #include "common/Log.h"
@@ -54,8 +55,28 @@ std::vector<ListTextRow> StockListTextRows(const std::vector<ShownStockRow>& row
 
 void ShowStockListRows(CListExUI* list, std::vector<ListTextRow> rows) {
   if (!list) return;
-  if (list->GetCurSel() >= 0) list->SelectItem(-1, false, false);  // as removing every row would, silently
+  // The rows are rebuilt, but the user selected a stock, not a place in the list: the selection
+  // follows the stock to its new row (none when it left the list), and a row that was in view stays
+  // in view, so that the next Down goes on from it instead of from the top.
+  const int selected = list->GetCurSel();
+  std::string code;
+  bool wasInView = false;
+  if (selected >= 0) {
+    if (const char* text = list->GetRowText(selected, SLC_FULL_CODE)) code = text;
+    wasInView = list->IsRowInView(selected);
+    list->SelectItem(-1, false, false);  // as removing every row would, silently
+  }
   list->SetTextRows(std::move(rows), StockRowLook());
+  if (code.empty()) return;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    const char* text = list->GetRowText(i, SLC_FULL_CODE);
+    if (!text || code != text) continue;
+    const SIZE scroll = list->GetBody()->GetScrollPos();
+    list->SelectItem(i, false, false);
+    // A row the user had scrolled away from keeps the list where the user left it.
+    if (!wasInView) list->GetBody()->SetScrollPos(scroll);
+    return;
+  }
 }
 
 void ShowStockListRows(CListExUI* list, const std::vector<ShownStockRow>& rows) {

@@ -22,12 +22,14 @@ class CListTextExtElementUI;
 
 // Shows rows in the quote list. The list ends up as if every row had been removed and one row built
 // per shown row (height 30, style "listex_item_check", check box, the texts and directions of columns
-// 1 to 25): no row selected, the scroll position kept. The row controls already there are refilled
+// 1 to 25), the scroll position kept, and the selected stock's row selected again wherever it is now
+// (brought into view when the old row was in view), or nothing selected when the stock is gone. The row controls already there are refilled
 // in place and only the difference in count is built or removed, so that a refresh of 10,000 rows
 // neither frees and makes 10,000 controls nor lays the list out again while the count stays.
 // The list's texts of shown rows: every column's text and change, and the check box.
 std::vector<ListTextRow> StockListTextRows(const std::vector<ShownStockRow>& rows);
-// Puts rows into a stock list (the selection goes, silently); rows in view keep their controls.
+// Puts rows into a stock list (the selection follows its stock, silently); rows in view keep their
+// controls.
 void ShowStockListRows(CListExUI* list, std::vector<ListTextRow> rows);
 void ShowStockListRows(CListExUI* list, const std::vector<ShownStockRow>& rows);
 

@@ -32,5 +32,10 @@ bool ItemsWithin(const google::protobuf::Descriptor* type, const void* data, std
 std::size_t MaxItemsOf(const google::protobuf::Descriptor* type);
 
 // Parses a reply payload into reply when its items stay within its type's bound. A reply over the
-// bound is logged and not parsed; false then, as when the payload does not parse.
-bool ParseBoundedReply(const std::string& payload, google::protobuf::Message& reply);
+// bound is logged and not parsed; false then, as when the payload does not parse, and why (when
+// given) says which: the bound, or where the bytes break (WhyReplyDoesNotParse).
+bool ParseBoundedReply(const std::string& payload, google::protobuf::Message& reply, std::string* why = nullptr);
+
+// Where the bytes of a payload that does not parse as type break and how, for the log: "field 4
+// (m_StockDetailAy) of QZ.QZ_VXN_ASK_STOCK_DETAIL_RES at byte 12: a length of 200 with 8 bytes left".
+std::string WhyReplyDoesNotParse(const google::protobuf::Descriptor* type, const std::string& payload);

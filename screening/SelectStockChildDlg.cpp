@@ -127,7 +127,8 @@ int CSelectStockChildDlg::Refresh(LPARAM lParam) {
   if (m_pContent) {
     if (CControlUI* state = m_PaintManager.FindControl("completetime")) state->SetText(m_pContent->m_strState);
   }
-  theClientAsk.SetActiveDialog(m_hWnd);
+  // The screener page registered itself as the page Esc comes back to; the tab would only stand in
+  // the way (it has no back pair of its own).
   AskQuotes();
   return 1;
 }

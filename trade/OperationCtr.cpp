@@ -76,6 +76,7 @@ void COperationCtr::SetReadOnly(BOOL readOnly) {
   const bool value = readOnly != FALSE;
   if (value == m_model.m_bReadOnly) return;
   m_model.m_bReadOnly = value;
+  if (m_hWnd) ModifyStyle(value ? WS_TABSTOP : 0, value ? 0 : WS_TABSTOP);
   if (value && m_pEdit) {
     CString text;
     if (m_pEdit->GetSafeHwnd()) m_pEdit->GetWindowText(text);
@@ -157,6 +158,22 @@ void COperationCtr::BeginEdit() {
   SetText(old);
   edit->SetSel(0, -1);
   edit->SetFocus();
+}
+
+// The keyboard given to the field (Tab landed on it) goes on into its edit with the whole text
+// selected, so that typing replaces the value as in any field Tab enters.
+void COperationCtr::OnSetFocus(CWnd* oldWnd) {
+  if (m_model.m_bReadOnly) {
+    CStatic::OnSetFocus(oldWnd);
+    return;
+  }
+  if (!m_pEdit) {
+    BeginEdit();
+    return;
+  }
+  if (!m_pEdit->GetSafeHwnd()) return;
+  m_pEdit->SetSel(0, -1);
+  m_pEdit->SetFocus();
 }
 
 // --- mouse --------------------------------------------------------------------------------------

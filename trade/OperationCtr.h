@@ -1,8 +1,8 @@
 #pragma once
 // COperationCtr: the order panel's number field: a decrement button on the left, an increment button
 // on the right and the text between them, painted from three bitmaps of four frames each (normal,
-// hover, pressed, disabled). A click on the text opens an in-place edit for typing, unless the field
-// is read-only. The value keeps within its bounds (CSpinModel), a held button repeats every 200 ms,
+// hover, pressed, disabled). A click on the text, or the keyboard given to the field (Tab), opens an
+// in-place edit for typing, unless the field is read-only. The value keeps within its bounds (CSpinModel), a held button repeats every 200 ms,
 // and every change of the text goes to the parent as WM_SPIN_VALUE_CHANGED (wParam the control id,
 // lParam a CString* valid only during the call). UI thread only: the message is sent from the UI
 // thread, where SendMessageTimeout calls the parent at once, so the text it points to outlives it.
@@ -48,7 +48,9 @@ class COperationCtr : public CStatic, private SpinHost {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  protected:
-  void PreSubclassWindow() override { AddStyle(SS_NOTIFY); }
+  // A field that can be typed into is a tab stop; a read-only one is passed by.
+  void PreSubclassWindow() override { AddStyle(m_model.m_bReadOnly ? SS_NOTIFY : SS_NOTIFY | WS_TABSTOP); }
+  void OnSetFocus(CWnd* oldWnd) override;
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* dc) override { return TRUE; }
   void OnLButtonDown(UINT flags, CPoint point) override;

@@ -188,6 +188,10 @@ BOOL CUIDialog::PreTranslateMessage(MSG* pMsg) {
   return CDialogEx::PreTranslateMessage(pMsg);
 }
 
+BOOL CUIDialog::OnDialogTab(MSG* msg) {
+  return CPaintManagerUI::IsTabKey(msg->message, msg->wParam) && m_PaintManager.TabFromHostedWindow(msg->hwnd);
+}
+
 void CUIDialog::OnDestroy() {
   theClientAsk.RemoveListener(m_hWnd);
   CDialogEx::OnDestroy();

@@ -52,6 +52,9 @@ class CUIDialog : public CDialogEx, public INotifyUI, public IDialogBuilderCallb
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The page's fields are its tab stops; this takes the Tab typed in a window the page hosts as one
+  // (a field of its own window class), which the page would not see otherwise.
+  BOOL OnDialogTab(MSG* msg) override;
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnSize(UINT nType, int cx, int cy) override;
   LRESULT OnNcHitTest(CPoint point) override;

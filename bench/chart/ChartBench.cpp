@@ -10,7 +10,8 @@
 //   DIF, DEA, K, D and J polylines, the dotted grid lines, and the same texts (price and value axis
 //   labels, pane titles with their values, the selector strips' names) drawn with drawText at the
 //   points the chart put them, so it measures no text. At setup each size prints what the baseline
-//   draws and how many of its pixels differ from the chart's frame (0: the same picture).
+//   draws and how many of its pixels differ from the chart's frame; any difference (or a call the
+//   baseline leaves out) stops the program.
 // - Merging a page of 250 older bars into 50,000 held bars against a plain std::vector insert of the
 //   same bars; at setup the two must give the same bars, or the program stops.
 // Each benchmark runs five times, interleaved with the others; ratios come from the medians of CPU
@@ -93,6 +94,10 @@ struct Chart {
                  "%d pixels differ from the chart's\n",
                  static_cast<int>(engine.Bars().size()), frame.LineCount(), frame.RectCount(), frame.PolylineCount(),
                  frame.TextCount(), frame.Unsupported(), differing);
+    if (differing || frame.Unsupported()) {
+      std::fprintf(stderr, "the baseline does not draw the chart's picture\n");
+      std::exit(1);
+    }
   }
 
   krvbench::MemoryCanvas canvas{kWidth, kHeight};
@@ -225,7 +230,11 @@ int main(int argc, char** argv) {
   return krvbench::RunWithRatios(
       argc, argv,
       [] {
-        for (int n : kSizes) ChartOf(n);  // bars and series built before timing
+        // Bars and series built (and each size's picture checked) before timing; the quick check
+        // takes the two smaller sizes.
+        for (int n : kSizes) {
+          if (n <= krvbench::SizeFor(kSizes[3], kSizes[1])) ChartOf(n);
+        }
         CheckSameMerge();
       },
       [](const krvbench::RatioReporter& times) {

@@ -192,6 +192,7 @@ BENCHMARK(BM_PlainFinanceOpen)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  krvbench::TakeQuickCheck(&argc, argv);  // before Qt reads the command line
   if (!krvbench::StartSkinnedUi(&argc, argv, "bench_companypages")) return 1;
   char dir[] = "/tmp/krv-bench-company.XXXXXX";
   if (!mkdtemp(dir)) return 1;

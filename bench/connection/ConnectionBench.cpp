@@ -25,6 +25,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -257,9 +258,22 @@ BENCHMARK(SendWithPending)->Iterations(2000);
 
 }  // namespace
 
+// Before timing: the baseline's socket gets the manager's reply byte for byte (the timed benchmark
+// checks it again on its own socket and skips itself where it does not).
+void CheckPlainSocket() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  PlainBuffers buffers;
+  const std::string error = PreparePlainSocket(TheRig(), fd, buffers);
+  ::close(fd);
+  if (!error.empty()) {
+    std::printf("bench_connection: %s\n", error.c_str());
+    std::exit(1);
+  }
+}
+
 int main(int argc, char** argv) {
   return krvbench::RunWithRatios(
-      argc, argv, [] { TheRig(); },
+      argc, argv, [] { CheckPlainSocket(); },
       [](const krvbench::RatioReporter& times) {
         if (const auto ratio = times.Ratio("RoundTrip", "PlainSocketRoundTrip"))
           std::printf("round trip through the connection manager / plain blocking socket: %.2f\n", *ratio);

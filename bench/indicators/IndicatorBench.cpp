@@ -2,12 +2,14 @@
 // screening run computes them), each against a plain loop that computes the same lines and states
 // straight from the bar array into reused buffers, with the best plain algorithm: window extremes
 // by van Herk / Gil-Werman and window means from running sums, each O(bars). Before timing, the
-// plain loops' states are checked against the indicators' on every stock. Prints the ratio per
-// indicator (medians of interleaved repetitions of CPU time) beside its goal (bench/README.md).
+// plain loops' states are checked against the indicators' on every stock (a difference stops the
+// program). Prints the ratio per indicator (medians of interleaved repetitions of CPU time) beside its
+// goal (bench/README.md).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -257,11 +259,12 @@ void BM_PlainLoop(benchmark::State& state, int type) {
 
 // The plain loops compute what the indicators compute: the states of every bar of every stock agree
 // (a running sum may round a mean differently from the indicators' sums; a bar where that flips a
-// comparison is counted and shown, never hidden).
+// comparison is counted and shown, never hidden, and stops the program: the market here has none).
 void CheckPlainLoops() {
   const auto& market = Market();
   Buffers buffers;
   buffers.Reset();
+  bool same = true;
   for (int type = 0; type < 7; ++type) {
     long differing = 0;
     for (const auto& bars : market) {
@@ -274,7 +277,9 @@ void CheckPlainLoops() {
     }
     if (differing) std::printf("%s: the plain loop's state differs on %ld of %d bars\n", kNames[type], differing,
                                kStocks * kBars);
+    same = same && differing == 0;
   }
+  if (!same) std::exit(1);
 }
 
 // Each indicator right beside its plain loop, so that both see the same load on a shared machine.

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,13 @@ const krvbench::FrameRecording& PanelFrame() {
                  recorded.LineCount(), recorded.RectCount(), recorded.PolylineCount(), recorded.TextCount(),
                  recorded.Unsupported(), differing);
     // What the recorder cannot take (clips, images) is left out of the replay: the baseline then does
-    // less than the panel, never more, and the line above says by how much.
+    // less than the panel, never more, and the line above says by how much. The panel's ground is one
+    // of those, so text edges blend with another colour and the pictures are never equal; but the
+    // baseline draws one price line per chart, and its picture stays within a hundredth of the panel's.
+    if (recorded.PolylineCount() != kCharts || differing > kWidth * kHeight / 100) {
+      std::fprintf(stderr, "the baseline does not draw the panel's picture\n");
+      std::exit(1);
+    }
     return recorded;
   }();
   return frame;

@@ -18,6 +18,8 @@
 // included. There is no plain baseline: no simpler program does the same job for a ratio to mean
 // anything. After the table the program prints, per switch, the median, the worst case over every
 // repetition and whether that worst case meets the goal, then the worst switch of all beside the goal.
+// Its quick check (--check) signs the window in to a small market and makes every switch once, untimed:
+// each must paint its page.
 //
 // Beside it, "filled_ms": from the input to the page's last paint by the time the replies its switch
 // asked for are in and handled (the rows of the server's lists painted). That wait is mostly the server's (the local
@@ -120,7 +122,8 @@ struct Rig {
     InitLog();
     g_AppSettings.Load();
     RegisterProgramPages();
-    if (!market.Start(kStocksPerMarket) || !market.SignIn()) return false;
+    // The quick check only needs the window signed in and its pages found: a small market does.
+    if (!market.Start(krvbench::SizeFor(kStocksPerMarket, 200)) || !market.SignIn()) return false;
     if (!CreateMainWindow(app, main)) return false;
     QCoreApplication::instance()->installEventFilter(&paints);
     // Shown, laid out and painted once, its pop-up made at "windowinit".
@@ -238,13 +241,49 @@ void RunSwitch(benchmark::State& state, const std::string& name, const std::func
   state.counters["filled_ms"] = benchmark::Counter(filledSum, benchmark::Counter::kAvgIterations);
 }
 
+// A switch: the page it starts from, the input, the windows that must paint after it (RunSwitch).
+struct Switch {
+  std::string name;
+  std::function<bool()> from;
+  std::function<bool()> input;
+  std::function<std::vector<HWND>()> windows;
+};
+std::vector<Switch> g_switches;
+
 // Every switch alike: wall time in ms, a few iterations per repetition (each needs the page it starts
 // from, which takes longer than the switch).
-void Register(const std::string& name, std::function<void(benchmark::State&)> body) {
-  benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) { body(state); })
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(kIterations);
+void Register(const std::string& name, std::function<bool()> from, std::function<bool()> input,
+              std::function<std::vector<HWND>()> windows) {
+  g_switches.push_back(Switch{name, from, input, windows});
+  benchmark::RegisterBenchmark(name.c_str(), [name, from, input, windows](benchmark::State& state) {
+    RunSwitch(state, name, from, input, windows);
+  })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
+}
+
+// The quick check: every switch once, untimed, its page painted after its input. A switch that does
+// not get there stops the program, as it would skip itself in the timed run.
+void CheckEverySwitch() {
+  for (const Switch& s : g_switches) {
+    bool painted = s.from();
+    if (painted) {
+      g_rig->Settle();
+      std::map<HWND, int> before;
+      for (const WindowPtr& record : AllWindowRecords()) before[record->hwnd] = g_rig->paints.Paints(record->hwnd);
+      painted = s.input() && PumpMessagesUntil(
+                                 [&] {
+                                   for (HWND hwnd : s.windows()) {
+                                     if (!hwnd || g_rig->paints.Paints(hwnd) <= before[hwnd]) return false;
+                                   }
+                                   return true;
+                                 },
+                                 kSettleMs);
+    }
+    std::printf("%-40s %s\n", s.name.c_str(), painted ? "painted" : "NOT painted");
+    if (!painted) {
+      g_rig->Stop();
+      std::exit(1);
+    }
+  }
 }
 
 // The main window shows this tab: a click on its option, or for a tab whose option is hidden (the US
@@ -282,12 +321,9 @@ void RegisterMainTabs() {
   for (size_t i = 0; i < tabs.size(); ++i) {
     const int tab = tabs[i], from = tabs[(i + tabs.size() - 1) % tabs.size()];
     const std::string name = std::string("MainTab/") + GetMainTab(tab)->option;
-    Register(name, [name, tab, from](benchmark::State& state) {
-      RunSwitch(
-          state, name, [from] { return ShowTab(from); },
-          [tab] { return Click(g_rig->MainControl(GetMainTab(tab)->option)); },
-          [tab] { return g_rig->TabWindows(tab); });
-    });
+    Register(
+        name, [from] { return ShowTab(from); }, [tab] { return Click(g_rig->MainControl(GetMainTab(tab)->option)); },
+        [tab] { return g_rig->TabWindows(tab); });
   }
 }
 
@@ -309,15 +345,13 @@ void RegisterSubTabs() {
     const std::string name = std::string("SubTab/") + GetMainTab(spec.nMainTab)->option + "/" + spec.option;
     const int tab = spec.nMainTab, index = spec.nPageIndex;
     const char* option = spec.option;
-    Register(name, [name, tab, index, from, option](benchmark::State& state) {
-      RunSwitch(
-          state, name, [tab, from] { return ShowSubPage(tab, from); },
-          [tab, option] { return Click(g_rig->HostControl(tab, option)); },
-          [tab, index] {
-            CWnd* page = g_rig->Host(tab)->GetPage(index);
-            return std::vector<HWND>{page ? page->GetSafeHwnd() : nullptr};
-          });
-    });
+    Register(
+        name, [tab, from] { return ShowSubPage(tab, from); },
+        [tab, option] { return Click(g_rig->HostControl(tab, option)); },
+        [tab, index] {
+          CWnd* page = g_rig->Host(tab)->GetPage(index);
+          return std::vector<HWND>{page ? page->GetSafeHwnd() : nullptr};
+        });
   }
 }
 
@@ -345,14 +379,12 @@ void RegisterSelfSubTabs() {
   for (int index = 0; index < CSelfMngDlg::kSubPages; ++index) {
     const int from = (index + CSelfMngDlg::kSubPages - 1) % CSelfMngDlg::kSubPages;
     const std::string name = std::string("SubTab/") + GetMainTab(MAIN_TAB_SELF)->option + "/" + kSelfOptions[index];
-    Register(name, [name, index, from](benchmark::State& state) {
-      RunSwitch(
-          state, name, [from] { return ShowSelfSubPage(from); }, [index] { return Click(SelfOption(index)); },
-          [index] {
-            CWnd* page = SelfTab()->GetSubPage(index);
-            return std::vector<HWND>{page ? page->GetSafeHwnd() : nullptr};
-          });
-    });
+    Register(
+        name, [from] { return ShowSelfSubPage(from); }, [index] { return Click(SelfOption(index)); },
+        [index] {
+          CWnd* page = SelfTab()->GetSubPage(index);
+          return std::vector<HWND>{page ? page->GetSafeHwnd() : nullptr};
+        });
   }
 }
 
@@ -396,24 +428,21 @@ bool PressEscape() {
 }
 
 void RegisterStockPage() {
-  Register("StockPage/DoubleClickRow", [](benchmark::State& state) {
-    RunSwitch(state, "StockPage/DoubleClickRow", ShowAShareRows, DoubleClickFirstRow,
-              [] { return std::vector<HWND>{g_rig->main->GetTabPage(MAIN_TAB_STOCK)->GetSafeHwnd()}; });
-  });
-  Register("StockPage/EscBackToList", [](benchmark::State& state) {
-    RunSwitch(
-        state, "StockPage/EscBackToList",
-        [] {
-          return ShowAShareRows() && DoubleClickFirstRow() &&
-                 PumpMessagesUntil([] { return g_rig->main->GetCurrentMainTab() == MAIN_TAB_STOCK; }, kSettleMs);
-        },
-        PressEscape, [] { return std::vector<HWND>{AShareList()->GetSafeHwnd()}; });
-  });
+  Register("StockPage/DoubleClickRow", ShowAShareRows, DoubleClickFirstRow,
+           [] { return std::vector<HWND>{g_rig->main->GetTabPage(MAIN_TAB_STOCK)->GetSafeHwnd()}; });
+  Register(
+      "StockPage/EscBackToList",
+      [] {
+        return ShowAShareRows() && DoubleClickFirstRow() &&
+               PumpMessagesUntil([] { return g_rig->main->GetCurrentMainTab() == MAIN_TAB_STOCK; }, kSettleMs);
+      },
+      PressEscape, [] { return std::vector<HWND>{AShareList()->GetSafeHwnd()}; });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  krvbench::TakeQuickCheck(&argc, argv);  // before Qt reads the command line
   if (!krvbench::StartSkinnedUi(&argc, argv, "bench_pageswitch")) return 1;
   Rig rig;
   g_rig = &rig;
@@ -429,6 +458,7 @@ int main(int argc, char** argv) {
         RegisterSubTabs();
         RegisterSelfSubTabs();
         RegisterStockPage();
+        if (krvbench::QuickCheck()) CheckEverySwitch();
       },
       [](const krvbench::RatioReporter& times) {
         const krvbench::TimeGoal& goal = krvbench::goals::kPageSwitch;

@@ -1,11 +1,13 @@
 // What the sign-in's code table costs: a reply of 20,000 stocks from the received (compressed) frame
 // to the filled cache, against the same work done plainly (zlib's uncompress, the envelope and the
 // reply parsed, each stock's record written into a hash map by its code); and GetStockInfo for
-// 5,000 codes against 5,000 finds and record copies in such a hash map. The ratios (medians of
-// interleaved repetitions of CPU time) are printed after the table.
+// 5,000 codes against 5,000 finds and record copies in such a hash map. Before timing, the cache must
+// hold what the plain maps hold. The ratios (medians of interleaved repetitions of CPU time) are
+// printed after the table.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -79,44 +81,53 @@ void FillCache(CMarketCache& cache, const CodeTableReply& table) {
 // Plainly: the frame's body inflated, the envelope and the reply parsed, each stock's record (code,
 // GBK name, varieties) written into a hash map, the tradable ones into a second one, its boards and
 // industries into two more.
+struct PlainTables {
+  std::unordered_map<std::string, CStockInfo> stocks, tradable;
+  std::unordered_map<std::string, std::vector<std::string>> industries, boards;
+};
+
+void PlainFrameToTables(const std::string& frame, const NetFrameHeader& header, std::string& inflated,
+                        PlainTables& out) {
+  uLongf size = header.compressFlag == kFrameFlagZlib ? header.uncompressedLength : header.wireLength;
+  inflated.resize(size);
+  if (header.compressFlag == kFrameFlagZlib) {
+    uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
+               reinterpret_cast<const Bytef*>(frame.data() + kFrameHeaderSize), header.wireLength);
+  } else {
+    inflated.assign(frame, kFrameHeaderSize, std::string::npos);
+  }
+  QZ::QZ_Net_Pack envelope;
+  envelope.ParseFromArray(inflated.data(), static_cast<int>(size));
+  QZ::QZ_VXN_ASK_STOCKEX_STOCKNAME_RES parsed;
+  for (const auto& [key, entry] : envelope.m_net_pack()) parsed.ParseFromString(entry.m_msg());
+  out.stocks.reserve(static_cast<size_t>(parsed.m_stocknameary_size()));
+  for (const auto& item : parsed.m_stocknameary()) {
+    for (const std::string& group : item.m_marketindustry()) {
+      if (group.compare(0, 4, "CNC_") == 0) {
+        out.boards[group].push_back(item.m_stockid());
+      } else {
+        out.industries[item.m_stockid()].push_back(group);
+      }
+    }
+    CStockInfo info;
+    std::strncpy(info.szCode, item.m_stockid().c_str(), sizeof(info.szCode) - 1);
+    const std::string name = Utf8ToGbk(item.m_stockname());
+    std::strncpy(info.szName, name.c_str(), sizeof(info.szName) - 1);
+    std::strncpy(info.szVarieties, item.m_varieties().c_str(), sizeof(info.szVarieties) - 1);
+    if (item.m_iuseflag() == 2) out.tradable[item.m_stockid()] = info;
+    out.stocks[item.m_stockid()] = info;
+  }
+}
+
 void BM_PlainFrameToTable(benchmark::State& state) {
   const std::string frame = ReplyFrame();
   const NetFrameHeader header = ReadFrameHeader(reinterpret_cast<const unsigned char*>(frame.data()));
   std::string inflated;
   for (auto _ : state) {
-    uLongf size = header.compressFlag == kFrameFlagZlib ? header.uncompressedLength : header.wireLength;
-    inflated.resize(size);
-    if (header.compressFlag == kFrameFlagZlib) {
-      uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
-                 reinterpret_cast<const Bytef*>(frame.data() + kFrameHeaderSize), header.wireLength);
-    } else {
-      inflated.assign(frame, kFrameHeaderSize, std::string::npos);
-    }
-    QZ::QZ_Net_Pack envelope;
-    envelope.ParseFromArray(inflated.data(), static_cast<int>(size));
-    QZ::QZ_VXN_ASK_STOCKEX_STOCKNAME_RES parsed;
-    for (const auto& [key, entry] : envelope.m_net_pack()) parsed.ParseFromString(entry.m_msg());
-    std::unordered_map<std::string, CStockInfo> stocks, tradable;
-    std::unordered_map<std::string, std::vector<std::string>> industries, boards;
-    stocks.reserve(static_cast<size_t>(parsed.m_stocknameary_size()));
-    for (const auto& item : parsed.m_stocknameary()) {
-      for (const std::string& group : item.m_marketindustry()) {
-        if (group.compare(0, 4, "CNC_") == 0) {
-          boards[group].push_back(item.m_stockid());
-        } else {
-          industries[item.m_stockid()].push_back(group);
-        }
-      }
-      CStockInfo info;
-      std::strncpy(info.szCode, item.m_stockid().c_str(), sizeof(info.szCode) - 1);
-      const std::string name = Utf8ToGbk(item.m_stockname());
-      std::strncpy(info.szName, name.c_str(), sizeof(info.szName) - 1);
-      std::strncpy(info.szVarieties, item.m_varieties().c_str(), sizeof(info.szVarieties) - 1);
-      if (item.m_iuseflag() == 2) tradable[item.m_stockid()] = info;
-      stocks[item.m_stockid()] = info;
-    }
-    benchmark::DoNotOptimize(stocks.size());
-    state.counters["stocks"] = static_cast<double>(stocks.size());
+    PlainTables tables;
+    PlainFrameToTables(frame, header, inflated, tables);
+    benchmark::DoNotOptimize(tables.stocks.size());
+    state.counters["stocks"] = static_cast<double>(tables.stocks.size());
   }
   state.counters["wire_bytes"] = static_cast<double>(frame.size());
 }
@@ -184,9 +195,39 @@ BENCHMARK(BM_GetStockInfo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Before timing: the frame through the decoder into the cache holds what the plain maps hold, for
+// every stock (code, name, varieties) and for the tradable ones.
+void CheckSameTables() {
+  const std::string frame = ReplyFrame();
+  std::string inflated;
+  PlainTables plain;
+  PlainFrameToTables(frame, ReadFrameHeader(reinterpret_cast<const unsigned char*>(frame.data())), inflated, plain);
+  CFrameDecoder decoder;
+  std::vector<Net_Pack> entries;
+  decoder.Feed(frame.data(), frame.size(), entries);
+  CodeTableReply table;
+  if (entries.size() != 1 || ParseCodeTableReply(entries.front().m_msg(), &table, nullptr) != ReplyResult::Ok) {
+    std::printf("the code table frame did not decode\n");
+    std::exit(1);
+  }
+  CMarketCache cache;
+  FillCache(cache, table);
+  int differing = plain.stocks.size() == kStocks ? 0 : 1;
+  for (const auto& [code, expected] : plain.stocks) {
+    CStockInfo info;
+    differing += !cache.GetStockInfo(&info, StockCode(code.c_str())) || std::strcmp(info.szCode, expected.szCode) != 0 ||
+                 std::strcmp(info.szName, expected.szName) != 0 ||
+                 std::strcmp(info.szVarieties, expected.szVarieties) != 0;
+  }
+  differing += table.tradable.size() != plain.tradable.size();
+  std::printf("code table of %zu stocks: %d differ between the cache and the plain maps\n", plain.stocks.size(),
+              differing);
+  if (differing) std::exit(1);
+}
+
 int main(int argc, char** argv) {
   return krvbench::RunWithRatios(
-      argc, argv, [] { CodeTableReplyBytes(); },
+      argc, argv, CheckSameTables,
       [](const krvbench::RatioReporter& times) {
         if (const auto ratio = times.Ratio("BM_FrameToCache", "BM_PlainFrameToTable"))
           std::printf("frame to cache / plain inflate, parse and hash map: %.2f\n", *ratio);

@@ -73,7 +73,7 @@ Market& TheMarket() {
 bool Prepare() {
   Market& m = TheMarket();
   marketsim::ServerOptions options;
-  options.stocksPerMarket = kAShares;
+  options.stocksPerMarket = krvbench::SizeFor(kAShares, 200);
   m.server = std::make_unique<marketsim::MarketServer>(options);
   if (!m.server->Start()) return false;
   theClientAsk.Start();
@@ -168,13 +168,18 @@ BENCHMARK(LocalRun)
 }  // namespace
 
 int main(int argc, char** argv) {
+  krvbench::TakeQuickCheck(&argc, argv);  // before Qt reads the command line
   if (!krvbench::StartSkinnedUi(&argc, argv, "bench_screening_run")) return 1;
   std::printf("load average before the runs: %.1f on %ld cores\n", LoadAverage(), sysconf(_SC_NPROCESSORS_ONLN));
   const int result = krvbench::RunWithRatios(
       argc, argv,
       [] {
-        if (!Prepare()) std::fprintf(stderr, "bench_screening_run: the market server or the sign-in failed\n");
-        else std::printf("whole market: %zu A shares to screen\n", TheMarket().stocks.size());
+        if (!Prepare()) {
+          std::fprintf(stderr, "bench_screening_run: the market server or the sign-in failed\n");
+          if (krvbench::QuickCheck()) std::exit(1);
+        } else {
+          std::printf("whole market: %zu A shares to screen\n", TheMarket().stocks.size());
+        }
       },
       [](const krvbench::RatioReporter& times) {
         struct Setting {

@@ -3,12 +3,14 @@
 // market of about 20,000 codes and once with the default of about 2,400 (the baseline: the same
 // work on the usual market); the program prints the ratio of the two medians (wall time) beside its
 // goal (bench/README.md). A sign-in that grows with the market should stay near the ratio of the
-// sizes, far from the receive timer.
+// sizes, far from the receive timer. Before timing, both sign-ins must read their market, the large one
+// the more codes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -116,10 +118,36 @@ void SignIn(benchmark::State& state) {
 // 10,000 A shares and 5,000 each in Hong Kong and the US; the default 1,200 gives about 2,400.
 BENCHMARK(SignIn)->Arg(10000)->Arg(1200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Before timing: the sign-in reads the market at both sizes (the baseline's and the large one's), and
+// the large one has the more codes, or the ratio would compare different work.
+void CheckBothSignIns() {
+  size_t codes[2] = {0, 0};
+  const int sizes[2] = {krvbench::SizeFor(10000, 300), krvbench::SizeFor(1200, 100)};
+  for (int i = 0; i < 2; ++i) {
+    Rig& rig = RigOf(sizes[i]);
+    CodeTableReply table;
+    CorpActionTable actions;
+    std::string error;
+    if (ParseCodeTableReply(rig.Ask(BuildStockNameRequest({"CNS"}, false)), &table, &error) != ReplyResult::Ok ||
+        ParseCorpActionReply(rig.Ask(BuildStockUscqRequest(0, 0, "")), &actions, &error) != ReplyResult::Ok) {
+      std::printf("the sign-in at %d stocks per market did not read: %s\n", sizes[i], error.c_str());
+      g_rigs.clear();
+      std::exit(1);
+    }
+    codes[i] = table.stocks.size();
+  }
+  std::printf("sign-in codes: %zu at %d stocks per market, %zu at %d\n", codes[0], sizes[0], codes[1], sizes[1]);
+  if (codes[1] == 0 || codes[0] <= codes[1]) {
+    std::printf("the larger market does not give the larger code table\n");
+    g_rigs.clear();
+    std::exit(1);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int result = krvbench::RunWithRatios(argc, argv, [](const krvbench::RatioReporter& times) {
+  const int result = krvbench::RunWithRatios(argc, argv, CheckBothSignIns, [](const krvbench::RatioReporter& times) {
     const auto large = times.RealTimeOf("SignIn/10000/real_time");
     const auto usual = times.RealTimeOf("SignIn/1200/real_time");
     if (large && usual && *usual > 0) {

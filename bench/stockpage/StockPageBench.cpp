@@ -301,6 +301,7 @@ BENCHMARK(BM_PlainPushes)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  krvbench::TakeQuickCheck(&argc, argv);  // before Qt reads the command line
   if (!krvbench::StartSkinnedUi(&argc, argv, "bench_stockpage")) return 1;
   Scene();  // built before timing
   const int result = krvbench::RunWithRatios(

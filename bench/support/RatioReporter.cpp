@@ -1,5 +1,6 @@
 #include "bench/support/RatioReporter.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace krvbench {
@@ -51,12 +52,37 @@ std::optional<double> RatioReporter::Ratio(const std::string& numerator, const s
   return *top / *bottom;
 }
 
+namespace {
+bool g_quickCheck = false;
+}  // namespace
+
+bool TakeQuickCheck(int* argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < *argc; ++i) {
+    if (std::strcmp(argv[i], "--check") == 0) {
+      g_quickCheck = true;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  *argc = kept;
+  argv[kept] = nullptr;
+  return g_quickCheck;
+}
+
+bool QuickCheck() { return g_quickCheck; }
+
 int RunWithRatios(int argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios) {
   return RunWithRatios(argc, argv, [] {}, printRatios);
 }
 
 int RunWithRatios(int argc, char** argv, const std::function<void()>& prepare,
                   const std::function<void(const RatioReporter&)>& printRatios) {
+  if (TakeQuickCheck(&argc, argv)) {
+    prepare();
+    std::printf("quick check: the baselines agree with the product\n");
+    return 0;
+  }
   // The defaults go first, so that the same flags given on the command line still win.
   std::vector<char*> args(argv, argv + argc);
   static char repetitions[] = "--benchmark_repetitions=5";

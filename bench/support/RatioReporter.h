@@ -37,10 +37,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::map<std::string, double>> m_counters;
 };
 
-// Initializes the library, runs prepare (data built before anything is timed), runs the benchmarks
-// the command line selects through a RatioReporter, then hands it to printRatios. The machine is
-// shared: unless the command line says otherwise each benchmark runs five times, interleaved at
-// random with the others, and every ratio comes from the medians of CPU time. The exit code.
+// The quick check: with --check on the command line a program checks its baselines against the
+// product on small input and times nothing (the test suite runs it so). TakeQuickCheck removes the
+// flag from the command line and remembers it; a program that builds data before RunWithRatios calls
+// it first. QuickCheck says whether this run is one.
+bool TakeQuickCheck(int* argc, char** argv);
+bool QuickCheck();
+// The size of input for this run: full when timing, small for the quick check.
+template <class T>
+T SizeFor(T full, T small) {
+  return QuickCheck() ? small : full;
+}
+
+// Initializes the library, runs prepare (data built and the baselines checked before anything is
+// timed), runs the benchmarks the command line selects through a RatioReporter, then hands it to
+// printRatios. The machine is shared: unless the command line says otherwise each benchmark runs five
+// times, interleaved at random with the others, and every ratio comes from the medians of CPU time.
+// With --check it ends after prepare (a baseline that differs stops the program, exit code 1). The
+// exit code.
 int RunWithRatios(int argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios);
 int RunWithRatios(int argc, char** argv, const std::function<void()>& prepare,
                   const std::function<void(const RatioReporter&)>& printRatios);

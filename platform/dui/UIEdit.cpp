@@ -16,6 +16,8 @@ namespace {
 constexpr char kHostClass[] = "KrvEditHost";
 // Control id of the native field inside its host.
 constexpr int kEditId = 1;
+// Posted to the host: the field takes the keyboard back from its page, if it still has the caret.
+constexpr UINT kReclaimKeyboard = WM_USER + 0x7E1;
 
 // Number of characters of a GBK text (a double-byte character counts once).
 int CountChars(const char* text) {
@@ -71,6 +73,11 @@ struct EditHostAccess {
       case WM_SIZE:
         if (HWND edit = ::GetDlgItem(hwnd, kEditId)) ::MoveWindow(edit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         return 0;
+      case kReclaimKeyboard:
+        if (owner && owner->m_bEditing && owner->m_hWndEdit && owner->m_pManager &&
+            owner->m_pManager->GetFocus() == owner && ::GetFocus() == owner->m_pManager->GetPaintWindow())
+          ::SetFocus(owner->m_hWndEdit);
+        return 0;
       case WM_NCDESTROY:
         // The page window went first and took its children along.
         if (owner) {
@@ -87,6 +94,15 @@ struct EditHostAccess {
 
   static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CEditUI* owner = Owner(::GetParent(hwnd));
+    // A key pressed in the field is a key of the window: it passes the window's key filter first, as
+    // a key to the window itself does (Esc closes a dialog from inside its edit too). A key the
+    // filter leaves alone still reaches the field.
+    if (owner && owner->m_pManager && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)) {
+      LRESULT filtered = 0;
+      if (owner->m_pManager->PreMessageHandler(message, wParam, lParam, filtered)) return filtered;
+      owner = Owner(::GetParent(hwnd));  // the filter may have let the control go
+      if (!owner) return ::IsWindow(hwnd) ? ::CallWindowProcA(g_editProc, hwnd, message, wParam, lParam) : 0;
+    }
     if (owner && message == WM_KEYDOWN && wParam == VK_RETURN) {
       owner->OnNativeReturn();
       return 0;
@@ -360,9 +376,18 @@ void CEditUI::OnNativeReturn() {
 }
 
 void CEditUI::OnNativeKillFocus(HWND hWndNewFocus) {
-  if (hWndNewFocus == m_hWndEdit || hWndNewFocus == m_hWndHost) return;
+  if (hWndNewFocus == m_hWndEdit || hWndNewFocus == m_hWndHost || !m_pManager) return;
+  HWND page = m_pManager->GetPaintWindow();
+  // A modal window over this one (a message box) has the keyboard: the field stays the focused
+  // control, and the keyboard comes back to it when that window goes.
+  if (page && !::IsWindowEnabled(::GetAncestor(page, GA_ROOT))) return;
+  // The page took the keyboard with the field still its focused control, drawn with the caret (a
+  // window giving the focus back to itself after a box): the keys are the field's. Asked for, not
+  // taken: a click or Tab that moves the page's focus on ends the editing at once, and by the time
+  // the request comes round the field is no longer the one with the caret.
+  if (hWndNewFocus == page && m_bEditing && m_pManager->GetFocus() == this) ::PostMessageA(m_hWndHost, kReclaimKeyboard, 0, 0);
   // Posted: the page's answer (often a focus change of its own) must not run inside this change.
-  if (m_pManager) m_pManager->SendNotify(this, "killfocusEX", 0, 0, true);
+  m_pManager->SendNotify(this, "killfocusEX", 0, 0, true);
 }
 
 void CEditUI::DoEvent(TEventUI& event) {

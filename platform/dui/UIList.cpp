@@ -644,6 +644,18 @@ void CListUI::EnsureVisible(int iIndex) {
   m_pBody->SetScrollPos(pos);
 }
 
+bool CListUI::IsRowInView(int iIndex) const {
+  if (iIndex < 0 || iIndex >= GetCount()) return false;
+  RECT rc = m_pBody->TextRowRect(iIndex);
+  if (!m_bTextRows) {
+    const CControlUI* row = GetItemAt(iIndex);
+    if (!row) return false;
+    rc = row->GetPos();
+  }
+  const RECT view = m_pBody->GetViewRect();
+  return rc.bottom > rc.top && rc.bottom > view.top && rc.top < view.bottom;
+}
+
 int CListUI::RowsPerPage() const {
   RECT view = m_pBody->GetViewRect();
   CControlUI* first = m_bTextRows ? nullptr : GetItemAt(0);

@@ -256,6 +256,8 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
 
   // Scrolls the body so that the row is fully in view.
   void EnsureVisible(int iIndex);
+  // Whether any part of the row lies in the body's view by the last layout (false before one).
+  bool IsRowInView(int iIndex) const;
   // Orders the rows by pfnCompare on the column (stable: equal rows keep their order), keeps the
   // selected row selected, and sends "sortcomplete". Rows that are not text rows compare as equal.
   bool SortItems(PULVCompareFunc pfnCompare, int column, int sortType, bool ascending);

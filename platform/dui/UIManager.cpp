@@ -8,6 +8,7 @@
 #include "platform/dui/UIButton.h"
 #include "platform/dui/UIRender.h"
 #include "platform/dui/UIResource.h"
+#include "platform/dui/UIWnd.h"
 #include "platform/gdi/GdiPlus.h"
 #include "platform/gdi/AfxDC.h"
 #include "platform/win/PlatformLog.h"
@@ -170,15 +171,17 @@ bool ShownInTree(const CControlUI* control) {
 
 }  // namespace
 
-bool CPaintManagerUI::SetNextTabControl(bool bForward) {
+bool CPaintManagerUI::SetNextTabControl(bool bForward) { return SetNextTabControlFrom(m_pFocus, bForward); }
+
+bool CPaintManagerUI::SetNextTabControlFrom(CControlUI* pFrom, bool bForward) {
   if (!m_pRoot) return false;
-  // The stops in layout order, and where the focus stands among all controls in that order: a focus
+  // The stops in layout order, and where the walk starts among all controls in that order: a focus
   // on a control that is no stop (a clicked button) still counts from its place.
   std::vector<CControlUI*> stops;
-  int before = -1;  // stops lying before the focused control
+  int before = -1;  // stops lying before the control the walk starts from
   m_pRoot->ForEach([&](CControlUI* control) {
-    if (control == m_pFocus) before = static_cast<int>(stops.size());
-    if (control != m_pFocus && control->GetManager() == this && control->IsTabStop() && control->IsEnabled() &&
+    if (control == pFrom) before = static_cast<int>(stops.size());
+    if (control != pFrom && control->GetManager() == this && control->IsTabStop() && control->IsEnabled() &&
         ShownInTree(control))
       stops.push_back(control);
     return true;
@@ -202,11 +205,32 @@ bool CPaintManagerUI::IsTabKey(UINT uMsg, WPARAM wParam) {
 
 bool CPaintManagerUI::TabFromKey() { return SetNextTabControl(::GetKeyState(VK_SHIFT) >= 0); }
 
+bool CPaintManagerUI::TabFromHostedWindow(HWND hWndKey) {
+  if (!m_pRoot || !hWndKey) return false;
+  // A hosted window keeps the keyboard where the page cannot see it: the host it lies in tells the
+  // walk where the focus stands.
+  CControlUI* host = nullptr;
+  m_pRoot->ForEach([&](CControlUI* control) {
+    auto* wnd = static_cast<CWndUI*>(control->GetInterface("Wnd"));
+    HWND hosted = wnd ? wnd->GetHWND() : nullptr;
+    if (hosted && (hosted == hWndKey || ::IsChild(hosted, hWndKey)) && control->GetManager() == this &&
+        control->IsTabStop()) {
+      host = control;
+      return false;
+    }
+    return true;
+  });
+  return host && SetNextTabControlFrom(host, ::GetKeyState(VK_SHIFT) >= 0);
+}
+
 // The focused control gets its keys through this window's WM_KEYDOWN: a click on a control gives the
 // window the keyboard first, so that the control clicked (a list row, an edit) receives the keys that
 // follow. The control's own focus comes after, so that an edit can pass the keyboard on to its field.
 void CPaintManagerUI::TakeKeyboard() {
-  if (m_hWndPaint && ::GetFocus() != m_hWndPaint) ::SetFocus(m_hWndPaint);
+  if (!m_hWndPaint || ::GetFocus() == m_hWndPaint) return;
+  m_bTakingKeyboard = true;
+  ::SetFocus(m_hWndPaint);
+  m_bTakingKeyboard = false;
 }
 
 bool CPaintManagerUI::AddNotifier(INotifyUI* pNotifier) { return AddOnce(m_notifiers, pNotifier); }
@@ -530,6 +554,12 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         return true;
       }
       if (m_pFocus) SendEvent(m_pFocus, UIEVENT_KEYDOWN, POINT{0, 0}, wParam, lParam);
+      return false;
+    case WM_SETFOCUS:
+      // The window got the keyboard (shown, activated, given it back after a box): the control drawn
+      // focused takes it on, as an edit's field does, so that the keys typed go where the caret is.
+      // Not on a click, whose control takes the focus itself next.
+      if (m_pFocus && !m_bTakingKeyboard) m_pFocus->SetFocus();
       return false;
     case WM_CAPTURECHANGED:
       // Another window took the mouse: the press in progress ends without a click.

@@ -59,10 +59,16 @@ class CPaintManagerUI {
   // tree's tab stops in layout order, counted from the control that has the focus, wrapping around at
   // the ends. Only enabled, shown controls count. false when the page has no such control.
   bool SetNextTabControl(bool bForward = true);
+  // The same counted from the given control instead of the focused one.
+  bool SetNextTabControlFrom(CControlUI* pFrom, bool bForward);
   // A key press that is a Tab or Shift+Tab of focus movement (not Ctrl+Tab or Alt+Tab).
   static bool IsTabKey(UINT uMsg, WPARAM wParam);
   // Moves the focus as that key asks (backwards while Shift is down); true when it moved.
   bool TabFromKey();
+  // The same for a Tab typed in a window that the page hosts as one of its tab stops (a CWndUI's
+  // window, or a window inside it): the walk counts from that host. false, and nothing moved, when
+  // the key's window is in no such host.
+  bool TabFromHostedWindow(HWND hWndKey);
   CControlUI* GetHover() const { return m_pEventHover; }
   CControlUI* GetCapture() const { return m_pEventClick; }
 
@@ -152,6 +158,8 @@ class CPaintManagerUI {
   bool m_bUpdateNeeded = true;
   bool m_bFirstLayout = true;
   bool m_bMouseTracking = false;
+  // Set while a click takes the keyboard for the window before the clicked control takes the focus.
+  bool m_bTakingKeyboard = false;
   std::vector<INotifyUI*> m_notifiers;
   std::vector<IMessageFilterUI*> m_preMessageFilters;
   std::vector<IMessageFilterUI*> m_messageFilters;

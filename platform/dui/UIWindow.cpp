@@ -52,21 +52,19 @@ UINT CWindowWnd::ShowModal() {
   if (!::IsWindow(m_hWnd) || !IsUiThread()) return static_cast<UINT>(IDCANCEL);
   HWND hwnd = m_hWnd;
   HWND owner = ::GetWindow(hwnd, GW_OWNER);
-  // The owner stays disabled while the window runs, so that input goes only to it.
-  bool reenable = owner && ::IsWindowEnabled(owner);
-  if (reenable) ::EnableWindow(owner, FALSE);
+  // The owner stays disabled while the window runs, so that input goes only to it; it is given back
+  // (the keyboard to the list or the chart the wizard was opened over) as the window leaves the screen.
+  if (owner && ::IsWindowEnabled(owner)) {
+    ::EnableWindow(owner, FALSE);
+    ::SetModalOwner(hwnd, owner);
+  }
   int result = IDCANCEL;
   m_pModalResult = &result;
   ShowWindow(true, true);
   ::RunModalLoop(hwnd);
   // A loop ended by a quit leaves the window (and so the object) alive; it must forget the result.
   if (::IsWindow(hwnd)) m_pModalResult = nullptr;
-  if (reenable && ::IsWindow(owner)) {
-    ::EnableWindow(owner, TRUE);
-    // Active again, the owner gives the keyboard back to the window inside it that had it (the
-    // list or the chart the wizard was opened over), not to itself.
-    if (::IsWindowVisible(owner)) ::SetActiveWindow(owner);
-  }
+  ::GiveBackModalOwner(hwnd);
   return static_cast<UINT>(result);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/win/WinMessages.h"
 #include "platform/win/WinUser.h"
 
 LPVOID CWndUI::GetInterface(LPCTSTR pstrName) {
@@ -22,6 +23,20 @@ void CWndUI::ShowHosted() {
   // The window is shown only where the control itself is shown: a control made visible inside a
   // hidden tab page keeps its window hidden until the page comes back.
   if (m_hWnd) ::ShowWindow(m_hWnd, IsVisible() ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+bool CWndUI::IsTabStop() const {
+  return m_hWnd && (::GetWindowLongPtrA(m_hWnd, GWL_STYLE) & WS_TABSTOP) != 0 && ::IsWindowEnabled(m_hWnd);
+}
+
+void CWndUI::DoEvent(TEventUI& event) {
+  // The focus given to the place is the window's: it takes the keyboard, as a field Tab lands on does.
+  if (event.Type == UIEVENT_SETFOCUS) {
+    if (IsTabStop()) ::SetFocus(m_hWnd);
+    return;
+  }
+  if (event.Type == UIEVENT_KILLFOCUS) return;
+  CControlUI::DoEvent(event);
 }
 
 void CWndUI::SetVisible(bool bVisible) {

@@ -3,7 +3,8 @@
 // of its own) makes one for the skin tag that names the child, attaches the child's window and
 // subscribes to OnSize to move that window over the control. The control shows and hides the window
 // with itself and with the layouts above it (a tab page switched away hides the windows in it). It
-// owns no window: the page that made the child destroys it.
+// owns no window: the page that made the child destroys it. A window that takes keys (WS_TABSTOP)
+// stands in the page's Tab order at the control's place.
 #include "platform/dui/UIControl.h"
 
 class CWndUI : public CControlUI {
@@ -18,6 +19,11 @@ class CWndUI : public CControlUI {
   // control at once.
   BOOL Attach(HWND hWndNew);
   HWND GetHWND() const { return m_hWnd; }
+
+  // A window with WS_TABSTOP that is enabled is one of the page's tab stops: the walk gives it the
+  // keyboard, and a Tab typed in it moves on from here (CPaintManagerUI::TabFromHostedWindow).
+  bool IsTabStop() const override;
+  void DoEvent(TEventUI& event) override;
 
   void SetVisible(bool bVisible = true) override;
   void SetInternVisible(bool bVisible = true) override;

@@ -42,23 +42,25 @@ INT_PTR CDialog::DoModal() {
   HWND owner = HwndOf(m_pParentWnd);
   if (!owner) owner = HwndOf(AfxGetMainWnd());
   if (owner) owner = ::GetAncestor(owner, GA_ROOT);
-  // The owner stays disabled while the dialog runs, so input goes only to the dialog.
-  bool reenable = owner && ::IsWindowEnabled(owner);
-  if (reenable) ::EnableWindow(owner, FALSE);
+  // The owner stays disabled while the dialog runs, so input goes only to the dialog; it is given
+  // back as the dialog leaves the screen, however it leaves.
+  bool disabled = owner && ::IsWindowEnabled(owner);
+  if (disabled) ::EnableWindow(owner, FALSE);
   m_bModal = true;
   m_nModalResult = -1;
-  bool ended = false;
   if (CreateFromTemplate(owner)) {
-    if (m_nModalResult == -1 && !ended) {
+    if (disabled) ::SetModalOwner(m_hWnd, owner);
+    if (m_nModalResult == -1) {
       if (!IsWindowVisible()) ShowWindow(SW_SHOWNORMAL);
       int result = RunModalLoop(m_hWnd);
       if (m_nModalResult == -1) m_nModalResult = result;
     }
+  } else if (disabled) {
+    ::EnableWindow(owner, TRUE);  // no dialog came up: nothing is over the owner
   }
-  if (reenable) ::EnableWindow(owner, TRUE);
   if (m_hWnd) {
+    ::GiveBackModalOwner(m_hWnd);
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (owner && ::IsWindowVisible(owner)) ::SetActiveWindow(owner);
     DestroyWindow();
   }
   m_bModal = false;
@@ -110,8 +112,11 @@ BOOL CDialog::PreTranslatePlainly(MSG* msg) {
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
-  // The dialog's keyboard: Esc cancels and Enter confirms, for keys typed anywhere inside it.
-  if (msg->message != WM_KEYDOWN || (msg->wParam != VK_ESCAPE && msg->wParam != VK_RETURN)) return FALSE;
+  // The dialog's keyboard: Esc cancels and Enter confirms, for keys typed anywhere inside it; Tab
+  // moves along its stops where the dialog keeps them.
+  if (msg->message != WM_KEYDOWN) return FALSE;
+  if (msg->wParam == VK_TAB && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd))) return OnDialogTab(msg);
+  if (msg->wParam != VK_ESCAPE && msg->wParam != VK_RETURN) return FALSE;
   if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
   SendMessage(WM_COMMAND, msg->wParam == VK_ESCAPE ? IDCANCEL : IDOK, 0);
   return TRUE;

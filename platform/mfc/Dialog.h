@@ -20,7 +20,7 @@ class CDialog : public CWnd {
   virtual void OnCancel();
   BOOL PreTranslateMessage(MSG* msg) override;
   // The dialog's plain keyboard handling, as the dialog manager gives it when it takes a key of one of
-  // the dialog's windows for itself: Esc and Enter as in PreTranslateMessage; any other key goes on to
+  // the dialog's windows for itself: Esc, Enter and Tab as in PreTranslateMessage; any other key goes on to
   // its window, and no window further out (an enclosing page, the main window) is offered it, so none
   // of their shortcuts fire on a key typed into one of this dialog's fields.
   BOOL PreTranslatePlainly(MSG* msg);
@@ -30,6 +30,11 @@ class CDialog : public CWnd {
   UINT GetTemplateId() const { return m_nIDTemplate; }
 
  protected:
+  // A Tab (Shift+Tab) typed in one of the dialog's windows, before that window sees it: TRUE when the
+  // dialog moved the keyboard to its next (previous) stop, which takes the key. The base keeps no tab
+  // order of its own and leaves the key to the window.
+  virtual BOOL OnDialogTab(MSG* msg) { return FALSE; }
+
   UINT m_nIDTemplate = 0;
   CWnd* m_pParentWnd = nullptr;
   int m_nModalResult = -1;

@@ -79,6 +79,9 @@ Qt::WindowFlags TopLevelFlags(DWORD style, DWORD exStyle) {
     flags |= Qt::FramelessWindowHint;
   }
   if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+  // A window that never activates (an alert pop-up) takes no keyboard when clicked either: the keys
+  // stay with the window the user types into.
+  if (exStyle & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
   return flags;
 }
 
@@ -139,6 +142,7 @@ void SetFocusWindow(HWND hwnd) {
   WindowPtr rec = FindWindowRecord(hwnd);
   if (!rec) return;
   DispatchToWindow(rec, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  if (g_focus != hwnd) return;  // the window passed the keyboard on (to the field drawn focused)
   if (rec->widget) {
     QWidget* target = rec->edit ? static_cast<QWidget*>(rec->edit) : rec->widget;
     target->setFocus(Qt::OtherFocusReason);
@@ -154,6 +158,15 @@ HWND RememberedFocusIn(HWND hwnd) {
   for (HWND at = last; at && at != hwnd; at = GetParent(at))
     if (!IsWindowEnabled(at)) return hwnd;
   return last;
+}
+
+HWND OwnerHeirOfLeavingWindow(HWND hwnd) {
+  WindowPtr rec = FindWindowRecord(hwnd);
+  HWND focus = GetFocus();
+  if (!rec || rec->parent.load() || !focus || (focus != hwnd && !IsChild(hwnd, focus))) return nullptr;
+  HWND owner = rec->owner.load();
+  if (!owner || !IsWindowVisible(owner) || !IsWindowEnabled(owner)) return nullptr;
+  return RememberedFocusIn(owner);
 }
 
 HWND ModalWindowOver(HWND hwnd) {
@@ -288,6 +301,10 @@ BOOL DestroyWindow(HWND hwnd) {
   rec->destroying = true;
   for (const WindowPtr& r : AllWindowRecords())
     if (r->owner.load() == hwnd) DestroyWindow(r->hwnd);
+  // A modal window's owner comes back first, so that a click on it the moment this one has gone is
+  // its own; a pop-up closed (a menu after its choice) hands the keys back as a hidden one does.
+  GiveBackModalOwner(hwnd);
+  HWND ownerHeir = OwnerHeirOfLeavingWindow(hwnd);
   if (rec->widget) rec->widget->hide();
   rec->shown = false;
   SendDestroyDown(rec);
@@ -296,6 +313,7 @@ BOOL DestroyWindow(HWND hwnd) {
     rec->widget->deleteLater();  // the widget may be inside its own event handler now
     rec->widget = nullptr;
   }
+  if (ownerHeir && IsWindow(ownerHeir) && !GetFocus()) SetFocusWindow(ownerHeir);
   return TRUE;
 }
 

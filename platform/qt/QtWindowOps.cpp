@@ -9,11 +9,13 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/qt/QtGdiBridge.h"
 #include "platform/qt/QtWindowTable.h"
@@ -83,6 +85,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     QWidget* w = rec->widget;
     BOOL wasShown = rec->shown ? TRUE : FALSE;
     bool show = command != SW_HIDE;
+    if (!show) GiveBackModalOwner(hwnd);
     if (show != static_cast<bool>(wasShown)) DispatchToWindow(rec, WM_SHOWWINDOW, show, 0);
     if (!IsWindow(hwnd)) return wasShown;
     rec->shown = show;
@@ -91,17 +94,13 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (!show) {
       // A hidden window keeps no keys: the keyboard goes to its parent, so that a page put away
       // (the stock page left with Esc) never answers keys meant for the page shown in its place; a
-      // pop-up's go back to the window inside its owner that had them before, when the owner can
-      // take them (a modal window's owner is still disabled here and gets them when its loop ends).
+      // pop-up's go back into its owner (a modal window's owner has had them back already, above).
       HWND focus = GetFocus();
       HWND parent = rec->parent.load();
-      HWND owner = rec->owner.load();
-      if (focus && (focus == hwnd || IsChild(hwnd, focus))) {
-        if (parent)
-          SetFocusWindow(parent);
-        else if (owner && IsWindowVisible(owner) && IsWindowEnabled(owner))
-          ownerHeir = RememberedFocusIn(owner);
-      }
+      if (parent && focus && (focus == hwnd || IsChild(hwnd, focus)))
+        SetFocusWindow(parent);
+      else
+        ownerHeir = OwnerHeirOfLeavingWindow(hwnd);
     }
     switch (command) {
       case SW_HIDE:
@@ -274,6 +273,33 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     DispatchToWindow(rec, WM_ENABLE, enable, 0);
     return wasDisabled;
   });
+}
+
+// ---- modal owners ----
+
+namespace {
+struct ModalOwner {
+  HWND modal;
+  HWND owner;
+};
+std::vector<ModalOwner> g_modalOwners;  // UI thread; innermost last
+}  // namespace
+
+void SetModalOwner(HWND modal, HWND owner) {
+  if (!IsUiThread() || !IsWindow(modal) || !IsWindow(owner)) return;
+  g_modalOwners.push_back({modal, owner});
+}
+
+void GiveBackModalOwner(HWND modal) {
+  if (!IsUiThread()) return;
+  auto it = std::find_if(g_modalOwners.rbegin(), g_modalOwners.rend(), [modal](const ModalOwner& m) { return m.modal == modal; });
+  if (it == g_modalOwners.rend()) return;
+  const HWND owner = it->owner;
+  g_modalOwners.erase(std::next(it).base());
+  EnableWindow(owner, TRUE);
+  // An owner going away with its modal window takes no keyboard.
+  WindowPtr rec = FindWindowRecord(owner);
+  if (rec && !rec->destroying && IsWindowVisible(owner)) SetActiveWindow(owner);
 }
 
 // ---- capture ----

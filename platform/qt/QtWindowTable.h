@@ -89,6 +89,10 @@ void SetFocusWindow(HWND hwnd);
 HWND GrantPendingFocusRequest();
 // The window inside hwnd that last had the keyboard, while it is still shown and enabled; else hwnd.
 HWND RememberedFocusIn(HWND hwnd);
+// Where the keyboard goes when the top-level window hwnd leaves the screen (hidden or destroyed) while
+// it or a window inside it has it: the window inside its owner that had it before, when the owner can
+// take it; null otherwise (a modal window's owner is still disabled and gets it when the loop ends).
+HWND OwnerHeirOfLeavingWindow(HWND hwnd);
 // The modal window that runs over a disabled top-level window (through the windows it owns, the
 // innermost one); null when none does.
 HWND ModalWindowOver(HWND hwnd);

@@ -82,6 +82,12 @@ bool KrvWindowWidget::event(QEvent* e) {
         if (QGuiApplication::platformName() != QLatin1String("offscreen")) modal->raise();
         modal->activateWindow();
       }
+    } else if (rec && active && (rec->exStyle & WS_EX_NOACTIVATE)) {
+      // A window that never activates (an alert pop-up shown or clicked) takes no keyboard: the
+      // activation goes back to its owner, where the keys were.
+      HWND owner = rec->owner.load();
+      if (QWidget* ownerWidget = WidgetOf(owner); ownerWidget && IsWindowVisible(owner) && IsWindowEnabled(owner))
+        ownerWidget->activateWindow();
     } else if (rec) {
       DispatchToWindow(rec, WM_NCACTIVATE, active, 0);
       DispatchToWindow(rec, WM_ACTIVATE, active ? 1 : 0, 0);

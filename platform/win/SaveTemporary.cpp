@@ -41,6 +41,16 @@ bool IsRandomPart(const std::string& text) {
   return true;
 }
 
+// A temporary file of any target under either naming: "<name>.krvsave-XXXXXX" or
+// ".<name>.krvsave-XXXXXX", the name not empty.
+bool IsAnySaveTemporary(const std::string& entry) {
+  static const std::string kMarker = ".krvsave-";
+  if (entry.size() <= kMarker.size() + kRandomPart) return false;
+  const size_t marker = entry.size() - kRandomPart - kMarker.size();
+  return entry.compare(marker, kMarker.size(), kMarker) == 0 && entry.substr(0, marker) != "." &&
+         IsRandomPart(entry.substr(marker + kMarker.size()));
+}
+
 bool IsTemporaryOf(const std::string& entry, const std::string& name) {
   for (SaveTempName naming : {SaveTempName::Hidden, SaveTempName::Suffix}) {
     const std::string prefix = Prefix(name, naming);
@@ -93,19 +103,33 @@ bool CommitSaveTemporary(int fd, const std::string& tempPath, const std::string&
   return true;
 }
 
-int RemoveStaleSaveTemporaries(const std::string& target) {
-  const std::string folder = FolderOf(target);
-  const std::string name = NameOf(target);
-  if (name.empty()) return 0;
+namespace {
+
+// Removes the stale entries of folder whose names `matches` takes.
+template <class Match>
+int RemoveStaleEntries(const std::string& folder, Match matches) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return 0;
   int removed = 0;
   while (const struct dirent* entry = readdir(dir)) {
     const std::string entryName = entry->d_name;
-    if (IsTemporaryOf(entryName, name) && RemoveIfStale(Joined(folder, entryName))) ++removed;
+    if (matches(entryName) && RemoveIfStale(Joined(folder, entryName))) ++removed;
   }
   closedir(dir);
   return removed;
+}
+
+}  // namespace
+
+int RemoveStaleSaveTemporaries(const std::string& target) {
+  const std::string name = NameOf(target);
+  if (name.empty()) return 0;
+  return RemoveStaleEntries(FolderOf(target), [&](const std::string& entry) { return IsTemporaryOf(entry, name); });
+}
+
+int RemoveStaleSaveTemporariesIn(const std::string& folder) {
+  if (folder.empty()) return 0;
+  return RemoveStaleEntries(folder, IsAnySaveTemporary);
 }
 
 int CreateSaveTemporary(const std::string& target, SaveTempName naming, std::string& tempPath) {

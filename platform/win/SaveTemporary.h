@@ -3,8 +3,9 @@
 // target and renames it over the target; a process killed mid-save leaves that file behind, and
 // without care every kill adds another full copy (of a password blob, too). So a temporary file is
 // private to the user (0600) as long as it has its temporary name, locked while its save runs, and the
-// next save of the same target removes the unlocked ones: those whose save died. Its name carries the marker ".krvsave-",
-// so that the clean-up never takes another program's file for one of its own.
+// next save of the same target removes the unlocked ones: those whose save died (the program's start
+// removes them too, for files that are seldom saved). Its name carries the marker ".krvsave-", so that
+// the clean-up never takes another program's file for one of its own.
 #include <string>
 
 // How a save names its temporary file beside target "<folder>/<name>".
@@ -28,3 +29,8 @@ bool CommitSaveTemporary(int fd, const std::string& tempPath, const std::string&
 // Removes the temporary files of earlier saves of target, under either naming, that no running save
 // holds: regular files of this user that nobody has locked. Returns how many were removed.
 int RemoveStaleSaveTemporaries(const std::string& target);
+
+// The same for the temporary files of every target directly in folder (any name followed by the
+// marker and a random part, under either naming), for a folder whose files are all the program's
+// own. Returns how many were removed.
+int RemoveStaleSaveTemporariesIn(const std::string& folder);

@@ -35,6 +35,16 @@ int RunModalLoop(HWND hwnd);
 BOOL EndModalLoop(HWND hwnd, int result);
 bool IsInModalLoop(HWND hwnd);
 
+// The owner of a modal window is disabled while the window runs, so that input goes only to it. It is
+// given back (enabled, made active, the keyboard back in the window inside it that had it) the moment
+// the modal window leaves the screen, hidden or destroyed, just before it goes: so that no moment
+// exists where the owner is shown, disabled and alone, and a click on it right after is its own.
+// SetModalOwner hands over an owner that the caller has just disabled for modal.
+void SetModalOwner(HWND modal, HWND owner);
+// Gives the owner of modal back now, when that has not happened yet (a loop ended while the window
+// is still shown); nothing when modal has none.
+void GiveBackModalOwner(HWND modal);
+
 // Delivers what is waiting (posted messages, input, timers, paints) and returns.
 void PumpMessages();
 // Delivers messages until done() is true or timeoutMs has passed; the result is done()'s last answer.

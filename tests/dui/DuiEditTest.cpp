@@ -162,7 +162,8 @@ TEST_F(EditWindowTest, ChineseTextIsGbkInTheControl) {
 TEST_F(EditWindowTest, FocusingAgainBringsTheKeyboardBack) {
   QLineEdit* native = Focus("user");
   ASSERT_NE(native, nullptr);
-  SetFocus(window.hwnd());
+  // The keyboard taken away from the program's windows (the window itself would pass it on to the field).
+  SetFocus(nullptr);
   ASSERT_NE(GetFocus(), Edit("user")->GetNativeWindow());
   Edit("user")->SetFocus();
   EXPECT_EQ(GetFocus(), Edit("user")->GetNativeWindow());

@@ -15,12 +15,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/dui/UIDlgBuilder.h"
 #include "platform/dui/UIList.h"
 #include "platform/dui/UIListElements.h"
+#include "platform/dui/UIEdit.h"
 #include "platform/dui/UIManager.h"
+#include "platform/dui/UIMenu.h"
 #include "platform/dui/UIWindow.h"
+#include "platform/dui/WindowImplBase.h"
 #include "platform/qt/QtWindowTable.h"
 #include "platform/win/UiThread.h"
 #include "platform/win/WinMessages.h"
@@ -54,6 +58,7 @@ class SkinChild {
   CListUI* List() { return static_cast<CListUI*>(manager.FindControl("list")); }
 
   CPaintManagerUI manager;
+  int menuChoices = 0;
 
  private:
   static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -67,6 +72,11 @@ class SkinChild {
       self->manager.AttachDialog(self->builder.Create(kPage, nullptr, nullptr, &self->manager));
     }
     if (message == WM_NCDESTROY) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    if (message == WM_MENU_CLICK) {
+      CPaintManagerUI::DeletePtr(reinterpret_cast<void*>(wParam));
+      ++self->menuChoices;
+      return 0;
+    }
     LRESULT result = 0;
     if (self->manager.MessageHandler(message, wParam, lParam, result)) return result;
     return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -159,6 +169,9 @@ bool ListTakesDown(Desk& desk) {
   if (!RealKeyToFocus("Down")) return false;
   return desk.list->List()->GetCurSel() == before + 1;
 }
+
+const char kMenuSkin[] = R"(<Window><Menu name="menu" bkcolor="#FFFFFFFF">
+  <MenuElement name="delete" text="Delete" width="90" height="25"/></Menu></Window>)";
 
 TEST(DuiFocusTest, TheKeyboardComesBackToTheWindowAndControlThatHadIt) {
   InitUi();
@@ -266,6 +279,103 @@ TEST(DuiFocusTest, AClickOnTheWindowBehindAModalWindowLeavesTheKeyboardWithTheMo
   });
   EXPECT_EQ(modal.Run(desk.top, {250, 150, 410, 250}), static_cast<UINT>(IDCANCEL)) << "Esc never reached the modal window";
   EXPECT_EQ(desk.list->List()->GetCurSel(), 0) << "the click behind the modal window reached the list";
+}
+
+// A skin dialog of one field, opened as the program's name dialogs are: its edit is given the focus
+// before the window is shown and activated.
+const char kNameSkin[] = R"(<Window size="240,120"><VerticalLayout bkcolor="#FFFFFFFF" inset="10,10,10,10">
+  <Label text="name" height="24"/><Edit name="name" height="26"/><Control/></VerticalLayout></Window>)";
+
+class NameWindow : public WindowImplBase {
+ public:
+  CEditUI* Edit() { return static_cast<CEditUI*>(m_PaintManager.FindControl("name")); }
+
+ protected:
+  CDuiString GetSkinFile() override { return kNameSkin; }
+  LPCTSTR GetWindowClassName() const override { return "KrvFocusTestName"; }
+};
+
+// A key typed as a person types it, once the window has become the active one.
+void TypeInto(HWND window, const char* xName, Qt::Key key) {
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == WidgetOf(window); }));
+  KeyAsTheServerDoes(xName, key);
+}
+
+TEST(DuiFocusTest, AWindowGivenTheKeyboardPassesItToItsFieldDrawnFocusedAndEscClosesItFromThere) {
+  InitUi();
+  Desk desk;
+  ASSERT_TRUE(desk.laidOut);
+  ASSERT_TRUE(RealClick(desk.list->hwnd(), {50, kRowHeight / 2}));
+  NameWindow dialog;
+  ASSERT_TRUE(dialog.Create(desk.top, nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW));
+  const HWND window = dialog.GetHWND();
+  CEditUI* edit = dialog.Edit();
+  ASSERT_NE(edit, nullptr);
+  edit->SetFocus();
+  dialog.CenterWindow();
+  dialog.ShowWindow(true, true);  // as the modal loop shows it
+  EXPECT_TRUE(edit->IsFocused());
+  for (auto [xName, key] : {std::pair{"a", Qt::Key_A}, std::pair{"b", Qt::Key_B}}) TypeInto(window, xName, key);
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return std::string(edit->GetText().GetString()) == "ab"; }))
+      << "typed into the field drawn focused: \"" << edit->GetText().GetString() << "\"";
+
+  // The keyboard given to the window itself (as after a message box over it) goes on into the field.
+  SetFocus(window);
+  EXPECT_TRUE(IsChild(window, GetFocus())) << "the keyboard stayed on the window, not in its field";
+  TypeInto(window, "c", Qt::Key_C);
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return std::string(edit->GetText().GetString()) == "abc"; }))
+      << "\"" << edit->GetText().GetString() << "\"";
+
+  // Esc pressed in the field closes the dialog; the keys go back to the list that had them.
+  TypeInto(window, "Escape", Qt::Key_Escape);
+  EXPECT_TRUE(krvtest::PumpUntil([&] { return !IsWindow(window); })) << "Esc in the field left the dialog open";
+  EXPECT_EQ(GetFocus(), desk.list->hwnd());
+}
+
+// The keys after a pop-up has gone, given as the X server gives them: a menu's item chosen with a click,
+// an alert pop-up that never activates clicked and hidden (its close box). On an X display the X input
+// focus must be back on the main window, or the keys typed next go nowhere.
+TEST(DuiFocusTest, AfterAMenuChoiceOrAClickedAlertPopUpTheKeysGoOnToTheList) {
+  InitUi();
+  Desk desk;
+  ASSERT_TRUE(desk.laidOut);
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == WidgetOf(desk.top); }));
+  ClickAsTheServerDoes(desk.list->hwnd(), {50, kRowHeight / 2});
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return desk.list->List()->GetCurSel() == 0; }));
+  const auto downMovesTheList = [&](const char* after) {
+    SCOPED_TRACE(after);
+    const int before = desk.list->List()->GetCurSel();
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == WidgetOf(desk.top); }))
+        << "the main window did not become the active one again";
+    KeyAsTheServerDoes("Down", Qt::Key_Down);
+    EXPECT_TRUE(krvtest::PumpUntil([&] { return desk.list->List()->GetCurSel() == before + 1; }))
+        << "Down did not reach the list (selected " << desk.list->List()->GetCurSel() << ")";
+  };
+  downMovesTheList("the list clicked");
+
+  CMenuWnd menu;
+  ASSERT_TRUE(menu.Init(kMenuSkin, POINT{100, 100}, &desk.list->manager));
+  const HWND menuWindow = menu.GetHWND();
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == WidgetOf(menuWindow); }));
+  ClickAsTheServerDoes(menuWindow, {40, 12});
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return desk.list->menuChoices == 1 && !IsWindow(menuWindow); }));
+  downMovesTheList("a menu's choice");
+
+  const HWND popup = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, "KrvFocusTestTop", "alert", WS_POPUP, 300,
+                                     200, 120, 100, desk.top, nullptr, nullptr, nullptr);
+  ShowWindow(popup, SW_SHOWNOACTIVATE);
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return WidgetOf(popup)->isVisible(); }));
+
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    ClickAsTheServerDoes(popup, {100, 10});
+  } else {
+    RealClick(popup, {100, 10});
+  }
+  PumpMessages();
+  EXPECT_NE(GetFocus(), popup) << "a window that never activates took the keyboard";
+  ShowWindow(popup, SW_HIDE);  // its close box
+  downMovesTheList("the alert pop-up's close box");
+  DestroyWindow(popup);
 }
 
 }  // namespace

@@ -140,7 +140,32 @@ TEST_F(IndexLabelTest, FailedAndUnreadableRepliesGiveNoLabels) {
                                      &labels, &error));
   EXPECT_EQ(error, "行情不可用");
   EXPECT_TRUE(labels.empty());
-  EXPECT_FALSE(BuildIndexQuoteLabels(std::string("\xff\xff\xff\x01", 4), NameOf, &labels, &error));
+  // A server that sends a code without a message still leaves something to read in the log.
+  EXPECT_FALSE(BuildIndexQuoteLabels(DetailReply({}, 7), NameOf, &labels, &error));
+  EXPECT_EQ(error, "index quote reply: error code 7");
+  // A reply that does not parse says where its bytes break and how; that text is the log line's.
+  const std::string stock = "of QZ.QZ_VXN_ASK_STOCK_DETAIL_RES";
+  const std::string detail = "of QZ.QZ_VXN_ASK_STOCK_DETAIL_RES.QZ_VXN_STOCKDETAIL";
+  const struct {
+    std::string payload;
+    std::string why;
+  } broken[] = {
+      {std::string("\xff\xff\xff\x01", 4), "at byte 0: wire type 7, which does not exist"},
+      {std::string("\x00\x01", 2), "field 0 " + stock + " at byte 0: field number 0"},
+      {std::string("\x10\xff", 2), "field 2 (m_ErrCode) " + stock + " at byte 0: a varint that does not end"},
+      {std::string("\x22\x10\x0a\x00", 4),
+       "field 4 (m_StockDetailAy) " + stock + " at byte 0: a length of 16 with 2 bytes left"},
+      {std::string("\x08\x01\x22\x04\x31\x00\x00\x00", 8),
+       "field 6 (m_Close) " + detail + " at byte 4: an 8-byte value cut short"},
+  };
+  for (const auto& c : broken) {
+    SCOPED_TRACE(c.why);
+    error.clear();
+    EXPECT_FALSE(BuildIndexQuoteLabels(c.payload, NameOf, &labels, &error));
+    EXPECT_EQ(error.rfind("index quote reply does not parse: ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    EXPECT_TRUE(labels.empty());
+  }
   // An over-long code from the server is cut to the record, not overrun.
   ASSERT_TRUE(BuildIndexQuoteLabels(DetailReply({{std::string(100, 'X').c_str(), 1, 1, 0}}), NameOf, &labels,
                                     &error));

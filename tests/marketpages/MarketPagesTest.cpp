@@ -91,6 +91,27 @@ class MarketPagesTest : public ::testing::Test {
   bool WaitRows(CQuoteListDlg* list) {
     return krvtest::PumpUntil([&] { return list->GetStockList() && list->GetStockList()->GetCount() > 0; });
   }
+  // A point in the code column of a row, left of the window's edge whatever the columns' widths.
+  static POINT RowPoint(const RECT& rc) { return POINT{rc.left + 150, (rc.top + rc.bottom) / 2}; }
+  // The list of "上海A股" as a click on its option shows it, painted, with its first row clicked,
+  // which gives the list the keyboard.
+  void ClickFirstShanghaiRow(CListExUI** rows, HWND* window) {
+    auto* option = dynamic_cast<COptionUI*>(Host(MAIN_TAB_CN)->GetPaintManager().FindControl("CN_HA_Tab"));
+    ASSERT_NE(option, nullptr);
+    option->Selected(true);
+    CMarketListPage* page = ListPage(MAIN_TAB_CN, 2);
+    ASSERT_NE(page, nullptr);
+    CUsStockList* list = page->GetStockList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitRows(list));
+    *rows = list->GetStockList();
+    ASSERT_GE((*rows)->GetCount(), 40);
+    *window = list->GetSafeHwnd();
+    ::UpdateWindow(*window);
+    PumpMessages();
+    ASSERT_TRUE(RealClick(*window, RowPoint((*rows)->GetItemAt(0)->GetPos())));
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return (*rows)->GetCurSel() == 0; }));
+  }
   void Capture(HWND hwnd, const char* name) {
     ::InvalidateRect(hwnd, nullptr, FALSE);
     PumpMessages();
@@ -157,7 +178,7 @@ TEST_F(MarketPagesTest, ChinaListPageShowsRankedRowsCompletedByTheSnapshot) {
   Capture(m_dlg->GetSafeHwnd(), "market_cn_list.png");
 
   // A refresh refills the rows on screen: a text spoilt since is the reply's again, and the row the
-  // user selected is no longer selected, as in a list built afresh.
+  // user selected stays the selected stock's.
   const int shown = rows->GetCount();
   auto nameOfFirst = [&] {
     auto* row = dynamic_cast<CListTextExtElementUI*>(rows->GetItemAt(0));
@@ -166,10 +187,12 @@ TEST_F(MarketPagesTest, ChinaListPageShowsRankedRowsCompletedByTheSnapshot) {
   const std::string name = nameOfFirst();
   dynamic_cast<CListTextExtElementUI*>(rows->GetItemAt(0))->SetText(SLC_NAME, "stale");
   rows->SelectItem(1, false, false);
+  const std::string selectedCode = rows->GetRowText(1, SLC_FULL_CODE);
   ::PostMessageA(list->GetSafeHwnd(), WM_PAGE_REFRESH, 0, 0);
   ASSERT_TRUE(krvtest::PumpUntil([&] { return nameOfFirst() == name; }));
   EXPECT_EQ(rows->GetCount(), shown);
-  EXPECT_EQ(rows->GetCurSel(), -1);
+  ASSERT_EQ(rows->GetCurSel(), 1);
+  EXPECT_EQ(std::string(rows->GetRowText(1, SLC_FULL_CODE)), selectedCode);
   Capture(m_dlg->GetSafeHwnd(), "market_cn_list_refreshed.png");
 }
 
@@ -177,26 +200,9 @@ TEST_F(MarketPagesTest, ChinaListPageShowsRankedRowsCompletedByTheSnapshot) {
 // long list (the rows coming into view painted with their own texts), and a double click on a row far
 // down opens that row's stock.
 TEST_F(MarketPagesTest, KeysAndADoubleClickReachTheRightRowFarDownTheList) {
-  auto* host = Host(MAIN_TAB_CN);
-  ASSERT_NE(host, nullptr);
-  auto* option = dynamic_cast<COptionUI*>(host->GetPaintManager().FindControl("CN_HA_Tab"));
-  ASSERT_NE(option, nullptr);
-  option->Selected(true);
-  CMarketListPage* page = ListPage(MAIN_TAB_CN, 2);
-  ASSERT_NE(page, nullptr);
-  CUsStockList* list = page->GetStockList();
-  ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(WaitRows(list));
-  CListExUI* rows = list->GetStockList();
-  ASSERT_GE(rows->GetCount(), 40);
-  const HWND window = list->GetSafeHwnd();
-  ::UpdateWindow(window);
-  PumpMessages();
-  // A point in the code column, left of the window's edge whatever the columns' widths.
-  auto centre = [](const RECT& rc) { return POINT{rc.left + 150, (rc.top + rc.bottom) / 2}; };
-
-  ASSERT_TRUE(RealClick(window, centre(rows->GetItemAt(0)->GetPos())));
-  ASSERT_TRUE(krvtest::PumpUntil([&] { return rows->GetCurSel() == 0; }));
+  CListExUI* rows = nullptr;
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ClickFirstShanghaiRow(&rows, &window));
   for (int i = 0; i < 3; ++i) RealKey(window, "PageDown");
   RealKey(window, "Down");
   ASSERT_TRUE(krvtest::PumpUntil([&] { return rows->GetCurSel() > 3; }));
@@ -211,7 +217,7 @@ TEST_F(MarketPagesTest, KeysAndADoubleClickReachTheRightRowFarDownTheList) {
   EXPECT_EQ(std::string(above->GetText(SLC_NUMBER)), std::to_string(selected));
 
   const std::string code = rows->GetRowText(selected - 1, SLC_CODE);
-  ASSERT_TRUE(RealDoubleClick(window, centre(above->GetPos())));
+  ASSERT_TRUE(RealDoubleClick(window, RowPoint(above->GetPos())));
   ASSERT_TRUE(krvtest::PumpUntil([&] { return m_dlg->GetCurrentMainTab() == MAIN_TAB_STOCK; }));
   CControlUI* search = m_dlg->GetPaintManager().FindControl("stockfilterEdit");
   ASSERT_NE(search, nullptr);
@@ -394,6 +400,43 @@ TEST_F(MarketPagesTest, APageDestroyedWhileItsReplyIsOnTheWayReceivesNothing) {
   DestroyMainWindow(m_app, m_dlg);  // every host, page and list goes with it
   ASSERT_TRUE(s_market.RoundTripBehind(400ms));  // the delayed reply arrives and is dropped
   s_server->Script().SetReplyDelay(ASK_STOCK_RANK, 0ms);
+}
+
+// The page shown again, as Esc brings it back, rebuilds its rows: the row of the stock the user had
+// selected far down the list by mouse and keys is selected again and in view, and the next Down goes
+// on from it instead of from the top.
+TEST_F(MarketPagesTest, ARebuiltListKeepsTheSelectedStocksRowSelectedAndInView) {
+  CListExUI* rows = nullptr;
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ClickFirstShanghaiRow(&rows, &window));
+  // PageDown until the list has scrolled, short of its last row.
+  while (rows->GetBody()->GetScrollPos().cy == 0) {
+    const int before = rows->GetCurSel();
+    RealKey(window, "PageDown");
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return rows->GetCurSel() > before; }));
+  }
+  const int selected = rows->GetCurSel();
+  ASSERT_LT(selected + 1, rows->GetCount()) << "Down needs a row below";
+  const std::string code = rows->GetRowText(selected, SLC_FULL_CODE);
+  ASSERT_TRUE(rows->IsRowInView(selected));
+
+  // A text spoilt on the row above tells when the rows have been rebuilt.
+  rows->SetRowText(selected - 1, SLC_NAME, "stale");
+  ShowPage(MAIN_TAB_SELF, 0);
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return m_dlg->GetCurrentMainTab() == MAIN_TAB_SELF; }));
+  ShowPage(MAIN_TAB_CN, 2);
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return std::string(rows->GetRowText(selected - 1, SLC_NAME)) != "stale"; }));
+  ::UpdateWindow(window);
+  PumpMessages();
+  const int now = rows->GetCurSel();
+  ASSERT_GE(now, 0) << "the selection was dropped";
+  EXPECT_EQ(std::string(rows->GetRowText(now, SLC_FULL_CODE)), code);
+  EXPECT_TRUE(rows->IsRowInView(now));
+
+  RealKey(window, "Down");
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return rows->GetCurSel() != now; }));
+  EXPECT_EQ(rows->GetCurSel(), now + 1);
+  EXPECT_GT(rows->GetBody()->GetScrollPos().cy, 0) << "the list went back to the top";
 }
 
 }  // namespace

@@ -167,9 +167,10 @@ void BuildAfresh(CListExUI* list, const std::vector<ShownStockRow>& rows) {
   }
 }
 
-void ExpectSameRows(CListExUI* refilled, CListExUI* fresh) {
+// selected: the row the refilled list shows selected (-1 none); a fresh build selects nothing.
+void ExpectSameRows(CListExUI* refilled, CListExUI* fresh, int selected) {
   ASSERT_EQ(refilled->GetCount(), fresh->GetCount());
-  EXPECT_EQ(refilled->GetCurSel(), -1);
+  EXPECT_EQ(refilled->GetCurSel(), selected);
   for (int i = 0; i < fresh->GetCount(); ++i) {
     SCOPED_TRACE(i);
     auto* a = dynamic_cast<CListTextExtElementUI*>(refilled->GetItemAt(i));
@@ -177,7 +178,7 @@ void ExpectSameRows(CListExUI* refilled, CListExUI* fresh) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->GetIndex(), i);
     EXPECT_EQ(a->GetOwner(), static_cast<IListOwnerUI*>(refilled));
-    EXPECT_FALSE(a->IsSelected());
+    EXPECT_EQ(a->IsSelected(), i == selected);
     EXPECT_EQ(a->GetFixedHeight(), b->GetFixedHeight());
     EXPECT_EQ(a->IsCheckable(), b->IsCheckable());
     EXPECT_EQ(a->GetCheck(), b->GetCheck());
@@ -226,16 +227,98 @@ TEST(StockListFillTest, ARefillLeavesExactlyTheRowsOfAFreshBuild) {
     current.Reindex();
     std::vector<ShownStockRow> shown = BuildShownRows(current, previous, RowFilter::All);
     if (refresh.sortByPrice) SortShownRows(shown, SLC_PRICE, 1, false);
-    // The user's own marks on the list before the refresh: a selected row and a box clicked.
+    // The user's own marks on the list before the refresh: a selected row and a box clicked. The
+    // selection stays with its stock, wherever the refresh puts it; a box clicked does not stay.
+    std::string selectedCode;
     if (refilled.list->GetCount() > 1) {
       refilled.list->SelectItem(1, false, false);
+      selectedCode = refilled.list->GetRowText(1, SLC_FULL_CODE);
       if (auto* row = dynamic_cast<CListTextExtElementUI*>(refilled.list->GetItemAt(0))) row->SetCheck(!row->GetCheck());
     }
+    int selected = -1;
+    for (size_t i = 0; i < shown.size() && selected < 0; ++i)
+      if (!selectedCode.empty() && shown[i].Text(SLC_FULL_CODE) == selectedCode) selected = static_cast<int>(i);
     ShowStockListRows(refilled.list, shown);
     ListScene fresh;
     BuildAfresh(fresh.list, shown);
-    ExpectSameRows(refilled.list, fresh.list);
+    ExpectSameRows(refilled.list, fresh.list, selected);
     previous.Swap(current);
+  }
+}
+
+// A refresh in a list laid out 10 rows high over 100 rows: the selected stock's row is selected again
+// wherever the new rows put it; it is brought into view when the old row was in view, and the list
+// stays where the user scrolled it when the old row was out of view. A stock that left the list
+// leaves nothing selected and the list where it was.
+TEST(StockListFillTest, TheSelectionFollowsItsStockAndStaysInView) {
+  constexpr int kRows = 100;
+  const auto codeOf = [](int i) {
+    char code[16];
+    std::snprintf(code, sizeof code, "SH6%05d", i);
+    return std::string(code);
+  };
+  // The table with the stock of row `stock` moved to row `to` (-1: the stock left the list).
+  const auto tableWith = [&](int stock, int to) {
+    std::vector<int> order;
+    for (int i = 0; i < kRows; ++i)
+      if (i != stock) order.push_back(i);
+    if (to >= 0) order.insert(order.begin() + to, stock);
+    StockListTable table;
+    for (int i : order) {
+      StockListRow& row = table.Append();
+      row.cells[SLC_CODE] = row.cells[SLC_FULL_CODE] = codeOf(i);
+      row.cells[SLC_PRICE] = "10.00";
+    }
+    table.Reindex();
+    return table;
+  };
+  const struct Case {
+    const char* name;
+    int selected;  // the row selected before the refresh (its stock is the one moved)
+    int topRow;    // the first row in view before the refresh
+    int movedTo;   // where the refresh puts the stock, -1 gone
+    bool wasInView;
+  } cases[] = {
+      {"in view, moved up out of view", 50, 45, 5, true},
+      {"in view, moved down out of view", 12, 8, 90, true},
+      {"in view, staying", 30, 25, 30, true},
+      {"scrolled away, moved", 3, 60, 40, false},
+      {"in view, gone", 50, 45, -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListScene scene;
+    scene.list->SetPos(RECT{0, 0, 800, 24 + 10 * CQuoteListDlg::kRowHeight});
+    const StockListTable before = tableWith(c.selected, c.selected);
+    ShowStockListRows(scene.list, BuildShownRows(before, StockListTable(), RowFilter::All));
+    scene.list->SetPos(scene.list->GetPos());
+    scene.list->SelectItem(c.selected, false, false);
+    scene.list->GetBody()->SetScrollPos(SIZE{0, c.topRow * CQuoteListDlg::kRowHeight});
+    ASSERT_EQ(scene.list->IsRowInView(c.selected), c.wasInView);
+    const SIZE scroll = scene.list->GetBody()->GetScrollPos();
+
+    const StockListTable after = tableWith(c.selected, c.movedTo);
+    ShowStockListRows(scene.list, BuildShownRows(after, before, RowFilter::All));
+    scene.list->SetPos(scene.list->GetPos());
+    EXPECT_EQ(scene.list->GetCurSel(), c.movedTo);
+    if (c.movedTo >= 0) {
+      EXPECT_STREQ(scene.list->GetRowText(c.movedTo, SLC_FULL_CODE), codeOf(c.selected).c_str());
+      auto* row = dynamic_cast<CListTextExtElementUI*>(scene.list->GetItemAt(c.movedTo));
+      ASSERT_NE(row, nullptr);
+      EXPECT_TRUE(row->IsSelected());
+    }
+    if (c.wasInView && c.movedTo >= 0) {
+      const RECT view = scene.list->GetBody()->GetViewRect();
+      const RECT rc = scene.list->GetItemAt(c.movedTo)->GetPos();
+      EXPECT_TRUE(rc.top >= view.top && rc.bottom <= view.bottom) << "the selected row is out of view";
+    } else {
+      EXPECT_EQ(scene.list->GetBody()->GetScrollPos().cy, scroll.cy) << "the list moved";
+    }
+    for (int i = 0; i < scene.list->GetCount(); ++i) {
+      if (i == c.movedTo) continue;
+      auto* row = dynamic_cast<CListTextExtElementUI*>(scene.list->GetItemAt(i));
+      EXPECT_FALSE(row && row->IsSelected()) << i;
+    }
   }
 }
 
@@ -250,7 +333,7 @@ TEST(StockListFillTest, AListHoldingOtherRowsIsBuiltAfresh) {
   ShowStockListRows(scene.list, shown);
   ListScene fresh;
   BuildAfresh(fresh.list, shown);
-  ExpectSameRows(scene.list, fresh.list);
+  ExpectSameRows(scene.list, fresh.list, -1);
 }
 
 }  // namespace

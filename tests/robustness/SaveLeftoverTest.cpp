@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
@@ -16,14 +17,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "app/StaleSaves.h"
 #include "platform/mfc/AfxFile.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/SaveTemporary.h"
 #include "platform/sys/SecretStore.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TempConfigHome.h"
 
@@ -272,6 +277,95 @@ TEST(SaveLeftovers, AKeyCreationKilledAroundItsLinkLeavesNoCopyOfTheKey) {
     EXPECT_EQ(std::set<std::string>{"secret.key"}, Names(folder));
     EXPECT_EQ(0600, Mode(folder + "/secret.key"));
   }
+}
+
+// The program's start clears what killed saves left everywhere it keeps files, so that a copy of a
+// file that is seldom saved (config.ini, the secret key) does not stay for good; it takes only the
+// saves' own temporary files, and none that a save running in another instance holds.
+TEST(SaveLeftovers, TheProgramsStartRemovesEveryStaleCopyAndNothingElse) {
+  TempAppDir app;
+  TempConfigHome home;
+  const std::string keyFolder = home.path() + "/korvane";
+  const std::string autostart = home.path() + "/autostart";
+  ASSERT_EQ(0, mkdir(keyFolder.c_str(), 0700));
+  ASSERT_EQ(0, mkdir(autostart.c_str(), 0700));
+  ASSERT_EQ(0, mkdir(app.file("Logs").c_str(), 0700));
+  auto put = [](const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << path;
+    close(fd);
+  };
+  struct Folder {
+    std::string path;
+    std::vector<std::string> stale;  // what the start removes
+    std::vector<std::string> kept;   // files that only look alike, and the targets themselves
+  } const folders[] = {
+      {app.path(),
+       {".config.ini.krvsave-Ab12Cd", "user.dat.krvsave-xY9zQ1", ".MyPlateStockData.dat.krvsave-000000",
+        "WatchData.dat.krvsave-ZZZZZZ"},
+       {"config.ini", "user.dat", "notes.krvsave-Ab12Cd7", ".krvsave-Ab12Cd", "..krvsave-Ab12Cd",
+        "x.krvsave-Ab-2Cd", "user.dat.tmp-xY9zQ1", "user.dat.bad"}},
+      // The key's folder and the desktop's autostart folder: only the copies of our two files.
+      {keyFolder, {"secret.key.krvsave-Ab12Cd"}, {"secret.key", "other.key.krvsave-Ab12Cd"}},
+      {autostart, {".KORVANE.desktop.krvsave-Ab12Cd"}, {"KORVANE.desktop", ".other.desktop.krvsave-Ab12Cd"}},
+  };
+  for (const Folder& folder : folders) {
+    for (const auto* names : {&folder.stale, &folder.kept}) {
+      for (const std::string& name : *names) put(folder.path + "/" + name);
+    }
+  }
+  // Not regular files of the folder: a folder, a link to a leftover, and a leftover one level down.
+  ASSERT_EQ(0, mkdir(app.file("dir.dat.krvsave-Ab12Cd").c_str(), 0700));
+  ASSERT_EQ(0, symlink(app.file("user.dat.krvsave-xY9zQ1").c_str(), app.file("link.dat.krvsave-Ab12Cd").c_str()));
+  put(app.file("Logs/a.log.krvsave-Ab12Cd"));
+  // A save of another instance that is still writing holds its temporary file locked.
+  std::string running;
+  const int fd = CreateSaveTemporary(app.file("RecentlyList.dat"), SaveTempName::Suffix, running);
+  ASSERT_GE(fd, 0);
+
+  EXPECT_EQ(6, RemoveStaleSaves());
+  for (const Folder& folder : folders) {
+    std::set<std::string> expected(folder.kept.begin(), folder.kept.end());
+    if (folder.path == app.path()) {
+      expected.insert({"Logs", "dir.dat.krvsave-Ab12Cd", "link.dat.krvsave-Ab12Cd", running.substr(app.path().size())});
+    }
+    EXPECT_EQ(expected, Names(folder.path)) << folder.path;
+  }
+  EXPECT_EQ(std::set<std::string>{"a.log.krvsave-Ab12Cd"}, Names(app.file("Logs")));
+  close(fd);
+}
+
+// The program itself clears them as it starts, before anyone signs in: its login window is all it
+// reaches here.
+TEST(SaveLeftovers, TheProgramClearsThemAsItStarts) {
+  TempAppDir app;
+  TempConfigHome home;
+  ASSERT_EQ(0, mkdir((home.path() + "/korvane").c_str(), 0700));
+  const std::string leftovers[] = {app.file(".config.ini.krvsave-Ab12Cd"),
+                                   home.path() + "/korvane/secret.key.krvsave-Ab12Cd"};
+  for (const std::string& path : leftovers) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << path;
+    close(fd);
+  }
+  const char* program = std::getenv("KRV_PROGRAM");
+  ASSERT_NE(program, nullptr) << "ctest names the program in KRV_PROGRAM";
+  std::string path = program;
+  char* const argv[] = {path.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(0, posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ)) << path;
+  const bool cleared = krvtest::WaitUntil([&] {
+    for (const std::string& path : leftovers) {
+      if (access(path.c_str(), F_OK) == 0) return false;
+    }
+    return true;
+  });
+  int status = 0;
+  const bool running = waitpid(pid, &status, WNOHANG) == 0;
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(cleared);
+  EXPECT_TRUE(running) << "the program was still at its login window";
 }
 
 }  // namespace

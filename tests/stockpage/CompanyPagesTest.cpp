@@ -65,23 +65,21 @@ class CompanyPagesTest : public ::testing::Test {
     InitUi();
     ASSERT_TRUE(SetSkinZipFromResource());
     ASSERT_TRUE(LoadSkinIndex());
-    s_http = new marketsim::NewIssueHttpServer;
-    ASSERT_TRUE(s_http->Start(0));
-  }
-  static void TearDownTestSuite() {
-    delete s_http;
-    s_http = nullptr;
   }
 
+  // Each test has a server of its own. The server answers one request at a time, so a late answer
+  // that a test leaves behind would keep the next test's requests waiting; stopping the server ends
+  // that answer with the test that asked for it.
   void SetUp() override {
-    const std::string root = s_http->RootUrl();
+    m_http = std::make_unique<marketsim::NewIssueHttpServer>();
+    ASSERT_TRUE(m_http->Start(0));
+    const std::string root = m_http->RootUrl();
     m_dir.write("config.ini", "[URL]\r\nCompanyBaseInfo=" + root + "/company/baseinfo\r\nCompanySeniorInfo=" + root +
                                   "/company/senior\r\nNotice=" + root + "/company/notice\r\nNews=" + root +
                                   "/company/news\r\nFinance=" + root + "/company/finance\r\nQueryStockEquity=" + root +
                                   "/company/equity\r\n");
     g_AppSettings.Load();
     InitLog();
-    s_http->Company().ClearFixtures();
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = &::DefWindowProcA;
@@ -95,7 +93,7 @@ class CompanyPagesTest : public ::testing::Test {
     if (m_page && m_page->GetSafeHwnd()) m_page->DestroyWindow();
     m_page.reset();
     ::DestroyWindow(m_owner.Detach());
-    s_http->Company().ClearFixtures();
+    m_http.reset();
   }
 
   template <class Page>
@@ -138,15 +136,13 @@ class CompanyPagesTest : public ::testing::Test {
     all << file.rdbuf();
     return all.str();
   }
-  int Count(const char* path) { return s_http->Company().RequestCount(path); }
+  int Count(const char* path) { return m_http->Company().RequestCount(path); }
 
-  static marketsim::NewIssueHttpServer* s_http;
+  std::unique_ptr<marketsim::NewIssueHttpServer> m_http;
   TempAppDir m_dir;
   CWnd m_owner;
   std::unique_ptr<CUIDialog> m_page;
 };
-
-marketsim::NewIssueHttpServer* CompanyPagesTest::s_http = nullptr;
 
 // --- profile --------------------------------------------------------------------------------------
 
@@ -162,8 +158,8 @@ TEST_F(CompanyPagesTest, ProfileShowsTheCompanyAndItsExecutivesOncePerStock) {
   auto* executives = Find<CContainerUI>("executiveRegion");
   ASSERT_NE(executives, nullptr);
   EXPECT_EQ(executives->GetCount(), 8);
-  EXPECT_EQ(s_http->Company().LastQuery("/company/baseinfo"), "stockId=600519");
-  EXPECT_EQ(s_http->Company().LastQuery("/company/senior"), "pageNum=0&pageSize=50&stockId=600519");
+  EXPECT_EQ(m_http->Company().LastQuery("/company/baseinfo"), "stockId=600519");
+  EXPECT_EQ(m_http->Company().LastQuery("/company/senior"), "pageNum=0&pageSize=50&stockId=600519");
   Capture("company_profile.png");
 
   // The same stock in another case fetches nothing; another stock fetches again.
@@ -194,7 +190,7 @@ TEST_F(CompanyPagesTest, ProfileKeepsItsClearedLabelsOnEveryFailedReply) {
   ASSERT_FALSE(Text("Companyname").IsEmpty());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    s_http->Company().SetFixture("/company/baseinfo", c.answer);
+    m_http->Company().SetFixture("/company/baseinfo", c.answer);
     page->LoadCompanyInfo();
     EXPECT_EQ(Text("Companyname"), "");
     EXPECT_EQ(Text("industry"), "");
@@ -212,11 +208,10 @@ TEST_F(CompanyPagesTest, ASilentOrAbsentServerFailsEachRequestOnItsOwn) {
   auto* page = Make<CCompanyInfoDlg>();
   // The executives answer too late: the profile stays, the executive request is given up. The wait
   // is longer than the program's own here, so that a loaded machine still answers the profile within
-  // it; the executives come 1.5 s after it (the server, which answers one request at a time, is then
-  // free again as soon as with the program's own wait).
+  // it; the executives would come 1.5 s after it, and the test's end stops their answer.
   {
     const HttpWait wait(std::chrono::seconds(30));
-    s_http->Company().SetFixture("/company/senior", HttpAnswer{200, marketsim::CompanyHttp::SeniorBody("600519"),
+    m_http->Company().SetFixture("/company/senior", HttpAnswer{200, marketsim::CompanyHttp::SeniorBody("600519"),
                                                                "application/json", 31500});
     Show(kMoutai);
   }
@@ -247,11 +242,11 @@ TEST_F(CompanyPagesTest, NewsAndNoticesListTheirItemsWithLinks) {
   auto* news = Find<CListExUI>("selfsel_new_Listex");
   ASSERT_NE(news, nullptr);
   EXPECT_EQ(news->GetCount(), 30);
-  EXPECT_EQ(s_http->Company().LastQuery("/company/news"), "stockName=SH600519&pageSize=200");
+  EXPECT_EQ(m_http->Company().LastQuery("/company/news"), "stockName=SH600519&pageSize=200");
   auto* row = dynamic_cast<CListTextExtElementUI*>(news->GetItemAt(0));
   ASSERT_NE(row, nullptr);
   EXPECT_NE(std::string(row->GetText(0)), "");
-  EXPECT_EQ(std::string(row->GetUserData()).rfind(s_http->RootUrl() + "/company/page/news/", 0), 0u);
+  EXPECT_EQ(std::string(row->GetUserData()).rfind(m_http->RootUrl() + "/company/page/news/", 0), 0u);
   Capture("company_news.png");
 
   Make<CNoticeDlg>();
@@ -259,7 +254,7 @@ TEST_F(CompanyPagesTest, NewsAndNoticesListTheirItemsWithLinks) {
   auto* notices = Find<CListExUI>("selfsel_notice_Listex");
   ASSERT_NE(notices, nullptr);
   EXPECT_EQ(notices->GetCount(), 24);
-  EXPECT_EQ(s_http->Company().LastQuery("/company/notice"), "stockId=SH600519&pageSize=200");
+  EXPECT_EQ(m_http->Company().LastQuery("/company/notice"), "stockId=SH600519&pageSize=200");
   row = dynamic_cast<CListTextExtElementUI*>(notices->GetItemAt(0));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(std::string(row->GetText(1)).size(), 10u) << "a yyyy-mm-dd date";
@@ -273,7 +268,7 @@ TEST_F(CompanyPagesTest, NoticesTakeLongListsAndOddTitles) {
     body += U(u8R"({"title":"公告?嘰😀)") + std::to_string(i) + R"(","createTime":1765771200000,"herf":"javascript:x"})";
   }
   body += "]}}";
-  s_http->Company().SetFixture("/company/notice", HttpAnswer{200, body});
+  m_http->Company().SetFixture("/company/notice", HttpAnswer{200, body});
   auto* page = Make<CNoticeDlg>();
   Show(kPingAn);
   auto* list = page->GetList();
@@ -288,7 +283,7 @@ TEST_F(CompanyPagesTest, NoticesTakeLongListsAndOddTitles) {
   EXPECT_NE(Log().find("链接不是网页地址"), std::string::npos);
 
   // A failed reload empties the list.
-  s_http->Company().SetFixture("/company/notice", HttpAnswer{500, "x"});
+  m_http->Company().SetFixture("/company/notice", HttpAnswer{500, "x"});
   Show(kMoutai);
   EXPECT_EQ(list->GetCount(), 0);
 }
@@ -317,7 +312,7 @@ TEST_F(CompanyPagesTest, ShareholdersShowOneOfFourTablesColouredBySign) {
   EXPECT_EQ(page->GetItemTextColor(fall, 2, 1, 0xFF123456), 0xFF123456u);
 
   // A failed reply empties every table; the tab chosen stays.
-  s_http->Company().SetFixture("/company/equity", HttpAnswer{404, ""});
+  m_http->Company().SetFixture("/company/equity", HttpAnswer{404, ""});
   Show(kPingAn);
   EXPECT_EQ(list->GetCount(), 0);
   Find<COptionUI>("holder_JGCY_tab")->Selected(true);
@@ -339,7 +334,7 @@ TEST_F(CompanyPagesTest, FinanceLoadsThreeAnnualReportsAndTheShareCapital) {
     for (CLabelUI* label : page->GetChangeLabels(r)) EXPECT_FALSE(label->IsVisible());
   }
   EXPECT_EQ(page->GetShareChart()->GetData().size(), 5u);
-  EXPECT_EQ(s_http->Company().LastQuery("/company/equity"), "stockId=600519&pageNum=0&pageSize=5");
+  EXPECT_EQ(m_http->Company().LastQuery("/company/equity"), "stockId=600519&pageNum=0&pageSize=5");
   Capture("finance_analysis.png");
 
   // Comparison shown, the profit report on quarters.
@@ -350,7 +345,7 @@ TEST_F(CompanyPagesTest, FinanceLoadsThreeAnnualReportsAndTheShareCapital) {
   const int financeRequests = Count("/company/finance");
   Find<COptionUI>("profit_seasonReport")->Selected(true);
   EXPECT_EQ(Count("/company/finance"), financeRequests + 1);
-  EXPECT_NE(s_http->Company().LastQuery("/company/finance").find("reportType=1&reportScope=1"), std::string::npos);
+  EXPECT_NE(m_http->Company().LastQuery("/company/finance").find("reportType=1&reportScope=1"), std::string::npos);
   EXPECT_LE(page->GetGridRegion(REPORT_PROFIT)->GetCount(), 2 + 2 * 4);
   EXPECT_EQ(page->GetReportChart(REPORT_PROFIT)->GetData().size(), 5u) << "quarters leave the chart alone";
   page->SelectSubTab(2);
@@ -371,8 +366,8 @@ TEST_F(CompanyPagesTest, FinanceFailuresLeaveTheTitleColumnAndTheChartsAsTheyWer
   auto* page = Make<CFinanceDlg>();
   Show(kMoutai);
   ASSERT_EQ(page->GetReportChart(REPORT_CASH_FLOW)->GetData().size(), 5u);
-  s_http->Company().SetFixture("/company/finance", HttpAnswer{200, R"({"data":{"date":"2025-12-31"}})"});
-  s_http->Company().SetFixture("/company/equity", HttpAnswer{503, "busy"});
+  m_http->Company().SetFixture("/company/finance", HttpAnswer{200, R"({"data":{"date":"2025-12-31"}})"});
+  m_http->Company().SetFixture("/company/equity", HttpAnswer{503, "busy"});
   Show(kPingAn);
   for (int r = 0; r < REPORT_COUNT; ++r) {
     EXPECT_EQ(page->GetGridRegion(r)->GetCount(), 2) << "the title column only";
@@ -383,8 +378,8 @@ TEST_F(CompanyPagesTest, FinanceFailuresLeaveTheTitleColumnAndTheChartsAsTheyWer
 
   // Counts the reader types as real (beyond 32 bits, or written with a point) are skipped; the element
   // nearer the start wins a shared date.
-  s_http->Company().ClearFixtures();
-  s_http->Company().SetFixture(
+  m_http->Company().ClearFixtures();
+  m_http->Company().SetFixture(
       "/company/equity",
       HttpAnswer{200, R"({"data":{"zongGuBenList":[{"date":"2025-12-31","zongguben":4294967289},
         {"date":"2025-12-31","zongguben":7},{"date":"2025-06-30","zongguben":4294967295},
@@ -396,16 +391,16 @@ TEST_F(CompanyPagesTest, FinanceFailuresLeaveTheTitleColumnAndTheChartsAsTheyWer
   EXPECT_DOUBLE_EQ(shares.at(20251231), 4294967289.0);
   EXPECT_DOUBLE_EQ(shares.at(20250630), 4294967295.0) << "a count that fits 32 bits unsigned is whole";
   // An empty list empties the chart; a data null report empties its chart as well.
-  s_http->Company().SetFixture("/company/equity", HttpAnswer{200, R"({"data":{"zongGuBenList":null}})"});
+  m_http->Company().SetFixture("/company/equity", HttpAnswer{200, R"({"data":{"zongGuBenList":null}})"});
   page->LoadTotalShares();
   EXPECT_TRUE(page->GetShareChart()->GetData().empty());
-  s_http->Company().SetFixture("/company/finance", HttpAnswer{200, R"({"data":null})"});
+  m_http->Company().SetFixture("/company/finance", HttpAnswer{200, R"({"data":null})"});
   page->LoadReport(REPORT_PROFIT, kAnnualReport);
   EXPECT_TRUE(page->GetReportChart(REPORT_PROFIT)->GetData().empty());
 }
 
 TEST_F(CompanyPagesTest, ChangeFiguresTakeTheColourOfTheirSign) {
-  s_http->Company().SetFixture(
+  m_http->Company().SetFixture(
       "/company/finance",
       HttpAnswer{200, R"({"data":[{"date":"2025-12-31","netIncome":"50"},{"date":"2024-12-31","netIncome":"100"},
                                   {"date":"2023-12-31","netIncome":"80"}]})"});

@@ -210,34 +210,88 @@ TEST_F(TradePanelTest, AnOrderIsCheckedBeforeItGoes) {
   EXPECT_EQ(answerer.Boxes(), 2);
 }
 
-// Tab goes from the code to the channel field and Shift+Tab back, and the focus stays where Tab put it:
-// the code field losing the keyboard does not send the focus away from the field that has it now.
-TEST_F(TradePanelTest, TabMovesBetweenTheFormsFieldsAndTheFocusStaysThere) {
+// Tab and Shift+Tab walk the form's fields in their order with the number fields among them: code,
+// price, quantity, channel, and round again. The field the walk lands on takes the keys with its text
+// selected, so digits typed after a Tab replace that field's value and leave the one before alone,
+// and it keeps them once the field left behind has reported its lost keyboard (posted messages, all
+// taken before the typing). A read-only price (a market order) is passed by. Keys go where the X server sends them: to the
+// widget with the toolkit's keyboard focus.
+TEST_F(TradePanelTest, TabAndShiftTabWalkTheFieldsAndTheDigitsLandInTheFieldReached) {
+  WizardOpenings wizard;
   m_order->SetStockCode(StockCode("USAAPL"));  // a US code shows the channel field
-  ASSERT_TRUE(krvtest::PumpUntil([&] { return !OrderText("tradeope_stockname").IsEmpty(); }));
-  CPaintManagerUI& pm = m_order->GetPaintManager();
+  // The stock's first price sets the limit price; the price typed in the steps is the user's after it.
+  ASSERT_TRUE(WaitForPushOf("USAAPL"));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return StockCode("USAAPL") == m_order->GetQuote().m_Code; }));
+  auto* type = dynamic_cast<CComboUI*>(OrderControl("type"));
   auto* code = dynamic_cast<CEditUI*>(OrderControl("opera_stockfilter"));
   auto* channel = dynamic_cast<CEditUI*>(OrderControl("tradechannel"));
-  ASSERT_TRUE(code && channel && channel->IsVisible());
-  ASSERT_TRUE(RealClickCentre(m_order->GetSafeHwnd(), code->GetPos()));
-  ASSERT_EQ(pm.GetFocus(), code);
-  const struct {
-    const char* key;
-    CEditUI* lands;
-  } steps[] = {{"Tab", channel}, {"ShiftTab", code}};
-  for (const auto& step : steps) {
-    SCOPED_TRACE(step.key);
-    if (std::strcmp(step.key, "Tab") == 0) {
-      ASSERT_TRUE(RealKey(::GetFocus(), "Tab"));
-    } else {
-      ASSERT_TRUE(RealBackTab(::GetFocus()));
+  ASSERT_TRUE(type && code && channel && channel->IsVisible());
+  COperationCtr* price = m_order->GetPriceCtr();
+  COperationCtr* num = m_order->GetNumCtr();
+  CPaintManagerUI& pm = m_order->GetPaintManager();
+  // The field that takes the keys now: a number field's edit, or the skin edit with the focus.
+  const auto keysIn = [&](const char* field) -> bool {
+    QWidget* keyboard = QApplication::focusWidget();
+    if (!keyboard) return false;
+    COperationCtr* spin = std::strcmp(field, "price") == 0 ? price : std::strcmp(field, "num") == 0 ? num : nullptr;
+    if (spin) {
+      QWidget* edit = spin->GetEditHwnd() ? WidgetOf(spin->GetEditHwnd()) : nullptr;
+      return edit && keyboard == edit->findChild<QLineEdit*>() && ::GetFocus() == spin->GetEditHwnd();
     }
-    // The field left behind reports its lost keyboard through posted messages; they are all taken.
-    for (int i = 0; i < 3; ++i) PumpMessages();
-    EXPECT_EQ(pm.GetFocus(), step.lands);
-    EXPECT_TRUE(step.lands->IsEditing());
-    EXPECT_EQ(::GetFocus(), step.lands->GetNativeWindow());
+    CEditUI* edit = std::strcmp(field, "code") == 0 ? code : channel;
+    return pm.GetFocus() == edit && edit->IsEditing() && ::GetFocus() == edit->GetNativeWindow();
+  };
+  const struct Step {
+    const char* order;  // "limit" or "market": the order type chosen before the step
+    const char* key;    // "Tab" or "ShiftTab"
+    const char* lands;
+    const char* typed;  // typed after the key lands, '\b' a BackSpace
+    const char* price;  // the fields' texts then
+    const char* num;
+  } steps[] = {
+      {"limit", "Tab", "price", "12.5", "12.5", "100"},
+      {"limit", "Tab", "num", "300", "12.5", "300"},
+      {"limit", "Tab", "channel", "", "12.5", "300"},
+      {"limit", "ShiftTab", "num", "", "12.5", "300"},
+      {"limit", "ShiftTab", "price", "\b3", "3", "300"},
+      {"limit", "ShiftTab", "code", "", "3", "300"},
+      {"limit", "ShiftTab", "channel", "", "3", "300"},  // wraps backwards
+      {"limit", "Tab", "code", "", "3", "300"},           // and forwards
+      {"market", "Tab", "num", "2", nullptr, "2"},        // the read-only price is passed by
+      {"market", "ShiftTab", "code", "", nullptr, "2"},
+  };
+  type->SelectItem(ORDER_LIMIT);
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return !price->GetText().IsEmpty(); }));
+  ASSERT_TRUE(RealClickCentre(m_order->GetSafeHwnd(), code->GetPos()));
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return keysIn("code"); }));
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.order) + " " + step.key + " to " + step.lands);
+    const int order = std::strcmp(step.order, "limit") == 0 ? ORDER_LIMIT : ORDER_MARKET;
+    if (type->GetCurSel() != order) {
+      type->SelectItem(order);
+      PumpMessages();
+    }
+    QWidget* keyboard = QApplication::focusWidget();
+    ASSERT_NE(keyboard, nullptr);
+    if (std::strcmp(step.key, "Tab") == 0) {
+      QTest::keyClick(keyboard, Qt::Key_Tab);
+    } else {
+      QTest::keyClick(keyboard, Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    ASSERT_TRUE(krvtest::PumpUntil([&] { return keysIn(step.lands); })) << "the keys are not in " << step.lands;
+    for (const char* c = step.typed; *c; ++c) {
+      if (*c == '\b') {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+      } else {
+        QTest::keyClicks(QApplication::focusWidget(), QString(QChar(*c)));
+      }
+    }
+    PumpMessages();
+    EXPECT_TRUE(keysIn(step.lands));
+    if (step.price) EXPECT_STREQ(price->GetText(), step.price);
+    EXPECT_STREQ(num->GetText(), step.num);
   }
+  EXPECT_EQ(wizard.Count(), 0);
 }
 
 TEST_F(TradePanelTest, TheFormStartsAsAMarketOrderOfOneHundredShares) {

@@ -178,6 +178,50 @@ TEST(MessageTest, TimerProcRunsInPlaceOfTheWindowProcedureAndDiesWithItsWindow) 
   EXPECT_EQ(g_procTicks, ticks);
 }
 
+// The message filter (the application's PreTranslateMessage chain) sees a procedure's tick as the
+// WM_TIMER that carries the procedure; a filter that takes it keeps the procedure from running.
+struct TimerFilterSeen {
+  int ticks = 0;
+  bool takes = false;
+  HWND hwnd = nullptr;
+  WPARAM id = 0;
+  LPARAM proc = 0;
+} g_timerFilter;
+
+BOOL FilterTimerTicks(MSG* msg) {
+  if (msg->message != WM_TIMER) return FALSE;
+  ++g_timerFilter.ticks;
+  g_timerFilter.hwnd = msg->hwnd;
+  g_timerFilter.id = msg->wParam;
+  g_timerFilter.proc = msg->lParam;
+  return g_timerFilter.takes ? TRUE : FALSE;
+}
+
+TEST(MessageTest, TimerProcTicksPassTheMessageFilterThatMayTakeThem) {
+  for (bool takes : {true, false}) {
+    SCOPED_TRACE(takes ? "the filter takes the ticks" : "the filter lets them pass");
+    RecordingWindow window;
+    g_timerFilter = TimerFilterSeen{};
+    g_timerFilter.takes = takes;
+    g_procTicks = 0;
+    MessageFilterProc old = SetMessageFilter(&FilterTimerTicks);
+    SetTimer(window.hwnd(), 3, 10, CountTick);
+    // Four sightings: the filter's, and the procedure's where the filter let the tick pass.
+    EXPECT_TRUE(krvtest::PumpUntil([&] { return g_timerFilter.ticks + g_procTicks >= 4; }));
+    KillTimer(window.hwnd(), 3);
+    SetMessageFilter(old);
+    EXPECT_GE(g_timerFilter.ticks, 2) << "the ticks went round the filter";
+    EXPECT_EQ(g_timerFilter.hwnd, window.hwnd());
+    EXPECT_EQ(g_timerFilter.id, 3u);
+    EXPECT_EQ(g_timerFilter.proc, reinterpret_cast<LPARAM>(&CountTick));
+    if (takes)
+      EXPECT_EQ(g_procTicks, 0) << "the procedure ran for ticks the filter took";
+    else
+      EXPECT_EQ(g_procTicks, g_timerFilter.ticks);
+    EXPECT_EQ(window.Count(WM_TIMER), 0u);
+  }
+}
+
 TEST(MessageTest, RunOnUiThreadCarriesTheCallAndWaits) {
   InitUi();
   std::thread::id ran;

@@ -137,7 +137,10 @@ port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/marketsi
 
 mkdir -p "$work/app/self"
 cp -r "$build/self/formular" "$work/app/self/"
-python3 "$source/scripts/lib/point-at-local-server" "$work/app" "127.0.0.1:$port" >/dev/null
+# config.ini's CanModifySelectSTTime=2 sends a screener run to the server in five batches with no
+# pause between them: seconds for a market, where the default's sixty paced batches take most of a
+# minute on an idle machine and longer under load.
+python3 "$source/scripts/lib/point-at-local-server" "$work/app" "127.0.0.1:$port" CanModifySelectSTTime=2 >/dev/null
 
 # The autopilot runs a tour only when a step asks for it (the panels the skin hides).
 mkdir -p "$work/pilot"

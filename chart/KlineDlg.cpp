@@ -93,7 +93,11 @@ void CKlineDlg::SetStockCode(const StockCode& code) {
   }
 }
 
-void CKlineDlg::SetPeriod(int period) { ChangeView(m_period, period, &CDayLineDraw::m_period); }
+void CKlineDlg::SetPeriod(int period) {
+  // The period a user picks shows nowhere but in the chart's drawing: the log says which one it took.
+  if (period != m_period) WriteLog(LOG_INFO, "K线周期切换到%d--CKlineDlg--%d!\n", period, __LINE__);
+  ChangeView(m_period, period, &CDayLineDraw::m_period);
+}
 
 void CKlineDlg::SetAdjustMode(int mode) { ChangeView(m_adjust, mode, &CDayLineDraw::m_adjust); }
 
@@ -352,6 +356,18 @@ void CKlineDlg::OnMouseMove(UINT flags, CPoint point) {
     InvalidateChart();
   }
   if (::GetFocus() != m_hWnd) ::PostMessageA(m_hWnd, WM_SETFOCUS, 0, 0);
+}
+
+// Whether the chart's keys (zoom, PgUp/PgDn) reach it shows nowhere on the screen: the log says when it
+// takes the keyboard (a click, the mouse over it, its page shown) and when it gives it away.
+void CKlineDlg::OnSetFocus(CWnd* oldWnd) {
+  WriteLog(LOG_INFO, "K线获得键盘--CKlineDlg--%d!\n", __LINE__);
+  CSkinDialog::OnSetFocus(oldWnd);
+}
+
+void CKlineDlg::OnKillFocus(CWnd* newWnd) {
+  WriteLog(LOG_INFO, "K线失去键盘--CKlineDlg--%d!\n", __LINE__);
+  CSkinDialog::OnKillFocus(newWnd);
 }
 
 void CKlineDlg::OnMouseLeave() {

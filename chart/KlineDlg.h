@@ -80,6 +80,8 @@ class CKlineDlg : public CSkinDialog, public IChartHost {
   void OnMouseLeave() override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnShowWindow(BOOL show, UINT status) override;
+  void OnSetFocus(CWnd* oldWnd) override;
+  void OnKillFocus(CWnd* newWnd) override;
 
  private:
   bool IsKlinePeriod() const { return m_period >= 1 && m_period <= 9; }

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "common/DateTime.h"
+#include "common/Log.h"
 #include "platform/dui/UIContainer.h"
 #include "platform/dui/UILabel.h"
 #include "platform/win/WinMessages.h"
@@ -170,6 +171,7 @@ void CSelectStockProgressBase::ApplyFinish() {
   m_bFinished = true;
   CString text;
   text.Format("选中数：%d", static_cast<int>(matches.size()));
+  WriteLog(LOG_INFO, "选股完成，选中%d只--CSelectStockProgressBase--%d!\n", static_cast<int>(matches.size()), __LINE__);
   // An empty set finishes before any count was made: the label keeps its text.
   if (!m_setStocks.empty()) SetLabel("completeTips", text);
   if (!m_pContent) return;

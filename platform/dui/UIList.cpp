@@ -423,7 +423,20 @@ bool CListUI::AddAt(CControlUI* pControl, int iIndex) {
 
 bool CListUI::Remove(CControlUI* pControl) { return RemoveAt(GetItemIndex(pControl)); }
 
+bool CListUI::RowHoldsKeyboard() const {
+  if (!m_pManager) return false;
+  for (const CControlUI* control = m_pManager->GetFocus(); control; control = control->GetParent()) {
+    if (control == m_pBody) return true;
+  }
+  return false;
+}
+
+void CListUI::KeepKeyboardAfterRowsWent(bool rowHeldIt) {
+  if (rowHeldIt && m_pManager && !m_pManager->GetFocus()) SetFocus();
+}
+
 bool CListUI::RemoveAt(int iIndex) {
+  const bool rowHeldKeyboard = RowHoldsKeyboard();
   if (m_bTextRows) {
     if (iIndex < 0 || iIndex >= GetCount()) return false;
     CListTextExtElementUI* made = m_textRowControls[static_cast<size_t>(iIndex)];
@@ -443,21 +456,25 @@ bool CListUI::RemoveAt(int iIndex) {
     --m_iCurSel;
   }
   Reindex(iIndex);
+  KeepKeyboardAfterRowsWent(rowHeldKeyboard);
   return true;
 }
 
 void CListUI::RemoveAll() {
   // The scroll position stays: a page that refills its rows keeps the user where they were (the
   // next layout pulls it in when fewer rows come back).
+  const bool rowHeldKeyboard = RowHoldsKeyboard();
   m_iCurSel = -1;
   m_bTextRows = false;
   m_textRows.clear();
   m_textRowControls.clear();
   m_pBody->RemoveAll();
   m_iStaleFrom = 0;
+  KeepKeyboardAfterRowsWent(rowHeldKeyboard);
 }
 
 void CListUI::SetTextRows(std::vector<ListTextRow> rows, const ListTextRowLook& look) {
+  const bool rowHeldKeyboard = RowHoldsKeyboard();
   if (!m_bTextRows) {
     RemoveAll();
     m_bTextRows = true;
@@ -494,6 +511,7 @@ void CListUI::SetTextRows(std::vector<ListTextRow> rows, const ListTextRowLook& 
   m_iStaleFrom = count;
   m_pBody->NeedUpdate();
   Invalidate();
+  KeepKeyboardAfterRowsWent(rowHeldKeyboard);
 }
 
 CListTextExtElementUI* CListUI::MakeTextRow(int iIndex) {

@@ -285,6 +285,11 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   // Turns text rows into control rows (each row's control made), for the operations only control
   // rows have.
   void MakeEveryTextRow();
+  // Whether the control holding the window's keyboard is a row (or inside one). A row that goes while
+  // it holds the keyboard leaves it to the list, which its rows pass their keys to: the keys pressed
+  // next still move the selection, where they would otherwise reach no control at all.
+  bool RowHoldsKeyboard() const;
+  void KeepKeyboardAfterRowsWent(bool rowHeldIt);
   friend class CListBodyUI;
 
   CListHeaderUI* m_pHeader = nullptr;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/dui/UIDlgBuilder.h"
 #include "platform/dui/UIList.h"
@@ -73,8 +74,10 @@ class SkinChild {
     }
     if (message == WM_NCDESTROY) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
     if (message == WM_MENU_CLICK) {
+      // The menu is a row's menu: its one item deletes the selected row, the one holding the keys.
       CPaintManagerUI::DeletePtr(reinterpret_cast<void*>(wParam));
       ++self->menuChoices;
+      if (CListUI* list = self->List()) list->RemoveAt(list->GetCurSel());
       return 0;
     }
     LRESULT result = 0;
@@ -172,6 +175,62 @@ bool ListTakesDown(Desk& desk) {
 
 const char kMenuSkin[] = R"(<Window><Menu name="menu" bkcolor="#FFFFFFFF">
   <MenuElement name="delete" text="Delete" width="90" height="25"/></Menu></Window>)";
+
+std::vector<ListTextRow> TextRows(int count) {
+  std::vector<ListTextRow> rows(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) rows[static_cast<size_t>(i)].texts = {"R" + std::to_string(i)};
+  return rows;
+}
+
+ListTextRowLook TextRowLook() {
+  ListTextRowLook look;
+  look.height = kRowHeight;
+  return look;
+}
+
+// The clicked row, which holds the keys, goes from the list (deleted, or not among the rows the list
+// is filled with again): Down still reaches the list and selects its first row.
+TEST(DuiFocusTest, TheKeysStayWithAListWhoseRowHoldingThemGoes) {
+  InitUi();
+  struct Case {
+    const char* what;
+    bool textRows;
+    std::function<void(CListUI*)> rowGoes;
+  } const cases[] = {
+      {"a row removed", false, [](CListUI* list) { list->RemoveAt(list->GetCurSel()); }},
+      {"a text row removed", true, [](CListUI* list) { list->RemoveAt(list->GetCurSel()); }},
+      {"text rows set again without it", true, [](CListUI* list) { list->SetTextRows(TextRows(2), TextRowLook()); }},
+      {"every row removed and others added", false,
+       [](CListUI* list) {
+         list->RemoveAll();
+         for (int i = 0; i < 3; ++i) {
+           auto* row = new CListTextElementUI();
+           row->SetFixedHeight(kRowHeight);
+           list->Add(row);
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desk desk;
+    ASSERT_TRUE(desk.laidOut);
+    CListUI* list = desk.list->List();
+    if (c.textRows) {
+      list->SetTextRows(TextRows(40), TextRowLook());
+      ASSERT_TRUE(krvtest::PumpUntil([&] { return !desk.list->manager.IsUpdateNeeded(); }));
+    }
+    SetFocus(desk.other->hwnd());
+    ASSERT_TRUE(RealClick(desk.list->hwnd(), {50, 2 * kRowHeight + kRowHeight / 2}));
+    ASSERT_EQ(GetFocus(), desk.list->hwnd());
+    ASSERT_EQ(list->GetCurSel(), 2);
+    c.rowGoes(list);
+    PumpMessages();
+    ASSERT_EQ(list->GetCurSel(), -1);
+    ASSERT_TRUE(RealKeyToFocus("Down"));
+    EXPECT_EQ(list->GetCurSel(), 0) << "Down reached no control of the list's window";
+    EXPECT_EQ(desk.other->List()->GetCurSel(), -1);
+  }
+}
 
 TEST(DuiFocusTest, TheKeyboardComesBackToTheWindowAndControlThatHadIt) {
   InitUi();
@@ -332,7 +391,7 @@ TEST(DuiFocusTest, AWindowGivenTheKeyboardPassesItToItsFieldDrawnFocusedAndEscCl
   EXPECT_EQ(GetFocus(), desk.list->hwnd());
 }
 
-// The keys after a pop-up has gone, given as the X server gives them: a menu's item chosen with a click,
+// The keys after a pop-up has gone, given as the X server gives them: a row menu's item chosen with a click,
 // an alert pop-up that never activates clicked and hidden (its close box). On an X display the X input
 // focus must be back on the main window, or the keys typed next go nowhere.
 TEST(DuiFocusTest, AfterAMenuChoiceOrAClickedAlertPopUpTheKeysGoOnToTheList) {
@@ -359,7 +418,8 @@ TEST(DuiFocusTest, AfterAMenuChoiceOrAClickedAlertPopUpTheKeysGoOnToTheList) {
   ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == WidgetOf(menuWindow); }));
   ClickAsTheServerDoes(menuWindow, {40, 12});
   ASSERT_TRUE(krvtest::PumpUntil([&] { return desk.list->menuChoices == 1 && !IsWindow(menuWindow); }));
-  downMovesTheList("a menu's choice");
+  ASSERT_EQ(desk.list->List()->GetCurSel(), -1) << "the menu's choice deleted the selected row";
+  downMovesTheList("a menu's choice deleting the row");
 
   const HWND popup = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, "KrvFocusTestTop", "alert", WS_POPUP, 300,
                                      200, 120, 100, desk.top, nullptr, nullptr, nullptr);

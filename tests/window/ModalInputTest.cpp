@@ -356,7 +356,9 @@ TEST(ModalInputTest, AWindowActivatedByAClickGivesTheKeyboardToTheWindowInsideTh
   RecordingWindow top(WS_POPUP | WS_VISIBLE, nullptr, {40, 40, 640, 440});
   RecordingWindow page(WS_CHILD | WS_VISIBLE, top.hwnd(), {0, 0, 300, 200});
   RecordingWindow other(WS_POPUP | WS_VISIBLE, nullptr, {700, 40, 900, 240});
-  ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() != nullptr; }));
+  // The window shown last is made active; the click comes once that has settled, so that its
+  // activation cannot land after the click's and take the keyboard back from the clicked window.
+  ASSERT_TRUE(krvtest::PumpUntil([&] { return QApplication::activeWindow() == WidgetOf(other.hwnd()); }));
   ClickAndActivateAsTheServerDoes(top.hwnd(), {450, 350});
   SetFocus(page.hwnd());
   ClickAndActivateAsTheServerDoes(other.hwnd(), {10, 10});

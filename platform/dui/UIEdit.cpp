@@ -16,8 +16,6 @@ namespace {
 constexpr char kHostClass[] = "KrvEditHost";
 // Control id of the native field inside its host.
 constexpr int kEditId = 1;
-// Posted to the host: the field takes the keyboard back from its page, if it still has the caret.
-constexpr UINT kReclaimKeyboard = WM_USER + 0x7E1;
 
 // Number of characters of a GBK text (a double-byte character counts once).
 int CountChars(const char* text) {
@@ -72,11 +70,6 @@ struct EditHostAccess {
         return reinterpret_cast<LRESULT>(owner->NativeBkBrush());
       case WM_SIZE:
         if (HWND edit = ::GetDlgItem(hwnd, kEditId)) ::MoveWindow(edit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-        return 0;
-      case kReclaimKeyboard:
-        if (owner && owner->m_bEditing && owner->m_hWndEdit && owner->m_pManager &&
-            owner->m_pManager->GetFocus() == owner && ::GetFocus() == owner->m_pManager->GetPaintWindow())
-          ::SetFocus(owner->m_hWndEdit);
         return 0;
       case WM_NCDESTROY:
         // The page window went first and took its children along.
@@ -381,11 +374,6 @@ void CEditUI::OnNativeKillFocus(HWND hWndNewFocus) {
   // A modal window over this one (a message box) has the keyboard: the field stays the focused
   // control, and the keyboard comes back to it when that window goes.
   if (page && !::IsWindowEnabled(::GetAncestor(page, GA_ROOT))) return;
-  // The page took the keyboard with the field still its focused control, drawn with the caret (a
-  // window giving the focus back to itself after a box): the keys are the field's. Asked for, not
-  // taken: a click or Tab that moves the page's focus on ends the editing at once, and by the time
-  // the request comes round the field is no longer the one with the caret.
-  if (hWndNewFocus == page && m_bEditing && m_pManager->GetFocus() == this) ::PostMessageA(m_hWndHost, kReclaimKeyboard, 0, 0);
   // Posted: the page's answer (often a focus change of its own) must not run inside this change.
   m_pManager->SendNotify(this, "killfocusEX", 0, 0, true);
 }
